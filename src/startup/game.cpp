@@ -1,0 +1,1 @@
+// Game entry points shared by the executable, the tests and the benchmarks.
