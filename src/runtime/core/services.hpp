@@ -29,6 +29,15 @@ public:
     virtual const SpriteInfo* info(int sprite) const = 0;  // nullptr for -1 or unknown
 };
 
+// The one view: the part of the room shown (x, y, w, h in room pixels) and the port it is drawn into
+// (in pixels of the surface the world is rendered to). The game sets it each frame.
+struct View {
+    bool enabled = false;
+    double x = 0, y = 0, w = 360, h = 176;
+    int port_x = 0, port_y = 0, port_w = 360, port_h = 176;
+    double angle = 0;
+};
+
 // The engine's plain drawing of an instance with no draw handler of its own.
 class DrawSink {
 public:
