@@ -1,1 +1,10 @@
-// Game entry points shared by the executable, the tests and the benchmarks.
+#include "startup/game.hpp"
+
+namespace zw {
+
+rt::GameSetup game_setup() {
+    rt::GameSetup setup;
+    return setup;
+}
+
+}  // namespace zw

@@ -1,0 +1,131 @@
+#include "runtime/app/runner.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "runtime/core/engine.hpp"
+
+namespace rt {
+
+namespace {
+
+// Seeds for reseeding: a fixed sequence from the run's seed, so headless runs stay reproducible.
+class SequenceSeeds : public SeedSource {
+public:
+    explicit SequenceSeeds(std::uint64_t base) : state_(base ^ 0x5DEECE66Dull) {}
+    std::uint64_t next_seed() override {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+bool write_text_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string data_dir() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("ZWOMP_DATA")) return env;
+    if (fs::exists(fs::path(ZWOMP_DATA_DIR) / "rooms.json")) return ZWOMP_DATA_DIR;
+    return "data";
+}
+
+std::string default_save_dir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zwomp";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zwomp";
+    return ".";
+}
+
+int run_app(int argc, const char* const* argv, const GameSetup& game) {
+    Options opt;
+    std::string error;
+    if (!parse_options(argc, argv, opt, error)) {
+        std::fprintf(stderr, "zwomp: %s\n", error.c_str());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(options_help(), stdout);
+        return 0;
+    }
+    if (opt.save_dir.empty()) opt.save_dir = default_save_dir();
+
+    RoomTable rooms = RoomTable::load_json_file(data_dir() + "/rooms.json", &error);
+    if (rooms.size() == 0) {
+        std::fprintf(stderr, "zwomp: %s\n", error.empty() ? "the room list is empty" : error.c_str());
+        return 1;
+    }
+    int start_index = 0;
+    if (!opt.start_room.empty()) {
+        start_index = rooms.find(opt.start_room);
+        if (start_index < 0) {
+            std::fprintf(stderr, "zwomp: no room named '%s'\n", opt.start_room.c_str());
+            return 2;
+        }
+    }
+
+    Engine engine(std::move(rooms));
+    const std::uint64_t seed = opt.seed ? *opt.seed
+        : opt.headless ? 1
+        : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine.random.seed_with(seed);
+    SequenceSeeds seeds(seed);
+    engine.seeds = &seeds;
+    engine.fps_real = opt.fps;
+
+    std::ofstream trace_out;
+    if (!opt.trace.empty()) {
+        trace_out.open(opt.trace, std::ios::binary | std::ios::trunc);
+        if (!trace_out) {
+            std::fprintf(stderr, "zwomp: cannot write trace file %s\n", opt.trace.c_str());
+            return 2;
+        }
+        engine.trace_sink = [&](const nlohmann::json& j) { trace_out << j.dump() << '\n'; trace_out.flush(); };
+    }
+
+    if (game.init) game.init(engine, opt);
+    if (!opt.start_room.empty()) {
+        engine.globals.reset_all();
+        if (game.before_start_room) game.before_start_room(engine, opt);
+    }
+    try {
+        engine.start(start_index);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zwomp: %s\n", e.what());
+        return 1;
+    }
+
+    const auto frame_budget = [&] {
+        return std::chrono::duration<double>(1.0 / std::max(1, engine.room_speed));
+    };
+    auto next = std::chrono::steady_clock::now();
+    while (!engine.ended() && (opt.frames < 0 || engine.frame() < opt.frames)) {
+        engine.run_frame();
+        for (const auto& d : opt.dumps)
+            if (d.frame == engine.frame() && !write_text_file(d.path, engine.dump_state().dump(1) + "\n"))
+                std::fprintf(stderr, "zwomp: cannot write state dump %s\n", d.path.c_str());
+        if (!opt.headless) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_budget());
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,26 @@
+#pragma once
+// The program's main loop, the same for a window and headless: only the backends differ.
+#include <functional>
+#include <string>
+
+#include "runtime/app/options.hpp"
+
+namespace rt {
+
+class Engine;
+
+struct GameSetup {
+    // Once, before the first room: register the game's globals and services.
+    std::function<void(Engine&, const Options&)> init;
+    // Before --start-room enters its room, after every global is back at its default.
+    std::function<void(Engine&, const Options&)> before_start_room;
+};
+
+// Where data/ is: next to the sources in a build tree, else beside the working directory.
+std::string data_dir();
+// The user's data folder for saves: $XDG_DATA_HOME/zwomp or ~/.local/share/zwomp.
+std::string default_save_dir();
+
+int run_app(int argc, const char* const* argv, const GameSetup& game);
+
+}  // namespace rt

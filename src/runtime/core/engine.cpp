@@ -1,0 +1,634 @@
+#include "runtime/core/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "runtime/core/mathx.hpp"
+
+namespace rt {
+
+Engine::Engine(RoomTable rooms, KindRegistry& kinds) : kinds_(kinds), rooms_(std::move(rooms)) {
+    kinds_.freeze();
+    lists_.resize(kinds_.all().size() + 1);
+    list_unsorted_.assign(lists_.size(), 0);
+    current_ = this;
+}
+
+Engine::~Engine() {
+    // Handlers may look the engine up while their instances go away.
+    graveyard_.clear();
+    order_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+Kind* Engine::need(Kind* k) {
+    if (!k) throw std::logic_error("kind used before it was registered");
+    return k;
+}
+
+// ---------------------------------------------------------------- instances
+
+void Engine::list_instance(Instance* inst) {
+    if (inst->listed_) return;
+    auto& list = lists_[static_cast<std::size_t>(inst->kind_->number)];
+    if (!list.empty() && list.back()->id_ > inst->id_) list_unsorted_[static_cast<std::size_t>(inst->kind_->number)] = 1;
+    list.push_back(inst);
+    inst->listed_ = true;
+}
+
+Instance* Engine::create(Kind* kind, double x, double y) {
+    auto obj = kind->make();
+    Instance* inst = obj.get();
+    inst->id_ = next_id_++;
+    inst->kind_ = kind;
+    inst->engine_ = this;
+    inst->x = inst->xprevious = inst->xstart = x;
+    inst->y = inst->yprevious = inst->ystart = y;
+    inst->order_index_ = order_.size();
+    order_.push_back(std::move(obj));
+    by_id_[inst->id_] = inst;
+    list_instance(inst);
+    // The create event runs at once, so the new instance is there for whatever the caller does
+    // next; it may destroy itself, which the caller sees through the handle.
+    call(*inst, Ev::create, 0, nullptr);
+    return inst;
+}
+
+void Engine::bury(std::unique_ptr<Instance> obj) {
+    if (obj) graveyard_.push_back(std::move(obj));
+}
+
+void Engine::destroy(Instance& inst) {
+    if (inst.state_ != Instance::State::live) return;
+    inst.state_ = Instance::State::dead;  // leaves every query before its destroy event runs
+    by_id_.erase(inst.id_);
+    needs_compact_ = true;
+    call(inst, Ev::destroy, 0, nullptr);
+    auto& slot = order_[inst.order_index_];
+    if (slot.get() == &inst) bury(std::move(slot));
+}
+
+Instance* Engine::find(int id) const {
+    auto it = by_id_.find(id);
+    if (it == by_id_.end()) return nullptr;
+    Instance* i = it->second;
+    return i->alive() && i->active_ ? i : nullptr;
+}
+
+std::vector<Instance*> Engine::instances_of(const Kind* kind) const {
+    std::vector<Instance*> out;
+    int sources = 0;
+    for (Kind* k : kind->family) {
+        auto n = static_cast<std::size_t>(k->number);
+        auto& list = const_cast<std::vector<Instance*>&>(lists_[n]);
+        if (list_unsorted_[n]) {
+            std::sort(list.begin(), list.end(), [](Instance* a, Instance* b) { return a->id_ < b->id_; });
+            const_cast<std::vector<char>&>(list_unsorted_)[n] = 0;
+        }
+        const std::size_t before = out.size();
+        for (Instance* i : list)
+            if (i->alive() && i->active_ && i->kind_ == k) out.push_back(i);
+        if (out.size() > before) ++sources;
+    }
+    if (sources > 1)
+        std::sort(out.begin(), out.end(), [](Instance* a, Instance* b) { return a->id_ < b->id_; });
+    return out;
+}
+
+int Engine::count(const Kind* kind) const {
+    int n = 0;
+    for (Kind* k : kind->family)
+        for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
+            if (i->alive() && i->active_ && i->kind_ == k) ++n;
+    return n;
+}
+
+Instance* Engine::first(const Kind* kind) const {
+    Instance* best = nullptr;
+    for (Kind* k : kind->family)
+        for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
+            if (i->alive() && i->active_ && i->kind_ == k && (!best || i->id_ < best->id_)) best = i;
+    return best;
+}
+
+std::vector<Instance*> Engine::snapshot() const {
+    std::vector<Instance*> out;
+    out.reserve(order_.size());
+    for (auto& p : order_)
+        if (p && p->alive() && p->active_) out.push_back(p.get());
+    return out;
+}
+
+int Engine::instance_count() const {
+    int n = 0;
+    for (auto& p : order_)
+        if (p && p->alive() && p->active_) ++n;
+    return n;
+}
+
+void Engine::call(Instance& inst, Ev ev, int sub, Instance* other) {
+    switch (ev) {
+        case Ev::create: inst.on_create(); break;
+        case Ev::destroy: inst.on_destroy(); break;
+        case Ev::begin_step: inst.on_begin_step(); break;
+        case Ev::alarm: inst.on_alarm(sub); break;
+        case Ev::key_any: inst.on_key_any(); break;
+        case Ev::step: inst.on_step(); break;
+        case Ev::end_step: inst.on_end_step(); break;
+        case Ev::draw: inst.on_draw(); break;
+        case Ev::draw_gui: inst.on_draw_gui(); break;
+        case Ev::user: inst.on_user(sub); break;
+        case Ev::room_start: inst.on_room_start(); break;
+        case Ev::room_end: inst.on_room_end(); break;
+        case Ev::game_end: inst.on_game_end(); break;
+        case Ev::animation_end: inst.on_animation_end(); break;
+        case Ev::outside_room: inst.on_outside_room(); break;
+        case Ev::outside_view: inst.on_outside_view(); break;
+        case Ev::view_boundary: inst.on_view_boundary(); break;
+        case Ev::collision: if (other) inst.on_collision(*other); break;
+        case Ev::http: break;  // needs an answer: see deliver_http
+        case Ev::count: break;
+    }
+}
+
+void Engine::perform(Instance& inst, Ev ev, int sub, Instance* other) {
+    if (inst.state_ == Instance::State::suspended) return;
+    call(inst, ev, sub, other);
+}
+
+Instance* Engine::park(Instance& inst, Kind* as) {
+    if (!inst.alive()) return &inst;
+    auto& slot = order_[inst.order_index_];
+    if (slot.get() != &inst) return &inst;
+    auto ph_obj = as->make();
+    auto* ph = dynamic_cast<Placeholder*>(ph_obj.get());
+    if (!ph) throw std::logic_error("kind " + as->name + " cannot hold a parked instance");
+    ph->copy_builtins_from(inst);
+    ph->id_ = inst.id_;
+    ph->kind_ = as;
+    ph->engine_ = this;
+    ph->order_index_ = inst.order_index_;
+    ph->active_ = inst.active_;
+    ph->original = inst.kind_->number;
+    inst.state_ = Instance::State::suspended;
+    needs_compact_ = true;
+    ph->body_ = std::move(slot);
+    slot = std::move(ph_obj);
+    by_id_[ph->id_] = ph;
+    list_instance(ph);
+    return ph;
+}
+
+Instance* Engine::unpark(Instance& placeholder) {
+    auto* ph = dynamic_cast<Placeholder*>(&placeholder);
+    if (!ph || !ph->alive() || !ph->body_) return &placeholder;
+    auto& slot = order_[ph->order_index_];
+    if (slot.get() != ph) return &placeholder;
+    std::unique_ptr<Instance> body = std::move(ph->body_);
+    Instance* inst = body.get();
+    inst->copy_builtins_from(*ph);
+    inst->active_ = ph->active_;
+    inst->order_index_ = ph->order_index_;
+    inst->state_ = Instance::State::live;
+    ph->state_ = Instance::State::dead;
+    needs_compact_ = true;
+    bury(std::move(slot));
+    slot = std::move(body);
+    by_id_[inst->id_] = inst;
+    list_instance(inst);
+    return inst;
+}
+
+Instance* Engine::become(Instance& inst, Kind* to) {
+    if (!inst.alive()) return &inst;
+    call(inst, Ev::destroy, 0, nullptr);
+    if (!inst.alive()) return &inst;  // its destroy handler removed it for good
+    auto& slot = order_[inst.order_index_];
+    if (slot.get() != &inst) return &inst;
+    auto obj = to->make();
+    Instance* next = obj.get();
+    next->copy_builtins_from(inst);
+    next->id_ = inst.id_;
+    next->kind_ = to;
+    next->engine_ = this;
+    next->order_index_ = inst.order_index_;
+    next->active_ = inst.active_;
+    inst.state_ = Instance::State::dead;
+    needs_compact_ = true;
+    bury(std::move(slot));
+    slot = std::move(obj);
+    by_id_[next->id_] = next;
+    list_instance(next);
+    call(*next, Ev::create, 0, nullptr);
+    return next;
+}
+
+void Engine::set_active(Instance& inst, bool active) { inst.active_ = active; }
+
+void Engine::compact() {
+    if (!needs_compact_) return;
+    needs_compact_ = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < order_.size(); ++r) {
+        if (!order_[r]) continue;
+        if (w != r) order_[w] = std::move(order_[r]);
+        order_[w]->order_index_ = w;
+        ++w;
+    }
+    order_.resize(w);
+    for (auto& list : lists_) {
+        std::size_t keep = 0;
+        for (Instance* i : list) {
+            if (i->alive()) list[keep++] = i;
+            else i->listed_ = false;
+        }
+        list.resize(keep);
+    }
+}
+
+// ---------------------------------------------------------------- geometry
+
+Box Engine::sprite_box(const Instance& inst) const {
+    const int mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
+    if (mask < 0 || !sprites) return {};
+    const SpriteInfo* s = sprites->info(mask);
+    if (!s) return {};
+    const double xs = inst.image_xscale, ys = inst.image_yscale;
+    // Corners of the mask's pixel area relative to the origin, scaled and rotated.
+    const double l = (s->bbox_left - s->xorig) * xs, r = (s->bbox_right + 1 - s->xorig) * xs;
+    const double t = (s->bbox_top - s->yorig) * ys, b = (s->bbox_bottom + 1 - s->yorig) * ys;
+    double minx = std::min(l, r), maxx = std::max(l, r), miny = std::min(t, b), maxy = std::max(t, b);
+    if (inst.image_angle != 0) {
+        const double c = dcos(inst.image_angle), sn = dsin(inst.image_angle);
+        const double xs4[4] = {l, r, r, l}, ys4[4] = {t, t, b, b};
+        minx = miny = 1e300;
+        maxx = maxy = -1e300;
+        for (int k = 0; k < 4; ++k) {
+            const double px = xs4[k] * c + ys4[k] * sn, py = -xs4[k] * sn + ys4[k] * c;
+            minx = std::min(minx, px); maxx = std::max(maxx, px);
+            miny = std::min(miny, py); maxy = std::max(maxy, py);
+        }
+    }
+    Box box;
+    box.left = std::floor(inst.x + minx + 0.5);
+    box.top = std::floor(inst.y + miny + 0.5);
+    box.right = std::floor(inst.x + maxx - 0.5);
+    box.bottom = std::floor(inst.y + maxy - 0.5);
+    return box;
+}
+
+bool Engine::overlaps(const Instance& a, const Instance& b) const {
+    if (overlap_fn) return overlap_fn(a, b);
+    const Box x = bbox(a), y = bbox(b);
+    if (x.empty() || y.empty()) return false;
+    return x.left <= y.right && y.left <= x.right && x.top <= y.bottom && y.top <= x.bottom;
+}
+
+// ---------------------------------------------------------------- rooms
+
+const std::string& Engine::room_name() const {
+    static const std::string none;
+    return room_ >= 0 && room_ < rooms_.size() ? rooms_.at(room_).name : none;
+}
+
+void Engine::goto_room(std::string_view name) {
+    const int index = rooms_.find(name);
+    if (index < 0) throw std::runtime_error("no room named " + std::string(name));
+    goto_room_index(index);
+}
+
+void Engine::goto_room_index(int index) { pending_room_ = index; }
+
+void Engine::next_room() {
+    // Past the last room there is nowhere to go; the request is dropped rather than faulting.
+    if (room_ + 1 < rooms_.size()) pending_room_ = room_ + 1;
+}
+
+void Engine::restart_room() { pending_room_ = room_; }
+void Engine::restart_game() { pending_restart_ = true; }
+void Engine::end_game() { pending_end_ = true; }
+
+void Engine::start(int room_index) {
+    if (rooms_.size() == 0) throw std::runtime_error("the room list is empty");
+    enter_room(room_index);
+}
+
+void Engine::leave_room(bool keep_persistent) {
+    for (Instance* i : snapshot()) call(*i, Ev::room_end, 0, nullptr);
+    // Instances leave without their destroy event; sleeping ones are dropped too.
+    for (auto& slot : order_) {
+        if (!slot) continue;
+        Instance* i = slot.get();
+        if (keep_persistent && i->alive() && i->active_ && i->persistent) continue;
+        if (i->alive()) by_id_.erase(i->id_);
+        i->state_ = Instance::State::dead;
+        bury(std::move(slot));
+    }
+    needs_compact_ = true;
+    compact();
+    graveyard_.clear();
+}
+
+void Engine::enter_room(int index) {
+    const RoomDef& def = rooms_.at(index);
+    room_ = index;
+    room_width = def.width;
+    room_height = def.height;
+    room_speed = def.speed;
+    view = def.view;
+    trace({{"event", "room"}, {"room", def.name}});
+    for (const auto& p : def.instances) {
+        Kind* k = kinds_.find(p.kind);
+        if (!k) throw std::runtime_error("room " + def.name + " places unknown kind " + p.kind);
+        // Placement scale and angle are in place before the create event, as the editor set them.
+        auto obj = k->make();
+        Instance* inst = obj.get();
+        inst->id_ = next_id_++;
+        inst->kind_ = k;
+        inst->engine_ = this;
+        inst->x = inst->xprevious = inst->xstart = p.x;
+        inst->y = inst->yprevious = inst->ystart = p.y;
+        inst->image_xscale = p.xscale;
+        inst->image_yscale = p.yscale;
+        inst->image_angle = p.angle;
+        inst->order_index_ = order_.size();
+        order_.push_back(std::move(obj));
+        by_id_[inst->id_] = inst;
+        list_instance(inst);
+        call(*inst, Ev::create, 0, nullptr);
+        if (!p.code.empty() && inst->alive())
+            if (InstanceCode code = CodeRegistry::global().instance(p.code)) code(*inst);
+    }
+    if (!def.code.empty())
+        if (RoomCode code = CodeRegistry::global().room(def.code)) code(*this);
+    for (Instance* i : snapshot())
+        if (i->kind_->handles[static_cast<int>(Ev::room_start)]) call(*i, Ev::room_start, 0, nullptr);
+}
+
+// ---------------------------------------------------------------- the frame
+
+// The whole frame, phase by phase. Instances made during a phase miss that phase's event and get
+// every later one; an instance put to sleep mid-phase is skipped by the rest of that phase.
+void Engine::run_frame() {
+    if (ended_) return;
+    ++frame_;
+    for (auto& hook : frame_start_hooks) hook(frame_);
+    deliver_http();
+    dispatch(Ev::begin_step);
+    run_alarms();
+    if (any_key_pressed && any_key_pressed()) dispatch(Ev::key_any);
+    dispatch(Ev::step);
+    apply_motion();
+    run_collisions();
+    run_boundary_events();
+    dispatch(Ev::end_step);
+    advance_animation();
+    if (draw_enabled) {
+        if (drawing) drawing->begin_world(view);
+        draw_phase(Ev::draw);
+        if (drawing) drawing->end_world();
+        if (drawing) drawing->begin_gui();
+        draw_phase(Ev::draw_gui);
+        if (drawing) drawing->end_gui();
+    }
+    finish_frame();
+}
+
+void Engine::dispatch(Ev ev) {
+    const int e = static_cast<int>(ev);
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        Instance* p = order_[i].get();
+        if (!p || !p->alive() || !p->active_ || !p->kind_->handles[e]) continue;
+        call(*p, ev, 0, nullptr);
+    }
+}
+
+void Engine::deliver_http() {
+    if (!http) return;
+    http->begin_frame(frame_);
+    for (const HttpAnswer& a : http->take_answers()) {
+        trace({{"event", "http_answer"}, {"id", a.id}, {"status", a.ok ? a.http_status : 0}});
+        const int e = static_cast<int>(Ev::http);
+        for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+            Instance* p = order_[i].get();
+            if (p && p->alive() && p->active_ && p->kind_->handles[e]) p->on_http(a);
+        }
+    }
+}
+
+// An alarm set to n fires n frames later; a fractional n fires after its ceiling. Alarms count
+// down whether or not the kind handles them. The alarms that run out in a frame are found first
+// and then fired in ascending number, so one alarm's handler setting another never makes that
+// one fire in the same frame.
+void Engine::run_alarms() {
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        Instance* p = order_[i].get();
+        if (!p || !p->alive() || !p->active_) continue;
+        unsigned due = 0;
+        for (int a = 0; a < kAlarmCount; ++a) {
+            double& v = p->alarm[a];
+            if (v > 0) {
+                v -= 1;
+                if (v <= 0) { v = -1; due |= 1u << a; }
+            }
+        }
+        if (!due || !p->kind_->handles[static_cast<int>(Ev::alarm)]) continue;
+        for (int a = 0; a < kAlarmCount && p->alive(); ++a)
+            if (due & (1u << a)) p->on_alarm(a);
+    }
+}
+
+void Engine::apply_motion() {
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        Instance* p = order_[i].get();
+        if (!p || !p->alive() || !p->active_) continue;
+        p->xprevious = p->x;
+        p->yprevious = p->y;
+        if (p->friction != 0 && p->speed_ != 0) {
+            const double s = p->speed_;
+            p->set_speed(std::fabs(s) <= p->friction ? 0 : s - sign(s) * p->friction);
+        }
+        if (p->gravity != 0) {
+            p->hspeed_ += lengthdir_x(p->gravity, p->gravity_direction);
+            p->vspeed_ += lengthdir_y(p->gravity, p->gravity_direction);
+            p->sync_from_components();
+        }
+        p->x += p->hspeed_;
+        p->y += p->vspeed_;
+    }
+}
+
+void Engine::run_collisions() {
+    const int e = static_cast<int>(Ev::collision);
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        Instance* a = order_[i].get();
+        if (!a || !a->alive() || !a->active_ || !a->kind_->handles[e]) continue;
+        for (Kind* target : a->kind_->collides_with) {
+            for (Instance* b : instances_of(target)) {
+                if (!a->alive() || !a->active_) break;
+                if (b == a || !b->alive() || !b->active_ || !overlaps(*a, *b)) continue;
+                // Meeting a solid: the reaction runs from the position before this frame's motion,
+                // and the instance then moves on by the speed the reaction left it.
+                const bool solid = b->solid;
+                if (solid) { a->x = a->xprevious; a->y = a->yprevious; }
+                a->on_collision(*b);
+                if (solid && a->alive()) { a->x += a->hspeed_; a->y += a->vspeed_; }
+            }
+        }
+    }
+}
+
+// Outside-room, outside-view and view-boundary events fire on every frame their condition holds,
+// not only on the frame it begins.
+void Engine::run_boundary_events() {
+    const int eroom = static_cast<int>(Ev::outside_room);
+    const int eview = static_cast<int>(Ev::outside_view);
+    const int eedge = static_cast<int>(Ev::view_boundary);
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        Instance* p = order_[i].get();
+        if (!p || !p->alive() || !p->active_) continue;
+        const auto& h = p->kind_->handles;
+        if (!h[eroom] && !h[eview] && !h[eedge]) continue;
+        const Box b = bbox(*p);
+        // Without a mask the origin stands for the instance.
+        const double l = b.empty() ? p->x : b.left, r = b.empty() ? p->x : b.right;
+        const double t = b.empty() ? p->y : b.top, btm = b.empty() ? p->y : b.bottom;
+        if (h[eroom] && (r < 0 || btm < 0 || l >= room_width || t >= room_height)) {
+            call(*p, Ev::outside_room, 0, nullptr);
+            if (!p->alive()) continue;
+        }
+        if (!view.enabled) continue;
+        const double vl = view.x, vt = view.y, vr = view.x + view.w, vb = view.y + view.h;
+        const bool outside = r < vl || btm < vt || l >= vr || t >= vb;
+        if (h[eview] && outside) {
+            call(*p, Ev::outside_view, 0, nullptr);
+            if (!p->alive()) continue;
+        }
+        const bool inside = l >= vl && t >= vt && r < vr && btm < vb;
+        if (h[eedge] && !outside && !inside) call(*p, Ev::view_boundary, 0, nullptr);
+    }
+}
+
+void Engine::advance_animation() {
+    const int e = static_cast<int>(Ev::animation_end);
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        Instance* p = order_[i].get();
+        if (!p || !p->alive() || !p->active_ || p->sprite_index < 0 || p->image_speed == 0) continue;
+        const int frames = p->image_number();
+        if (frames <= 0) continue;
+        p->image_index += p->image_speed;
+        bool ended = false;
+        if (p->image_index >= frames) {
+            p->image_index = std::fmod(p->image_index, frames);
+            ended = true;
+        } else if (p->image_index < 0) {
+            p->image_index = std::fmod(p->image_index, frames) + frames;
+            if (p->image_index >= frames) p->image_index = 0;
+            ended = true;
+        }
+        if (ended && p->kind_->handles[e]) p->on_animation_end();
+    }
+}
+
+void Engine::draw_phase(Ev ev) {
+    std::vector<Instance*> list;
+    list.reserve(order_.size());
+    const int e = static_cast<int>(ev);
+    for (auto& slot : order_) {
+        Instance* p = slot.get();
+        if (p && p->alive() && p->active_ && p->visible && p->kind_->handles[e]) list.push_back(p);
+    }
+    // Deeper first; equal depths in instance order.
+    std::stable_sort(list.begin(), list.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+    for (Instance* p : list)
+        if (p->alive() && p->active_) call(*p, ev, 0, nullptr);
+}
+
+void Engine::finish_frame() {
+    if (pending_end_) {
+        pending_end_ = false;
+        for (Instance* i : snapshot()) call(*i, Ev::game_end, 0, nullptr);
+        ended_ = true;
+        compact();
+        graveyard_.clear();
+        return;
+    }
+    if (pending_restart_) {
+        pending_restart_ = false;
+        pending_room_ = -1;
+        trace({{"event", "restart"}});
+        leave_room(false);
+        if (http) http->drop_pending();
+        globals.reset_all();
+        if (on_game_restart) on_game_restart();
+        enter_room(0);
+    } else if (pending_room_ >= 0) {
+        const int target = pending_room_;
+        pending_room_ = -1;
+        leave_room(true);
+        enter_room(target);
+    }
+    compact();
+    graveyard_.clear();
+}
+
+// ---------------------------------------------------------------- state dump and trace
+
+namespace {
+class JsonFields : public FieldSink {
+public:
+    explicit JsonFields(nlohmann::json& j) : j_(j) {}
+    void add(const char* name, double v) override { j_[name] = v; }
+    void add(const char* name, const std::string& v) override { j_[name] = v; }
+    void add(const char* name, const Array<Value>& v) override {
+        auto a = nlohmann::json::array();
+        for (const auto& x : v.items()) a.push_back(x.is_real() ? nlohmann::json(x.real()) : nlohmann::json(x.text()));
+        j_[name] = a;
+    }
+    void add(const char* name, const Array<double>& v) override { j_[name] = v.items(); }
+
+private:
+    nlohmann::json& j_;
+};
+nlohmann::json to_json(const Value& v) { return v.is_real() ? nlohmann::json(v.real()) : nlohmann::json(v.text()); }
+}  // namespace
+
+nlohmann::json Engine::dump_state() const {
+    nlohmann::json out;
+    out["frame"] = frame_;
+    out["room"] = room_name();
+    auto& g = out["globals"] = nlohmann::json::object();
+    globals.visit([&](const std::string& name, const Value* v, const std::vector<Value>* items) {
+        if (v) g[name] = to_json(*v);
+        else {
+            auto a = nlohmann::json::array();
+            for (const auto& x : *items) a.push_back(to_json(x));
+            g[name] = a;
+        }
+    });
+    auto& list = out["instances"] = nlohmann::json::array();
+    for (Instance* i : snapshot()) {
+        nlohmann::json j;
+        j["id"] = i->id_;
+        j["kind"] = i->kind_->name;
+        j["x"] = i->x;
+        j["y"] = i->y;
+        if (dynamic_cast<const Placeholder*>(i)) j["original"] = i->original;
+        JsonFields sink(j);
+        i->fields(sink);
+        list.push_back(std::move(j));
+    }
+    return out;
+}
+
+void Engine::trace(nlohmann::json event) {
+    if (!trace_sink) return;
+    nlohmann::json stamped;
+    stamped["frame"] = frame_;
+    for (auto& [k, v] : event.items()) stamped[k] = v;
+    trace_sink(stamped);
+}
+
+}  // namespace rt

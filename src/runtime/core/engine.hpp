@@ -1,0 +1,197 @@
+#pragma once
+// The engine: the instances of the current room, the room list, the globals, the random source and
+// the frame loop. run_frame() is the one place that decides the order of a frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/globals.hpp"
+#include "runtime/core/instance.hpp"
+#include "runtime/core/kind.hpp"
+#include "runtime/core/random.hpp"
+#include "runtime/core/room.hpp"
+#include "runtime/core/services.hpp"
+
+namespace rt {
+
+struct Box {  // an axis-aligned box in room pixels, inclusive edges
+    double left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left || bottom < top; }
+};
+
+// Drawing around the frame's draw phases; the renderer implements it, headless runs may leave it out.
+class FrameDrawing {
+public:
+    virtual ~FrameDrawing() = default;
+    virtual void begin_world(const View& view) = 0;
+    virtual void end_world() = 0;
+    virtual void begin_gui() = 0;
+    virtual void end_gui() = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(RoomTable rooms, KindRegistry& kinds = KindRegistry::global());
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ---- services (owned elsewhere; any may be null) ----
+    Globals globals;
+    Random random;
+    View view;
+    SpriteCatalog* sprites = nullptr;
+    DrawSink* draw_sink = nullptr;
+    FrameDrawing* drawing = nullptr;
+    HttpService* http = nullptr;
+    SeedSource* seeds = nullptr;
+    // Outside input enters here, once at the start of each frame (input devices, audio clock, net).
+    std::vector<std::function<void(long frame)>> frame_start_hooks;
+    std::function<bool()> any_key_pressed;
+    // Called on a whole-game restart after globals are reset, for state the game keeps outside them.
+    std::function<void()> on_game_restart;
+    // Receives trace events (already stamped with the frame); null to trace nothing.
+    std::function<void(const nlohmann::json&)> trace_sink;
+
+    double fps_real = 60;  // the measured rate the game could reach unthrottled
+    double fps = 30;       // the achieved rate, frames shown in the last second
+
+    // ---- instances ----
+    Instance* create(Kind* kind, double x, double y);
+    template <class T>
+    T* create(double x, double y) { return static_cast<T*>(create(need(kind_of<T>()), x, y)); }
+    void destroy(Instance& inst);
+    // The instance with this id if it exists and is awake (a parked one is found as its placeholder).
+    Instance* find(int id) const;
+    template <class T>
+    T* get(int id) const {
+        Instance* i = find(id);
+        return i && i->is(kind_of<T>()) ? static_cast<T*>(i) : nullptr;
+    }
+    bool exists(int id) const { return find(id) != nullptr; }
+
+    // Awake instances of a kind and its children, in instance order, as a snapshot.
+    std::vector<Instance*> instances_of(const Kind* kind) const;
+    template <class T>
+    std::vector<T*> all() const {
+        std::vector<T*> out;
+        for (Instance* i : instances_of(need(kind_of<T>()))) out.push_back(static_cast<T*>(i));
+        return out;
+    }
+    // Runs fn on each awake instance of T (and children) that existed when the loop began and
+    // still exists when its turn comes.
+    template <class T, class F>
+    void with(F&& fn) {
+        for (Instance* i : instances_of(need(kind_of<T>())))
+            if (i->alive() && i->active() && i->is(kind_of<T>())) fn(*static_cast<T*>(i));
+    }
+    int count(const Kind* kind) const;
+    template <class T>
+    int count() const { return count(need(kind_of<T>())); }
+    Instance* first(const Kind* kind) const;
+    template <class T>
+    T* first() const { return static_cast<T*>(first(need(kind_of<T>()))); }
+    template <class T>
+    bool exists() const { return first(need(kind_of<T>())) != nullptr; }
+    // Every awake instance, in instance order, as a snapshot.
+    std::vector<Instance*> snapshot() const;
+    int instance_count() const;  // awake and alive
+
+    // Runs one event of an instance now, without touching its alarm counters.
+    void perform(Instance& inst, Ev ev, int sub = 0, Instance* other = nullptr);
+
+    // Park: the instance is replaced in place by a placeholder of kind `as` (a Placeholder kind),
+    // with its position, built-ins and alarms; no event runs; its own object waits inside.
+    Instance* park(Instance& inst, Kind* as);
+    // Bring back: the placeholder's suspended instance takes its place again, with the
+    // placeholder's built-ins. A placeholder with nothing inside stays as it is.
+    Instance* unpark(Instance& placeholder);
+    // Become: the old kind's destroy runs, then the instance is re-made as `to` with the same id,
+    // place in the instance order and built-ins, and the new kind's create runs.
+    Instance* become(Instance& inst, Kind* to);
+
+    // Sleep and wake. A sleeping instance takes part in nothing until woken.
+    void set_active(Instance& inst, bool active);
+
+    // ---- rooms ----
+    const RoomTable& rooms() const { return rooms_; }
+    int room() const { return room_; }
+    const std::string& room_name() const;
+    int room_width = 360, room_height = 176;
+    int room_speed = 30;
+    void start(int room_index = 0);  // enters the given room now, before the first frame
+    // Room changes and restarts wait for the end of the frame.
+    void goto_room(std::string_view name);
+    void goto_room_index(int index);
+    void next_room();
+    void restart_room();
+    void restart_game();
+    void end_game();
+    bool ended() const { return ended_; }
+    int pending_room() const { return pending_room_; }
+
+    // ---- the frame ----
+    void run_frame();
+    long frame() const { return frame_; }  // frames run so far; the first frame is 1
+    bool draw_enabled = true;
+
+    // Collision box of an instance in room pixels (empty without a mask). The collision layer
+    // replaces these with exact masks; the defaults use the sprite's box.
+    std::function<Box(const Instance&)> bbox_fn;
+    std::function<bool(const Instance&, const Instance&)> overlap_fn;
+    Box bbox(const Instance& inst) const { return bbox_fn ? bbox_fn(inst) : sprite_box(inst); }
+    Box sprite_box(const Instance& inst) const;
+    bool overlaps(const Instance& a, const Instance& b) const;
+
+    // ---- state and tracing ----
+    nlohmann::json dump_state() const;
+    void trace(nlohmann::json event);
+    static Engine* current() { return current_; }
+
+    KindRegistry& kinds() const { return kinds_; }
+
+private:
+    static Kind* need(Kind* k);
+    void enter_room(int index);
+    void leave_room(bool keep_persistent);
+    void dispatch(Ev ev);
+    void call(Instance& inst, Ev ev, int sub, Instance* other);
+    void run_alarms();
+    void apply_motion();
+    void run_collisions();
+    void run_boundary_events();
+    void advance_animation();
+    void draw_phase(Ev ev);
+    void deliver_http();
+    void finish_frame();
+    void list_instance(Instance* inst);
+    void bury(std::unique_ptr<Instance> obj);
+    void compact();
+
+    KindRegistry& kinds_;
+    RoomTable rooms_;
+    int room_ = -1;
+    int pending_room_ = -1;
+    bool pending_restart_ = false;
+    bool pending_end_ = false;
+    bool ended_ = false;
+    long frame_ = 0;
+    int next_id_ = 100001;
+
+    // The instance order. A slot is emptied when its instance is destroyed and closed up when
+    // the frame ends, so indices stay valid through a frame.
+    std::vector<std::unique_ptr<Instance>> order_;
+    std::vector<std::vector<Instance*>> lists_;          // by kind number: that kind's own instances
+    std::vector<char> list_unsorted_;
+    std::unordered_map<int, Instance*> by_id_;
+    std::vector<std::unique_ptr<Instance>> graveyard_;  // freed at the end of the frame
+    bool needs_compact_ = false;
+    static inline Engine* current_ = nullptr;
+};
+
+}  // namespace rt

@@ -1,0 +1,79 @@
+#include "runtime/core/instance.hpp"
+
+#include <cmath>
+
+#include "runtime/core/engine.hpp"
+#include "runtime/core/mathx.hpp"
+
+namespace rt {
+
+Instance::Instance() {
+    for (double& a : alarm) a = -1;
+}
+
+void Instance::sync_from_components() {
+    speed_ = std::hypot(hspeed_, vspeed_);
+    // A standing instance keeps its last heading, so a later speed change goes the same way.
+    if (hspeed_ != 0 || vspeed_ != 0) direction_ = point_direction(0, 0, hspeed_, vspeed_);
+}
+
+void Instance::set_hspeed(double v) { hspeed_ = v; sync_from_components(); }
+void Instance::set_vspeed(double v) { vspeed_ = v; sync_from_components(); }
+
+void Instance::set_speed(double v) {
+    speed_ = v;
+    hspeed_ = lengthdir_x(v, direction_);
+    vspeed_ = lengthdir_y(v, direction_);
+}
+
+void Instance::set_direction(double d) {
+    direction_ = wrap_angle(d);
+    hspeed_ = lengthdir_x(speed_, direction_);
+    vspeed_ = lengthdir_y(speed_, direction_);
+}
+
+void Instance::motion_set(double dir, double spd) {
+    direction_ = wrap_angle(dir);
+    set_speed(spd);
+}
+
+void Instance::motion_add(double dir, double spd) {
+    hspeed_ += lengthdir_x(spd, dir);
+    vspeed_ += lengthdir_y(spd, dir);
+    sync_from_components();
+}
+
+const SpriteInfo* Instance::sprite() const {
+    if (sprite_index < 0 || !engine_ || !engine_->sprites) return nullptr;
+    return engine_->sprites->info(sprite_index);
+}
+
+int Instance::image_number() const {
+    const SpriteInfo* s = sprite();
+    return s ? s->frames : 0;
+}
+
+void Instance::draw_self() {
+    if (sprite_index < 0 || !engine_ || !engine_->draw_sink) return;
+    engine_->draw_sink->draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale,
+                                        image_angle, image_blend, image_alpha);
+}
+
+void Instance::destroy() {
+    if (engine_) engine_->destroy(*this);
+}
+
+void Instance::copy_builtins_from(const Instance& o) {
+    x = o.x; y = o.y; xprevious = o.xprevious; yprevious = o.yprevious;
+    xstart = o.xstart; ystart = o.ystart;
+    friction = o.friction; gravity = o.gravity; gravity_direction = o.gravity_direction;
+    sprite_index = o.sprite_index; mask_index = o.mask_index;
+    image_index = o.image_index; image_speed = o.image_speed;
+    image_xscale = o.image_xscale; image_yscale = o.image_yscale; image_angle = o.image_angle;
+    image_alpha = o.image_alpha; image_blend = o.image_blend;
+    visible = o.visible; solid = o.solid; persistent = o.persistent; depth = o.depth;
+    for (int i = 0; i < kAlarmCount; ++i) alarm[i] = o.alarm[i];
+    hspeed_ = o.hspeed_; vspeed_ = o.vspeed_; speed_ = o.speed_; direction_ = o.direction_;
+}
+
+}  // namespace rt

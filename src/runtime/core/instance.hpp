@@ -1,0 +1,176 @@
+#pragma once
+// An instance of an object kind: the built-in variables every instance has, and the event
+// handlers a kind overrides.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/core/kind.hpp"
+#include "runtime/core/services.hpp"
+#include "runtime/core/value.hpp"
+
+namespace rt {
+
+class Engine;
+constexpr int kAlarmCount = 12;
+constexpr int kNoone = -4;  // the id of no instance
+
+// Receives the fields a kind exposes in state dumps.
+class FieldSink {
+public:
+    virtual ~FieldSink() = default;
+    virtual void add(const char* name, double v) = 0;
+    virtual void add(const char* name, const std::string& v) = 0;
+    virtual void add(const char* name, const Array<Value>& v) = 0;
+    virtual void add(const char* name, const Array<double>& v) = 0;
+    void add(const char* name, int v) { add(name, static_cast<double>(v)); }
+    void add(const char* name, bool v) { add(name, v ? 1.0 : 0.0); }
+    void add(const char* name, const char* v) { add(name, std::string(v)); }
+};
+
+class Instance {
+public:
+    Instance();
+    virtual ~Instance() = default;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    // ---- events (the default of each does nothing, but draw, which draws the sprite) ----
+    virtual void on_create() {}
+    virtual void on_destroy() {}
+    virtual void on_begin_step() {}
+    virtual void on_alarm(int /*n*/) {}
+    virtual void on_key_any() {}
+    virtual void on_step() {}
+    virtual void on_end_step() {}
+    virtual void on_draw() { draw_self(); }
+    virtual void on_draw_gui() {}
+    virtual void on_user(int /*n*/) {}
+    virtual void on_room_start() {}
+    virtual void on_room_end() {}
+    virtual void on_game_end() {}
+    virtual void on_animation_end() {}
+    virtual void on_outside_room() {}
+    virtual void on_outside_view() {}
+    virtual void on_view_boundary() {}
+    virtual void on_collision(Instance& /*other*/) {}
+    virtual void on_http(const HttpAnswer& /*answer*/) {}
+    // The kind's own fields, for state dumps; a child calls its parent's first.
+    virtual void fields(FieldSink& /*sink*/) const {}
+
+    // ---- identity ----
+    int id() const { return id_; }
+    Kind* kind() const { return kind_; }
+    bool is(const Kind* k) const { return kind_ && kind_->is_a(k); }
+    template <class T>
+    bool is() const { return is(kind_of<T>()); }
+    // In the room and not destroyed (it may be asleep); false for a parked instance's suspended body.
+    bool alive() const { return state_ == State::live; }
+    bool active() const { return active_; }
+    Engine& eng() const { return *engine_; }
+
+    // ---- built-in variables ----
+    double x = 0, y = 0, xprevious = 0, yprevious = 0, xstart = 0, ystart = 0;
+    double friction = 0, gravity = 0, gravity_direction = 270;
+    int sprite_index = -1;
+    int mask_index = -1;  // -1: the sprite is the mask
+    double image_index = 0, image_speed = 1;
+    double image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
+    std::uint32_t image_blend = 0xFFFFFF;  // 0xRRGGBB
+    bool visible = true, solid = false, persistent = false;
+    double depth = 0;
+    double alarm[kAlarmCount];
+    int original = 0;  // of a placeholder: the number of the kind it stands in for (0: none)
+
+    // speed/direction and hspeed/vspeed are two views of one motion; setting either updates the other.
+    double hspeed() const { return hspeed_; }
+    double vspeed() const { return vspeed_; }
+    double speed() const { return speed_; }
+    double direction() const { return direction_; }
+    void set_hspeed(double v);
+    void set_vspeed(double v);
+    void set_speed(double v);
+    void set_direction(double d);
+    void motion_set(double dir, double spd);
+    void motion_add(double dir, double spd);
+
+    int image_number() const;  // frames of the sprite, 0 without one
+    const SpriteInfo* sprite() const;
+    void draw_self();
+
+    // ---- conveniences that act through the engine ----
+    void destroy();  // runs the destroy event now; the handler calling it finishes normally
+
+    // Copies every built-in variable but the identity (used by park and become).
+    void copy_builtins_from(const Instance& o);
+
+private:
+    friend class Engine;
+    enum class State : unsigned char { live, dead, suspended };
+    void sync_from_components();
+
+    double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
+    int id_ = 0;
+    Kind* kind_ = nullptr;
+    Engine* engine_ = nullptr;
+    std::size_t order_index_ = 0;  // position in the engine's instance order
+    State state_ = State::live;
+    bool active_ = true;
+    bool listed_ = false;  // physically present in its kind's list (removal is lazy)
+};
+
+// The base of a kind whose instances stand in for parked instances: the parked instance's own
+// object is kept suspended inside, with all its fields, until it is brought back.
+class Placeholder : public Instance {
+public:
+    Instance* body() const { return body_.get(); }
+
+private:
+    friend class Engine;
+    std::unique_ptr<Instance> body_;
+};
+
+namespace detail {
+#define RT_HANDLES(ev, fn, sig) \
+    k->handles[static_cast<int>(Ev::ev)] = !std::is_same_v<decltype(&T::fn), sig Instance::*>
+template <class T, class P>
+KindRegistrar<T, P>::KindRegistrar(const char* name) {
+    static_assert(std::is_base_of_v<Instance, T>);
+    static_assert(std::is_same_v<P, Instance> || std::is_base_of_v<P, T>,
+                  "a kind's parent must be its C++ base class");
+    auto k = std::make_unique<Kind>();
+    k->name = name;
+    k->make = [] { return std::unique_ptr<Instance>(new T()); };
+    if constexpr (!std::is_same_v<P, Instance>) k->parent_of = [] { return kind_slot<P>; };
+    using V = void();
+    using VI = void(int);
+    using VO = void(Instance&);
+    using VH = void(const HttpAnswer&);
+    RT_HANDLES(create, on_create, V);
+    RT_HANDLES(destroy, on_destroy, V);
+    RT_HANDLES(begin_step, on_begin_step, V);
+    RT_HANDLES(alarm, on_alarm, VI);
+    RT_HANDLES(key_any, on_key_any, V);
+    RT_HANDLES(step, on_step, V);
+    RT_HANDLES(end_step, on_end_step, V);
+    k->handles[static_cast<int>(Ev::draw)] = true;  // the default draws the sprite
+    RT_HANDLES(draw_gui, on_draw_gui, V);
+    RT_HANDLES(user, on_user, VI);
+    RT_HANDLES(room_start, on_room_start, V);
+    RT_HANDLES(room_end, on_room_end, V);
+    RT_HANDLES(game_end, on_game_end, V);
+    RT_HANDLES(animation_end, on_animation_end, V);
+    RT_HANDLES(outside_room, on_outside_room, V);
+    RT_HANDLES(outside_view, on_outside_view, V);
+    RT_HANDLES(view_boundary, on_view_boundary, V);
+    RT_HANDLES(collision, on_collision, VO);
+    RT_HANDLES(http, on_http, VH);
+    if constexpr (HasCollisions<T>) {
+        for (auto& n : T::collision_kinds()) k->collision_names.emplace_back(n);
+    }
+    kind_slot<T> = KindRegistry::global().add(std::move(k));
+}
+#undef RT_HANDLES
+}  // namespace detail
+
+}  // namespace rt

@@ -1,0 +1,78 @@
+#pragma once
+// Object kinds. Each kind is a C++ class derived (directly or through its parent kind) from
+// rt::Instance and registered once with RT_KIND; the class tree is the kind tree, so a child
+// inherits every handler it does not override.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace rt {
+
+class Instance;
+
+enum class Ev : int {
+    create, destroy, begin_step, alarm, key_any, step, end_step, draw, draw_gui, user,
+    room_start, room_end, game_end, animation_end, outside_room, outside_view, view_boundary,
+    collision, http, count
+};
+constexpr int kEventCount = static_cast<int>(Ev::count);
+
+struct Kind {
+    int number = 0;  // from 1, fixed when the registry is frozen
+    std::string name;
+    Kind* parent = nullptr;
+    std::function<std::unique_ptr<Instance>()> make;
+    std::function<Kind*()> parent_of;  // resolved at freeze, after every kind has registered
+    // Whether the kind (or an ancestor) has its own handler for an event: the frame loop skips
+    // calls that could only reach the empty default.
+    std::array<bool, kEventCount> handles{};
+    std::vector<std::string> collision_names;
+    std::vector<Kind*> collides_with;  // kinds whose instances raise this kind's collision event
+    std::vector<Kind*> family;  // this kind and all its descendants
+    bool is_a(const Kind* k) const {
+        for (const Kind* p = this; p; p = p->parent) if (p == k) return true;
+        return false;
+    }
+};
+
+class KindRegistry {
+public:
+    static KindRegistry& global();
+    Kind* add(std::unique_ptr<Kind> kind);
+    // Numbers the kinds by name (so numbers do not depend on link order) and links parents.
+    void freeze();
+    bool frozen() const { return frozen_; }
+    Kind* find(std::string_view name) const;
+    Kind* by_number(int number) const;
+    const std::vector<Kind*>& all() const { return ordered_; }
+
+private:
+    std::vector<std::unique_ptr<Kind>> kinds_;
+    std::vector<Kind*> ordered_;
+    bool frozen_ = false;
+};
+
+template <class T>
+inline Kind* kind_slot = nullptr;
+
+template <class T>
+Kind* kind_of() { return kind_slot<T>; }
+
+namespace detail {
+template <class T>
+concept HasCollisions = requires { T::collision_kinds(); };
+
+template <class T, class P>
+struct KindRegistrar {
+    explicit KindRegistrar(const char* name);
+};
+}  // namespace detail
+
+}  // namespace rt
+
+#define RT_KIND(cls, parentcls) \
+    static ::rt::detail::KindRegistrar<cls, parentcls> rt_kind_registrar_##cls(#cls)

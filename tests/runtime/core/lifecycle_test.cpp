@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.hpp"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class t_mortal : public rt::Instance {
+public:
+    double hp = 10;
+    bool die_in_create = false;
+    bool after_destroy_ran = false;
+    void on_create() override { g_events.push_back("create"); }
+    void on_destroy() override { g_events.push_back("destroy"); }
+    void on_step() override {
+        if (hp <= 0) {
+            destroy();
+            after_destroy_ran = true;  // the handler finishes after removing its own instance
+        }
+    }
+    void fields(rt::FieldSink& f) const override { f.add("hp", hp); }
+};
+RT_KIND(t_mortal, rt::Instance);
+
+class t_suicidal : public rt::Instance {
+public:
+    void on_create() override { destroy(); }
+};
+RT_KIND(t_suicidal, rt::Instance);
+
+// Makes a mortal and at once reads and writes its fields, as the level generators do.
+class t_builder : public rt::Instance {
+public:
+    double seen_hp = -1;
+    bool saw_suicide = true;
+    int made = 0;
+    void on_create() override {
+        auto* m = eng().create<t_mortal>(5, 6);
+        seen_hp = m->hp;
+        m->hp = 3;
+        made = m->id();
+        auto* s = eng().create<t_suicidal>(0, 0);
+        saw_suicide = s->alive() || eng().exists(s->id());
+    }
+};
+RT_KIND(t_builder, rt::Instance);
+
+class t_become_target : public rt::Instance {
+public:
+    bool created = false;
+    void on_create() override { created = true; g_events.push_back("target create"); }
+};
+RT_KIND(t_become_target, rt::Instance);
+
+class t_parkholder : public rt::Placeholder {};
+RT_KIND(t_parkholder, rt::Instance);
+
+TEST(Lifecycle, ACreatedInstanceExistsWithItsFieldsForTheRestOfTheCreatingEvent) {
+    g_events.clear();
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    auto* b = e.create<t_builder>(0, 0);
+    EXPECT_EQ(b->seen_hp, 10);
+    EXPECT_FALSE(b->saw_suicide) << "a create handler that destroys its instance leaves no trace";
+    auto* m = e.get<t_mortal>(b->made);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->hp, 3);
+    EXPECT_EQ(m->x, 5);
+    EXPECT_NE(b->made, 0);
+}
+
+TEST(Lifecycle, SelfDestroyRunsDestroyAtOnceLeavesQueriesAndFinishesTheHandler) {
+    g_events.clear();
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    auto* m = e.create<t_mortal>(0, 0);
+    auto* other = e.create<t_mortal>(0, 0);
+    const int id = m->id();
+    m->hp = 0;
+    e.run_frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"create", "create", "destroy"}));
+    EXPECT_EQ(e.find(id), nullptr);
+    EXPECT_EQ(e.count<t_mortal>(), 1);
+    EXPECT_EQ(e.first<t_mortal>(), other);
+    e.run_frame();  // the freed instance is gone without a trace in later frames
+    EXPECT_EQ(e.instance_count(), 1);
+}
+
+TEST(Lifecycle, IdsAreNeverZeroAndNeverReused) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    std::vector<int> ids;
+    for (int k = 0; k < 5; ++k) {
+        auto* m = e.create<t_mortal>(0, 0);
+        ids.push_back(m->id());
+        m->destroy();
+        e.run_frame();
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_NE(ids[i], 0);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(ids[i], ids[j]);
+    }
+}
+
+TEST(Lifecycle, ParkedInstanceIsOnlyItsPlaceholderUntilBroughtBackWithItsFields) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    auto* m = e.create<t_mortal>(40, 50);
+    auto* later = e.create<t_become_target>(0, 0);
+    m->hp = 7;
+    m->alarm[3] = 9;
+    const int id = m->id();
+    g_events.clear();
+    rt::Instance* ph = e.park(*m, rt::kind_of<t_parkholder>());
+    EXPECT_TRUE(g_events.empty()) << "parking runs no event";
+    EXPECT_EQ(e.count<t_mortal>(), 0);
+    EXPECT_EQ(e.get<t_mortal>(id), nullptr);
+    ASSERT_EQ(e.get<t_parkholder>(id), ph);
+    EXPECT_EQ(ph->original, rt::kind_of<t_mortal>()->number);
+    EXPECT_EQ(ph->x, 40);
+    EXPECT_EQ(ph->alarm[3], 9);
+    ph->x = 44;  // the placeholder moves; the instance comes back where it stands
+    e.run_frame();
+    rt::Instance* back = e.unpark(*ph);
+    auto* m2 = e.get<t_mortal>(id);
+    ASSERT_EQ(back, m2);
+    EXPECT_EQ(m2->hp, 7);
+    EXPECT_EQ(m2->x, 44);
+    EXPECT_EQ(m2->alarm[3], 8) << "alarms kept counting while parked";
+    EXPECT_EQ(e.count<t_parkholder>(), 0);
+    EXPECT_TRUE(g_events.empty());
+    // Instance order is kept: the older instance is still first.
+    auto snap = e.snapshot();
+    ASSERT_EQ(snap.size(), 2u);
+    EXPECT_EQ(snap[0], m2);
+    EXPECT_EQ(snap[1], later);
+}
+
+TEST(Lifecycle, ParkingAndBringingBackInOneFrameLeavesOneInstance) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    auto* m = e.create<t_mortal>(0, 0);
+    for (int k = 0; k < 3; ++k) {
+        rt::Instance* ph = e.park(*m, rt::kind_of<t_parkholder>());
+        m = static_cast<t_mortal*>(e.unpark(*ph));
+    }
+    EXPECT_EQ(e.count<t_mortal>(), 1);
+    e.run_frame();
+    EXPECT_EQ(e.count<t_mortal>(), 1);
+    EXPECT_EQ(e.all<t_mortal>().size(), 1u);
+}
+
+TEST(Lifecycle, BecomeRunsOldDestroyAndNewCreateKeepingIdPlaceAndLooks) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    auto* first = e.create<t_mortal>(12, 34);
+    auto* m = e.create<t_mortal>(56, 78);
+    e.create<t_mortal>(0, 0);
+    m->image_xscale = -2;
+    m->image_angle = 90;
+    m->sprite_index = 3;
+    const int id = m->id();
+    g_events.clear();
+    rt::Instance* n = e.become(*m, rt::kind_of<t_become_target>());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"destroy", "target create"}));
+    ASSERT_EQ(e.get<t_become_target>(id), n);
+    EXPECT_EQ(e.get<t_mortal>(id), nullptr);
+    EXPECT_EQ(n->x, 56);
+    EXPECT_EQ(n->y, 78);
+    EXPECT_EQ(n->image_xscale, -2);
+    EXPECT_EQ(n->image_angle, 90);
+    EXPECT_EQ(n->sprite_index, 3);
+    e.run_frame();
+    auto snap = e.snapshot();
+    ASSERT_EQ(snap.size(), 3u);
+    EXPECT_EQ(snap[0], first);
+    EXPECT_EQ(snap[1], n);
+}
+
+TEST(Lifecycle, SpeedAndDirectionStayCoupledWithTheComponents) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    auto* m = e.create<t_mortal>(0, 0);
+    m->set_hspeed(3);
+    m->set_vspeed(-4);
+    EXPECT_DOUBLE_EQ(m->speed(), 5);
+    EXPECT_NEAR(m->direction(), 53.1301, 1e-3);
+    m->set_direction(180);
+    EXPECT_NEAR(m->hspeed(), -5, 1e-12);
+    EXPECT_NEAR(m->vspeed(), 0, 1e-12);
+    m->set_speed(0);
+    m->set_speed(2);  // a stopped instance keeps its heading
+    EXPECT_NEAR(m->hspeed(), -2, 1e-12);
+    m->set_direction(-90);
+    EXPECT_EQ(m->direction(), 270);
+    EXPECT_NEAR(m->vspeed(), 2, 1e-12) << "y grows downward";
+}
+
+TEST(Lifecycle, MotionSavesPreviousPositionAppliesFrictionThenGravityThenMoves) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    auto* m = e.create<t_mortal>(10, 10);
+    m->set_hspeed(2);
+    m->friction = 0.5;
+    m->gravity = 1;
+    m->gravity_direction = 270;
+    e.run_frame();
+    EXPECT_EQ(m->xprevious, 10);
+    EXPECT_EQ(m->yprevious, 10);
+    EXPECT_NEAR(m->x, 11.5, 1e-12);
+    EXPECT_NEAR(m->y, 11, 1e-12) << "gravity is added before the move";
+}
+
+}  // namespace
