@@ -131,10 +131,11 @@ std::string number_text(double v) {
     const double cents = round_half_away(v * 100.0);
     if (std::fmod(cents, 100.0) == 0) return number_text_fixed(cents / 100.0, 0);
     // Format whole cents so that the second decimal is the rounded one, not printf's own rounding.
-    const double whole = std::trunc(cents / 100.0);
-    const long frac = static_cast<long>(std::fabs(cents - whole * 100.0));
+    const double mag = std::fabs(cents);
+    const double whole = std::trunc(mag / 100.0);
+    const long frac = static_cast<long>(mag - whole * 100.0);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s%.0f.%02ld", (cents < 0 && whole == 0) ? "-" : "", whole, frac);
+    std::snprintf(buf, sizeof buf, "%s%.0f.%02ld", cents < 0 ? "-" : "", whole, frac);
     return buf;
 }
 

@@ -68,10 +68,8 @@ TEST(Alarms, CountDownEvenWhenTheKindHasNoAlarmHandler) {
 }
 
 TEST(Alarms, ReArmingFromItsOwnHandlerRepeatsAtTheSamePeriod) {
-    class t_ticker : public rt::Instance {};
     rt::Engine e(rt_test::rooms({rt_test::room("r")}));
     e.start();
-    struct Rearm : rt::Instance {};
     auto* a = e.create<t_alarmer>(0, 0);
     a->alarm[0] = 2;
     a->chain_to = 0;  // alarm 0 re-arms itself to 1 frame
