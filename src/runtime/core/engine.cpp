@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
 
 namespace rt {
 
 Engine::Engine(RoomTable rooms, KindRegistry& kinds) : kinds_(kinds), rooms_(std::move(rooms)) {
     kinds_.freeze();
+    space_ = std::make_unique<Space>(*this);
     lists_.resize(kinds_.all().size() + 1);
     list_unsorted_.assign(lists_.size(), 0);
     current_ = this;
@@ -20,6 +22,7 @@ Engine::~Engine() {
     // Handlers may look the engine up while their instances go away.
     graveyard_.clear();
     order_.clear();
+    space_->clear();
     if (current_ == this) current_ = nullptr;
 }
 
@@ -50,9 +53,11 @@ Instance* Engine::create(Kind* kind, double x, double y) {
     order_.push_back(std::move(obj));
     by_id_[inst->id_] = inst;
     list_instance(inst);
+    space_->added(*inst);
     // The create event runs at once, so the new instance is there for whatever the caller does
     // next; it may destroy itself, which the caller sees through the handle.
     call(*inst, Ev::create, 0, nullptr);
+    if (inst->alive()) space_->refresh(*inst);
     return inst;
 }
 
@@ -64,6 +69,7 @@ void Engine::destroy(Instance& inst) {
     if (inst.state_ != Instance::State::live) return;
     inst.state_ = Instance::State::dead;  // leaves every query before its destroy event runs
     by_id_.erase(inst.id_);
+    space_->removed(inst);
     needs_compact_ = true;
     call(inst, Ev::destroy, 0, nullptr);
     auto& slot = order_[inst.order_index_];
@@ -172,12 +178,16 @@ Instance* Engine::park(Instance& inst, Kind* as) {
     ph->order_index_ = inst.order_index_;
     ph->active_ = inst.active_;
     ph->original = inst.kind_->number;
+    // Solidity belongs to the kind: a stand-in blocks nothing. The body keeps its own value.
+    ph->solid = false;
+    space_->removed(inst);
     inst.state_ = Instance::State::suspended;
     needs_compact_ = true;
     ph->body_ = std::move(slot);
     slot = std::move(ph_obj);
     by_id_[ph->id_] = ph;
     list_instance(ph);
+    space_->added(*ph);
     return ph;
 }
 
@@ -188,16 +198,20 @@ Instance* Engine::unpark(Instance& placeholder) {
     if (slot.get() != ph) return &placeholder;
     std::unique_ptr<Instance> body = std::move(ph->body_);
     Instance* inst = body.get();
+    const bool own_solid = inst->solid;
     inst->copy_builtins_from(*ph);
+    inst->solid = own_solid;
     inst->active_ = ph->active_;
     inst->order_index_ = ph->order_index_;
     inst->state_ = Instance::State::live;
+    space_->removed(*ph);
     ph->state_ = Instance::State::dead;
     needs_compact_ = true;
     bury(std::move(slot));
     slot = std::move(body);
     by_id_[inst->id_] = inst;
     list_instance(inst);
+    space_->added(*inst);
     return inst;
 }
 
@@ -215,17 +229,59 @@ Instance* Engine::become(Instance& inst, Kind* to) {
     next->engine_ = this;
     next->order_index_ = inst.order_index_;
     next->active_ = inst.active_;
+    space_->removed(inst);
     inst.state_ = Instance::State::dead;
     needs_compact_ = true;
     bury(std::move(slot));
     slot = std::move(obj);
     by_id_[next->id_] = next;
     list_instance(next);
+    space_->added(*next);
     call(*next, Ev::create, 0, nullptr);
+    if (next->alive()) space_->refresh(*next);
     return next;
 }
 
 void Engine::set_active(Instance& inst, bool active) { inst.active_ = active; }
+
+std::vector<Instance*> Engine::snapshot_all() const {
+    std::vector<Instance*> out;
+    out.reserve(order_.size());
+    for (auto& p : order_)
+        if (p && p->alive()) out.push_back(p.get());
+    return out;
+}
+
+void Engine::deactivate_all(const Instance* except) {
+    for (auto& p : order_)
+        if (p && p->alive() && p.get() != except) p->active_ = false;
+}
+
+void Engine::deactivate_kind(const Kind* kind) {
+    for (auto& p : order_)
+        if (p && p->alive() && p->kind_->is_a(kind)) p->active_ = false;
+}
+
+void Engine::activate_all() {
+    for (auto& p : order_)
+        if (p && p->alive()) p->active_ = true;
+}
+
+void Engine::activate_kind(const Kind* kind) {
+    for (auto& p : order_)
+        if (p && p->alive() && p->kind_->is_a(kind)) p->active_ = true;
+}
+
+void Engine::set_active_region(double left, double top, double width, double height, bool inside, bool active) {
+    const double right = left + width, bottom = top + height;
+    for (auto& p : order_) {
+        if (!p || !p->alive() || p->active_ == active) continue;
+        Box b = space_->box(*p);
+        if (b.empty()) b = {p->x, p->y, p->x, p->y};
+        const bool meets = b.left <= right && b.right >= left && b.top <= bottom && b.bottom >= top;
+        if (meets == inside) p->active_ = active;
+    }
+}
 
 void Engine::compact() {
     if (!needs_compact_) return;
@@ -250,41 +306,9 @@ void Engine::compact() {
 
 // ---------------------------------------------------------------- geometry
 
-Box Engine::sprite_box(const Instance& inst) const {
-    const int mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
-    if (mask < 0 || !sprites) return {};
-    const SpriteInfo* s = sprites->info(mask);
-    if (!s) return {};
-    const double xs = inst.image_xscale, ys = inst.image_yscale;
-    // Corners of the mask's pixel area relative to the origin, scaled and rotated.
-    const double l = (s->bbox_left - s->xorig) * xs, r = (s->bbox_right + 1 - s->xorig) * xs;
-    const double t = (s->bbox_top - s->yorig) * ys, b = (s->bbox_bottom + 1 - s->yorig) * ys;
-    double minx = std::min(l, r), maxx = std::max(l, r), miny = std::min(t, b), maxy = std::max(t, b);
-    if (inst.image_angle != 0) {
-        const double c = dcos(inst.image_angle), sn = dsin(inst.image_angle);
-        const double xs4[4] = {l, r, r, l}, ys4[4] = {t, t, b, b};
-        minx = miny = 1e300;
-        maxx = maxy = -1e300;
-        for (int k = 0; k < 4; ++k) {
-            const double px = xs4[k] * c + ys4[k] * sn, py = -xs4[k] * sn + ys4[k] * c;
-            minx = std::min(minx, px); maxx = std::max(maxx, px);
-            miny = std::min(miny, py); maxy = std::max(maxy, py);
-        }
-    }
-    Box box;
-    box.left = std::floor(inst.x + minx + 0.5);
-    box.top = std::floor(inst.y + miny + 0.5);
-    box.right = std::floor(inst.x + maxx - 0.5);
-    box.bottom = std::floor(inst.y + maxy - 0.5);
-    return box;
-}
+Box Engine::bbox(const Instance& inst) const { return space_->box(inst); }
 
-bool Engine::overlaps(const Instance& a, const Instance& b) const {
-    if (overlap_fn) return overlap_fn(a, b);
-    const Box x = bbox(a), y = bbox(b);
-    if (x.empty() || y.empty()) return false;
-    return x.left <= y.right && y.left <= x.right && x.top <= y.bottom && y.top <= x.bottom;
-}
+bool Engine::overlaps(const Instance& a, const Instance& b) const { return space_->meet(a, b); }
 
 // ---------------------------------------------------------------- rooms
 
@@ -328,6 +352,11 @@ void Engine::leave_room(bool keep_persistent) {
     }
     needs_compact_ = true;
     compact();
+    space_->clear();
+    for (auto& slot : order_) {
+        slot->grid_slot_ = -1;
+        space_->added(*slot);
+    }
     graveyard_.clear();
 }
 
@@ -357,9 +386,11 @@ void Engine::enter_room(int index) {
         order_.push_back(std::move(obj));
         by_id_[inst->id_] = inst;
         list_instance(inst);
+        space_->added(*inst);
         call(*inst, Ev::create, 0, nullptr);
         if (!p.code.empty() && inst->alive())
             if (InstanceCode code = CodeRegistry::global().instance(p.code)) code(*inst);
+        if (inst->alive()) space_->refresh(*inst);
     }
     if (!def.code.empty())
         if (RoomCode code = CodeRegistry::global().room(def.code)) code(*this);
@@ -397,6 +428,7 @@ void Engine::run_frame() {
 }
 
 void Engine::dispatch(Ev ev) {
+    ++phase_serial_;
     const int e = static_cast<int>(ev);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
         Instance* p = order_[i].get();
@@ -423,6 +455,7 @@ void Engine::deliver_http() {
 // and then fired in ascending number, so one alarm's handler setting another never makes that
 // one fire in the same frame.
 void Engine::run_alarms() {
+    ++phase_serial_;
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_) continue;
@@ -461,14 +494,15 @@ void Engine::apply_motion() {
 }
 
 void Engine::run_collisions() {
+    ++phase_serial_;
     const int e = static_cast<int>(Ev::collision);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
         Instance* a = order_[i].get();
         if (!a || !a->alive() || !a->active_ || !a->kind_->handles[e]) continue;
         for (Kind* target : a->kind_->collides_with) {
-            for (Instance* b : instances_of(target)) {
+            for (Instance* b : space_->instances_place(*a, a->x, a->y, target)) {
                 if (!a->alive() || !a->active_) break;
-                if (b == a || !b->alive() || !b->active_ || !overlaps(*a, *b)) continue;
+                if (!b->alive() || !b->active_ || !overlaps(*a, *b)) continue;
                 // Meeting a solid: the reaction runs from the position before this frame's motion,
                 // and the instance then moves on by the speed the reaction left it.
                 const bool solid = b->solid;
@@ -483,6 +517,7 @@ void Engine::run_collisions() {
 // Outside-room, outside-view and view-boundary events fire on every frame their condition holds,
 // not only on the frame it begins.
 void Engine::run_boundary_events() {
+    ++phase_serial_;
     const int eroom = static_cast<int>(Ev::outside_room);
     const int eview = static_cast<int>(Ev::outside_view);
     const int eedge = static_cast<int>(Ev::view_boundary);
@@ -521,7 +556,8 @@ void Engine::advance_animation() {
         p->image_index += p->image_speed;
         bool ended = false;
         if (p->image_index >= frames) {
-            p->image_index = std::fmod(p->image_index, frames);
+            p->image_index -= frames;
+            if (p->image_index >= frames) p->image_index = std::fmod(p->image_index, frames);
             ended = true;
         } else if (p->image_index < 0) {
             p->image_index = std::fmod(p->image_index, frames) + frames;
@@ -533,6 +569,7 @@ void Engine::advance_animation() {
 }
 
 void Engine::draw_phase(Ev ev) {
+    ++phase_serial_;
     std::vector<Instance*> list;
     list.reserve(order_.size());
     const int e = static_cast<int>(ev);

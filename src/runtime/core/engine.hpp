@@ -25,6 +25,8 @@ struct Box {  // an axis-aligned box in room pixels, inclusive edges
 };
 
 // Drawing around the frame's draw phases; the renderer implements it, headless runs may leave it out.
+class Space;
+
 class FrameDrawing {
 public:
     virtual ~FrameDrawing() = default;
@@ -115,8 +117,18 @@ public:
     // place in the instance order and built-ins, and the new kind's create runs.
     Instance* become(Instance& inst, Kind* to);
 
-    // Sleep and wake. A sleeping instance takes part in nothing until woken.
+    // Sleep and wake. A sleeping instance takes part in nothing until woken: it does not step or
+    // draw, its alarms stand still, and no existence test, iteration or collision query finds it.
     void set_active(Instance& inst, bool active);
+    void deactivate_all(const Instance* except);
+    void deactivate_kind(const Kind* kind);
+    void activate_all();
+    void activate_kind(const Kind* kind);
+    // Puts to sleep (active false) or wakes the instances whose box meets the rectangle (inside)
+    // or lies wholly outside it (!inside); an instance without a mask counts by its origin.
+    void set_active_region(double left, double top, double width, double height, bool inside, bool active);
+    // Every instance in instance order, sleeping ones included, as a snapshot.
+    std::vector<Instance*> snapshot_all() const;
 
     // ---- rooms ----
     const RoomTable& rooms() const { return rooms_; }
@@ -140,13 +152,12 @@ public:
     long frame() const { return frame_; }  // frames run so far; the first frame is 1
     bool draw_enabled = true;
 
-    // Collision box of an instance in room pixels (empty without a mask). The collision layer
-    // replaces these with exact masks; the defaults use the sprite's box.
-    std::function<Box(const Instance&)> bbox_fn;
-    std::function<bool(const Instance&, const Instance&)> overlap_fn;
-    Box bbox(const Instance& inst) const { return bbox_fn ? bbox_fn(inst) : sprite_box(inst); }
-    Box sprite_box(const Instance& inst) const;
+    // Collision and position queries (collision/space.hpp).
+    Space& space() const { return *space_; }
+    Box bbox(const Instance& inst) const;  // the mask's box in room pixels, empty without a mask
     bool overlaps(const Instance& a, const Instance& b) const;
+    // Changes whenever a frame phase begins: cached positions are re-checked after it moves on.
+    std::uint64_t phase_serial() const { return phase_serial_; }
 
     // ---- state and tracing ----
     nlohmann::json dump_state() const;
@@ -191,6 +202,8 @@ private:
     std::unordered_map<int, Instance*> by_id_;
     std::vector<std::unique_ptr<Instance>> graveyard_;  // freed at the end of the frame
     bool needs_compact_ = false;
+    std::uint64_t phase_serial_ = 0;
+    std::unique_ptr<Space> space_;
     static inline Engine* current_ = nullptr;
 };
 

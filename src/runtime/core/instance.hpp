@@ -106,6 +106,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Space;
     enum class State : unsigned char { live, dead, suspended };
     void sync_from_components();
 
@@ -117,6 +118,7 @@ private:
     State state_ = State::live;
     bool active_ = true;
     bool listed_ = false;  // physically present in its kind's list (removal is lazy)
+    std::int32_t grid_slot_ = -1;  // entry in the collision grid, -1 when not indexed
 };
 
 // The base of a kind whose instances stand in for parked instances: the parked instance's own

@@ -20,6 +20,8 @@ struct SpriteInfo {
     int bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
     MaskShape mask = MaskShape::rect;
     double speed = 1.0;  // default image_speed of instances that take this sprite
+    // For precise masks: per frame, width * height bytes, non-zero where the frame is solid.
+    std::vector<std::vector<std::uint8_t>> frame_masks;
 };
 
 class SpriteCatalog {

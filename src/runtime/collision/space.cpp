@@ -1,0 +1,543 @@
+#include "runtime/collision/space.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/mathx.hpp"
+
+namespace rt {
+
+namespace {
+constexpr std::int32_t kInOthers = -2;
+
+bool boxes_meet(const Box& a, const Box& b) {
+    return !a.empty() && !b.empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom &&
+           b.top <= a.bottom;
+}
+Box intersect(const Box& a, const Box& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+Box pixel_rect(double x1, double y1, double x2, double y2) {
+    return {std::floor(std::min(x1, x2)), std::floor(std::min(y1, y2)), std::floor(std::max(x1, x2)),
+            std::floor(std::max(y1, y2))};
+}
+
+// Mask geometry of an instance as if placed at (x, y).
+struct Shape {
+    const SpriteInfo* s = nullptr;
+    double x = 0, y = 0, xs = 1, ys = 1, c = 1, sn = 0;
+    int frame = 0;
+    bool axis_aligned_rect = false;
+};
+
+Shape shape_of(const Engine& e, const Instance& inst, double x, double y) {
+    Shape sh;
+    const int mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
+    if (mask < 0 || !e.sprites) return sh;
+    sh.s = e.sprites->info(mask);
+    if (!sh.s) return sh;
+    sh.x = x;
+    sh.y = y;
+    sh.xs = inst.image_xscale;
+    sh.ys = inst.image_yscale;
+    sh.c = dcos(inst.image_angle);
+    sh.sn = dsin(inst.image_angle);
+    const int frames = std::max(1, sh.s->frames);
+    sh.frame = static_cast<int>(std::floor(inst.image_index)) % frames;
+    if (sh.frame < 0) sh.frame += frames;
+    sh.axis_aligned_rect = sh.s->mask == MaskShape::rect && sh.sn == 0 && sh.c == 1;
+    return sh;
+}
+
+Box shape_box(const Shape& sh) {
+    if (!sh.s) return {};
+    const SpriteInfo& s = *sh.s;
+    const double l = (s.bbox_left - s.xorig) * sh.xs, r = (s.bbox_right + 1 - s.xorig) * sh.xs;
+    const double t = (s.bbox_top - s.yorig) * sh.ys, b = (s.bbox_bottom + 1 - s.yorig) * sh.ys;
+    double minx, maxx, miny, maxy;
+    if (sh.sn == 0 && sh.c == 1) {
+        minx = std::min(l, r); maxx = std::max(l, r); miny = std::min(t, b); maxy = std::max(t, b);
+    } else {
+        const double xs4[4] = {l, r, r, l}, ys4[4] = {t, t, b, b};
+        minx = miny = 1e300;
+        maxx = maxy = -1e300;
+        for (int k = 0; k < 4; ++k) {
+            const double px = xs4[k] * sh.c + ys4[k] * sh.sn, py = -xs4[k] * sh.sn + ys4[k] * sh.c;
+            minx = std::min(minx, px); maxx = std::max(maxx, px);
+            miny = std::min(miny, py); maxy = std::max(maxy, py);
+        }
+    }
+    // The pixels whose centres lie inside the continuous box.
+    Box box;
+    box.left = std::ceil(sh.x + minx - 0.5);
+    box.top = std::ceil(sh.y + miny - 0.5);
+    box.right = std::ceil(sh.x + maxx - 0.5) - 1;
+    box.bottom = std::ceil(sh.y + maxy - 0.5) - 1;
+    return box;
+}
+
+bool shape_covers(const Shape& sh, double px, double py) {
+    if (!sh.s || sh.xs == 0 || sh.ys == 0) return false;
+    const SpriteInfo& s = *sh.s;
+    const double cx = px + 0.5 - sh.x, cy = py + 0.5 - sh.y;
+    const double u = (cx * sh.c - cy * sh.sn) / sh.xs + s.xorig;
+    const double v = (cx * sh.sn + cy * sh.c) / sh.ys + s.yorig;
+    if (u < s.bbox_left || u >= s.bbox_right + 1 || v < s.bbox_top || v >= s.bbox_bottom + 1) return false;
+    switch (s.mask) {
+        case MaskShape::rect: return true;
+        case MaskShape::ellipse: {
+            const double rx = (s.bbox_right + 1 - s.bbox_left) / 2.0, ry = (s.bbox_bottom + 1 - s.bbox_top) / 2.0;
+            const double dx = (u - (s.bbox_left + rx)) / rx, dy = (v - (s.bbox_top + ry)) / ry;
+            return dx * dx + dy * dy <= 1.0;
+        }
+        case MaskShape::precise: {
+            if (static_cast<std::size_t>(sh.frame) >= s.frame_masks.size()) return true;
+            const auto& m = s.frame_masks[static_cast<std::size_t>(sh.frame)];
+            const auto ix = static_cast<std::size_t>(u), iy = static_cast<std::size_t>(v);
+            const std::size_t at = iy * static_cast<std::size_t>(s.width) + ix;
+            return at < m.size() && m[at] != 0;
+        }
+    }
+    return false;
+}
+
+bool shapes_meet(const Shape& a, const Shape& b) {
+    const Box ba = shape_box(a), bb = shape_box(b);
+    if (!boxes_meet(ba, bb)) return false;
+    if (a.axis_aligned_rect && b.axis_aligned_rect) return true;
+    const Box area = intersect(ba, bb);
+    for (double py = area.top; py <= area.bottom; ++py)
+        for (double px = area.left; px <= area.right; ++px)
+            if (shape_covers(a, px, py) && shape_covers(b, px, py)) return true;
+    return false;
+}
+
+bool shape_meets_area(const Shape& sh, const Box& area, bool precise) {
+    const Box b = shape_box(sh);
+    if (!boxes_meet(b, area)) return false;
+    if (!precise || sh.axis_aligned_rect) return true;
+    const Box in = intersect(b, area);
+    for (double py = in.top; py <= in.bottom; ++py)
+        for (double px = in.left; px <= in.right; ++px)
+            if (shape_covers(sh, px, py)) return true;
+    return false;
+}
+
+// Does the segment cross the continuous area of the box's pixels?
+bool segment_meets_box(double x1, double y1, double x2, double y2, const Box& b) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - b.left, b.right + 1 - x1, y1 - b.top, b.bottom + 1 - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- grid
+
+void Space::index_family(const Kind* kind) {
+    if (indexed_.size() < engine_.kinds().all().size() + 1) indexed_.resize(engine_.kinds().all().size() + 1, 0);
+    for (const Kind* k : kind->family) indexed_[static_cast<std::size_t>(k->number)] = 1;
+}
+
+bool Space::indexed(const Kind* kind) const {
+    const auto n = static_cast<std::size_t>(kind->number);
+    return n < indexed_.size() && indexed_[n];
+}
+
+void Space::make_key(const Instance& inst, double* key) const {
+    key[0] = inst.x; key[1] = inst.y; key[2] = inst.image_xscale; key[3] = inst.image_yscale;
+    key[4] = inst.image_angle; key[5] = inst.sprite_index; key[6] = inst.mask_index; key[7] = 0;
+}
+
+void Space::place_entry(std::size_t slot) {
+    Entry& e = entries_[slot];
+    e.box = box(*e.inst);
+    if (e.box.empty()) { e.cx1 = e.cx0 - 1; return; }
+    e.cx0 = static_cast<int>(std::floor(e.box.left / kCell));
+    e.cy0 = static_cast<int>(std::floor(e.box.top / kCell));
+    e.cx1 = static_cast<int>(std::floor(e.box.right / kCell));
+    e.cy1 = static_cast<int>(std::floor(e.box.bottom / kCell));
+    for (int cy = e.cy0; cy <= e.cy1; ++cy)
+        for (int cx = e.cx0; cx <= e.cx1; ++cx) cells_[cell_key(cx, cy)].push_back(slot);
+}
+
+void Space::unplace_entry(std::size_t slot) {
+    Entry& e = entries_[slot];
+    for (int cy = e.cy0; cy <= e.cy1; ++cy)
+        for (int cx = e.cx0; cx <= e.cx1 && e.cx1 >= e.cx0; ++cx) {
+            auto it = cells_.find(cell_key(cx, cy));
+            if (it == cells_.end()) continue;
+            auto& v = it->second;
+            auto at = std::find(v.begin(), v.end(), slot);
+            if (at != v.end()) { *at = v.back(); v.pop_back(); }
+            if (v.empty()) cells_.erase(it);
+        }
+    e.cx1 = e.cx0 - 1;
+}
+
+void Space::added(Instance& inst) {
+    if (inst.grid_slot_ != -1) return;
+    if (!indexed(inst.kind())) {
+        others_.push_back(&inst);
+        inst.grid_slot_ = kInOthers;
+        if (inst.solid) solid_others_.push_back(&inst);
+        return;
+    }
+    std::size_t slot;
+    if (!free_.empty()) { slot = free_.back(); free_.pop_back(); }
+    else { slot = entries_.size(); entries_.emplace_back(); }
+    entries_[slot] = Entry{};
+    entries_[slot].inst = &inst;
+    make_key(inst, entries_[slot].key);
+    place_entry(slot);
+    inst.grid_slot_ = static_cast<std::int32_t>(slot);
+}
+
+void Space::removed(Instance& inst) {
+    if (inst.grid_slot_ == kInOthers) {
+        auto at = std::find(others_.begin(), others_.end(), &inst);
+        if (at != others_.end()) { *at = others_.back(); others_.pop_back(); }
+        auto sat = std::find(solid_others_.begin(), solid_others_.end(), &inst);
+        if (sat != solid_others_.end()) solid_others_.erase(sat);
+    } else if (inst.grid_slot_ >= 0) {
+        const auto slot = static_cast<std::size_t>(inst.grid_slot_);
+        unplace_entry(slot);
+        entries_[slot].inst = nullptr;
+        free_.push_back(slot);
+    }
+    inst.grid_slot_ = -1;
+}
+
+void Space::refresh(Instance& inst) {
+    if (inst.grid_slot_ == kInOthers) {
+        // Made solid in its create event: place-free tests see it at once.
+        if (inst.solid && std::find(solid_others_.begin(), solid_others_.end(), &inst) == solid_others_.end())
+            solid_others_.push_back(&inst);
+        return;
+    }
+    if (inst.grid_slot_ < 0) return;
+    const auto slot = static_cast<std::size_t>(inst.grid_slot_);
+    const double* k = entries_[slot].key;
+    if (k[0] == inst.x && k[1] == inst.y && k[2] == inst.image_xscale && k[3] == inst.image_yscale &&
+        k[4] == inst.image_angle && k[5] == inst.sprite_index && k[6] == inst.mask_index)
+        return;
+    double key[8];
+    make_key(inst, key);
+    std::copy(key, key + 8, entries_[slot].key);
+    unplace_entry(slot);
+    place_entry(slot);
+}
+
+void Space::clear() {
+    entries_.clear();
+    free_.clear();
+    cells_.clear();
+    others_.clear();
+    solid_others_.clear();
+}
+
+void Space::validate() const {
+    if (validated_serial_ == engine_.phase_serial()) return;
+    validated_serial_ = engine_.phase_serial();
+    auto* self = const_cast<Space*>(this);
+    for (std::size_t slot = 0; slot < entries_.size(); ++slot)
+        if (Instance* i = entries_[slot].inst) self->refresh(*i);
+    solid_others_.clear();
+    for (Instance* i : others_)
+        if (i->solid) solid_others_.push_back(i);
+}
+
+template <class F>
+void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_only) const {
+    if (area.empty()) return;
+    bool any_indexed = kind == nullptr, all_indexed = kind != nullptr;
+    if (kind)
+        for (const Kind* k : kind->family) {
+            if (indexed(k)) any_indexed = true;
+            else all_indexed = false;
+        }
+    if (!any_indexed) {
+        for (Instance* i : engine_.instances_of(kind)) fn(*i);
+        return;
+    }
+    validate();
+    if (++stamp_ == 0) {
+        for (auto& e : entries_) e.stamp = 0;
+        stamp_ = 1;
+    }
+    const int cx0 = static_cast<int>(std::floor(area.left / kCell)), cx1 = static_cast<int>(std::floor(area.right / kCell));
+    const int cy0 = static_cast<int>(std::floor(area.top / kCell)), cy1 = static_cast<int>(std::floor(area.bottom / kCell));
+    const auto visit_slot = [&](std::size_t slot) {
+        const Entry& e = entries_[slot];
+        if (e.stamp == stamp_ || !e.inst) return;
+        e.stamp = stamp_;
+        Instance* i = e.inst;
+        if (!i->alive() || !i->active() || (kind && !i->is(kind)) || !boxes_meet(e.box, area)) return;
+        fn(*i);
+    };
+    if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<std::int64_t>(cells_.size())) {
+        for (auto& [key, slots] : cells_)
+            for (std::size_t slot : slots) visit_slot(slot);
+    } else {
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                auto it = cells_.find(cell_key(cx, cy));
+                if (it == cells_.end()) continue;
+                for (std::size_t slot : it->second) visit_slot(slot);
+            }
+    }
+    if (all_indexed) return;
+    for (Instance* i : solid_only ? solid_others_ : others_)
+        if (i->alive() && i->active() && (!kind || i->is(kind))) fn(*i);
+}
+
+Instance* Space::first_hit(const Box& area, const Kind* kind, const Instance* notme,
+                           const std::function<bool(const Instance&)>& hit) const {
+    Instance* best = nullptr;
+    candidates(area, kind, [&](Instance& i) {
+        if (&i == notme || (best && i.id() > best->id())) return;
+        if (hit(i)) best = &i;
+    });
+    return best;
+}
+
+// ---------------------------------------------------------------- masks
+
+Box Space::box(const Instance& inst) const { return shape_box(shape_of(engine_, inst, inst.x, inst.y)); }
+
+bool Space::covers(const Instance& inst, int px, int py) const {
+    return shape_covers(shape_of(engine_, inst, inst.x, inst.y), px, py);
+}
+
+bool Space::meet(const Instance& a, const Instance& b) const { return meet_at(a, a.x, a.y, b); }
+
+bool Space::meet_at(const Instance& a, double ax, double ay, const Instance& b) const {
+    return shapes_meet(shape_of(engine_, a, ax, ay), shape_of(engine_, b, b.x, b.y));
+}
+
+// ---------------------------------------------------------------- queries
+
+std::vector<Instance*> Space::instances_place(const Instance& self, double x, double y, const Kind* kind) const {
+    const Shape me = shape_of(engine_, self, x, y);
+    std::vector<Instance*> hits;
+    if (!me.s) return hits;
+    candidates(shape_box(me), kind, [&](Instance& i) {
+        if (&i != &self && shapes_meet(me, shape_of(engine_, i, i.x, i.y))) hits.push_back(&i);
+    });
+    std::sort(hits.begin(), hits.end(), [](Instance* a, Instance* b) { return a->id() < b->id(); });
+    return hits;
+}
+
+Instance* Space::instance_place(const Instance& self, double x, double y, const Kind* kind) const {
+    const Shape me = shape_of(engine_, self, x, y);
+    if (!me.s) return nullptr;
+    return first_hit(shape_box(me), kind, &self,
+                     [&](const Instance& i) { return shapes_meet(me, shape_of(engine_, i, i.x, i.y)); });
+}
+
+bool Space::place_meeting(const Instance& self, double x, double y, const Kind* kind) const {
+    return instance_place(self, x, y, kind) != nullptr;
+}
+
+bool Space::solid_at(const Instance& self, double x, double y) const {
+    const Shape me = shape_of(engine_, self, x, y);
+    if (!me.s) return false;
+    bool found = false;
+    candidates(shape_box(me), nullptr, [&](Instance& i) {
+        if (!found && &i != &self && i.solid && shapes_meet(me, shape_of(engine_, i, i.x, i.y))) found = true;
+    }, true);
+    return found;
+}
+
+bool Space::place_free(const Instance& self, double x, double y) const { return !solid_at(self, x, y); }
+
+Instance* Space::collision_point(double x, double y, const Kind* kind, bool precise, const Instance* notme) const {
+    const double px = std::floor(x), py = std::floor(y);
+    return first_hit({px, py, px, py}, kind, notme, [&](const Instance& i) {
+        return shape_meets_area(shape_of(engine_, i, i.x, i.y), {px, py, px, py}, precise);
+    });
+}
+
+Instance* Space::collision_rectangle(double x1, double y1, double x2, double y2, const Kind* kind, bool precise,
+                                     const Instance* notme) const {
+    const Box area = pixel_rect(x1, y1, x2, y2);
+    return first_hit(area, kind, notme, [&](const Instance& i) {
+        return shape_meets_area(shape_of(engine_, i, i.x, i.y), area, precise);
+    });
+}
+
+Instance* Space::collision_line(double x1, double y1, double x2, double y2, const Kind* kind, bool precise,
+                                const Instance* notme) const {
+    const Box area = pixel_rect(x1, y1, x2, y2);
+    const double len = point_distance(x1, y1, x2, y2);
+    const int steps = std::max(1, static_cast<int>(std::ceil(len * 2)));
+    return first_hit(area, kind, notme, [&](const Instance& i) {
+        const Shape sh = shape_of(engine_, i, i.x, i.y);
+        const Box b = shape_box(sh);
+        if (b.empty() || !segment_meets_box(x1, y1, x2, y2, b)) return false;
+        if (!precise || sh.axis_aligned_rect) return true;
+        for (int k = 0; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            if (shape_covers(sh, std::floor(x1 + (x2 - x1) * t), std::floor(y1 + (y2 - y1) * t))) return true;
+        }
+        return false;
+    });
+}
+
+Instance* Space::collision_circle(double x, double y, double r, const Kind* kind, bool precise,
+                                  const Instance* notme) const {
+    const Box area = pixel_rect(x - r, y - r, x + r, y + r);
+    return first_hit(area, kind, notme, [&](const Instance& i) {
+        const Shape sh = shape_of(engine_, i, i.x, i.y);
+        const Box b = shape_box(sh);
+        if (b.empty()) return false;
+        const double nx = clamp(x, b.left, b.right + 1), ny = clamp(y, b.top, b.bottom + 1);
+        if (point_distance(x, y, nx, ny) > r) return false;
+        if (!precise || sh.axis_aligned_rect) return true;
+        const Box in = intersect(b, area);
+        for (double py = in.top; py <= in.bottom; ++py)
+            for (double px = in.left; px <= in.right; ++px)
+                if (point_distance(x, y, px + 0.5, py + 0.5) <= r && shape_covers(sh, px, py)) return true;
+        return false;
+    });
+}
+
+// ---------------------------------------------------------------- moves
+
+void Space::move_contact_solid(Instance& self, double dir, double maxdist) const {
+    if (maxdist <= 0) maxdist = 1000;
+    if (solid_at(self, self.x, self.y)) return;
+    const double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
+    const double x0 = self.x, y0 = self.y;
+    for (int k = 1; k <= maxdist; ++k) {
+        const double nx = x0 + dx * k, ny = y0 + dy * k;
+        if (solid_at(self, nx, ny)) break;
+        self.x = nx;
+        self.y = ny;
+    }
+}
+
+void Space::move_contact_all(Instance& self, double dir, double maxdist) const {
+    if (maxdist <= 0) maxdist = 1000;
+    if (place_meeting(self, self.x, self.y, nullptr)) return;
+    const double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
+    const double x0 = self.x, y0 = self.y;
+    for (int k = 1; k <= maxdist; ++k) {
+        const double nx = x0 + dx * k, ny = y0 + dy * k;
+        if (place_meeting(self, nx, ny, nullptr)) break;
+        self.x = nx;
+        self.y = ny;
+    }
+}
+
+void Space::move_outside_solid(Instance& self, double dir, double maxdist) const {
+    if (maxdist <= 0) maxdist = 1000;
+    const double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
+    for (int k = 0; k < maxdist && solid_at(self, self.x, self.y); ++k) {
+        self.x += dx;
+        self.y += dy;
+    }
+}
+
+void Space::move_bounce_solid(Instance& self, bool precise) const {
+    const double hs = self.hspeed(), vs = self.vspeed();
+    if (!solid_at(self, self.x + hs, self.y + vs)) return;
+    if (!precise) {
+        const bool hfree = !solid_at(self, self.x + hs, self.y);
+        const bool vfree = !solid_at(self, self.x, self.y + vs);
+        double nh = hs, nv = vs;
+        if (!hfree) nh = -hs;
+        if (!vfree) nv = -vs;
+        if (hfree && vfree) { nh = -hs; nv = -vs; }  // a corner met head on
+        self.set_hspeed(nh);
+        self.set_vspeed(nv);
+        return;
+    }
+    // The surface normal points toward the free space around the instance.
+    const double r = std::max(2.0, std::hypot(hs, vs));
+    double nx = 0, ny = 0;
+    for (int k = 0; k < 32; ++k) {
+        const double a = k * 360.0 / 32;
+        const double ox = lengthdir_x(r, a), oy = lengthdir_y(r, a);
+        if (!solid_at(self, self.x + ox, self.y + oy)) { nx += ox; ny += oy; }
+    }
+    const double n = std::hypot(nx, ny);
+    if (n == 0) {
+        self.set_hspeed(-hs);
+        self.set_vspeed(-vs);
+        return;
+    }
+    nx /= n;
+    ny /= n;
+    const double dot = hs * nx + vs * ny;
+    if (dot >= 0) {  // already moving away: only a graze
+        self.set_hspeed(-hs);
+        self.set_vspeed(-vs);
+        return;
+    }
+    self.set_hspeed(hs - 2 * dot * nx);
+    self.set_vspeed(vs - 2 * dot * ny);
+}
+
+// ---------------------------------------------------------------- distances
+
+Instance* Space::nearest(double x, double y, const Kind* kind, const Instance* except) const {
+    Instance* best = nullptr;
+    double bd = 0;
+    for (Instance* i : kind ? engine_.instances_of(kind) : engine_.snapshot()) {
+        if (i == except) continue;
+        const double d = point_distance(x, y, i->x, i->y);
+        if (!best || d < bd) { best = i; bd = d; }
+    }
+    return best;
+}
+
+Instance* Space::furthest(double x, double y, const Kind* kind) const {
+    Instance* best = nullptr;
+    double bd = 0;
+    for (Instance* i : kind ? engine_.instances_of(kind) : engine_.snapshot()) {
+        const double d = point_distance(x, y, i->x, i->y);
+        if (!best || d > bd) { best = i; bd = d; }
+    }
+    return best;
+}
+
+Instance* Space::nth_nearest(double x, double y, const Kind* kind, int n) const {
+    auto list = kind ? engine_.instances_of(kind) : engine_.snapshot();
+    if (list.empty()) return nullptr;
+    n = std::clamp(n, 1, static_cast<int>(list.size()));
+    std::stable_sort(list.begin(), list.end(), [&](Instance* a, Instance* b) {
+        return point_distance(x, y, a->x, a->y) < point_distance(x, y, b->x, b->y);
+    });
+    return list[static_cast<std::size_t>(n - 1)];
+}
+
+double Space::distance_to_point(const Instance& inst, double x, double y) const {
+    Box b = box(inst);
+    if (b.empty()) return point_distance(inst.x, inst.y, x, y);
+    const double dx = x < b.left ? b.left - x : (x > b.right ? x - b.right : 0);
+    const double dy = y < b.top ? b.top - y : (y > b.bottom ? y - b.bottom : 0);
+    return std::hypot(dx, dy);
+}
+
+double Space::distance_to_object(const Instance& a, const Instance& b) const {
+    Box x = box(a), y = box(b);
+    if (x.empty()) x = {a.x, a.y, a.x, a.y};
+    if (y.empty()) y = {b.x, b.y, b.x, b.y};
+    const double dx = std::max({0.0, y.left - x.right, x.left - y.right});
+    const double dy = std::max({0.0, y.top - x.bottom, x.top - y.bottom});
+    return std::hypot(dx, dy);
+}
+
+}  // namespace rt

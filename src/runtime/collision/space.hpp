@@ -1,0 +1,109 @@
+#pragma once
+// Collision and position queries. An instance's mask is its sprite's (or its mask sprite's)
+// collision shape — the frame box, an ellipse in it, or the sprite's own pixels — moved, scaled and
+// rotated with the instance; an instance without one touches nothing. Pixels are whole room pixels:
+// an instance covers a pixel when the pixel's centre lies inside its mask.
+//
+// Kinds with very many, mostly still instances (terrain) are indexed in a uniform grid so that a
+// query looks at a handful of candidates. The grid re-checks its entries' positions once per frame
+// phase; code that moves an indexed instance and queries in the same handler calls refresh().
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/engine.hpp"
+
+namespace rt {
+
+class Space {
+public:
+    explicit Space(Engine& engine) : engine_(engine) {}
+
+    // Index this kind and its children in the grid (call once, before the first room).
+    void index_family(const Kind* kind);
+    bool indexed(const Kind* kind) const;
+
+    // ---- masks ----
+    Box box(const Instance& inst) const;  // the mask's bounding box, inclusive pixels
+    bool covers(const Instance& inst, int px, int py) const;
+    bool meet(const Instance& a, const Instance& b) const;  // masks overlap
+    // As meet, with a placed at (ax, ay) instead of where it is.
+    bool meet_at(const Instance& a, double ax, double ay, const Instance& b) const;
+
+    // ---- queries; kind null means every kind, results are first in instance order ----
+    bool place_free(const Instance& self, double x, double y) const;  // no solid meets self there
+    bool place_meeting(const Instance& self, double x, double y, const Kind* kind) const;
+    Instance* instance_place(const Instance& self, double x, double y, const Kind* kind) const;
+    std::vector<Instance*> instances_place(const Instance& self, double x, double y, const Kind* kind) const;
+    Instance* collision_point(double x, double y, const Kind* kind, bool precise, const Instance* notme) const;
+    // Corners in either order; the rectangle's pixels are those from the smaller to the larger
+    // corner, both included.
+    Instance* collision_rectangle(double x1, double y1, double x2, double y2, const Kind* kind, bool precise,
+                                  const Instance* notme) const;
+    Instance* collision_line(double x1, double y1, double x2, double y2, const Kind* kind, bool precise,
+                             const Instance* notme) const;
+    Instance* collision_circle(double x, double y, double r, const Kind* kind, bool precise,
+                               const Instance* notme) const;
+
+    // ---- moves ----
+    // Steps 1 px at a time along dir, at most maxdist px, stopping just before it would meet a
+    // solid (or, for move_contact_all, any instance with a mask); no move if it already meets one.
+    void move_contact_solid(Instance& self, double dir, double maxdist) const;
+    void move_contact_all(Instance& self, double dir, double maxdist) const;
+    // Steps back out along dir until free, at most maxdist px.
+    void move_outside_solid(Instance& self, double dir, double maxdist) const;
+    // Reverses the motion off solids: plainly along the blocked axis, or (precise) reflected about
+    // the surface's normal estimated from the free space around the instance.
+    void move_bounce_solid(Instance& self, bool precise) const;
+
+    // ---- distances ----
+    Instance* nearest(double x, double y, const Kind* kind, const Instance* except = nullptr) const;
+    Instance* furthest(double x, double y, const Kind* kind) const;
+    Instance* nth_nearest(double x, double y, const Kind* kind, int n) const;  // n from 1
+    double distance_to_point(const Instance& inst, double x, double y) const;  // to its box, 0 inside
+    double distance_to_object(const Instance& a, const Instance& b) const;      // box to box
+
+    // ---- engine notifications ----
+    void added(Instance& inst);
+    void removed(Instance& inst);
+    void refresh(Instance& inst);
+    void clear();
+
+private:
+    struct Entry {
+        Instance* inst = nullptr;
+        Box box;
+        double key[8] = {};
+        int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
+        mutable std::uint32_t stamp = 0;
+    };
+    static constexpr int kCell = 64;
+    static std::int64_t cell_key(int cx, int cy) {
+        return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
+    }
+    void make_key(const Instance& inst, double* key) const;
+    void place_entry(std::size_t slot);
+    void unplace_entry(std::size_t slot);
+    void validate() const;
+    // Calls fn for each awake candidate whose box may meet the box, in no set order.
+    template <class F>
+    void candidates(const Box& area, const Kind* kind, F&& fn, bool solid_only = false) const;
+    Instance* first_hit(const Box& area, const Kind* kind, const Instance* notme,
+                        const std::function<bool(const Instance&)>& hit) const;
+    bool solid_at(const Instance& self, double x, double y) const;
+
+    Engine& engine_;
+    std::vector<char> indexed_;  // by kind number
+    mutable std::vector<Entry> entries_;
+    std::vector<std::size_t> free_;
+    mutable std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
+    std::vector<Instance*> others_;  // instances of kinds not in the grid
+    // The solid ones among others_, gathered once per phase: place-free tests see a change of
+    // solidity from the next phase on, like the grid sees moves.
+    mutable std::vector<Instance*> solid_others_;
+    mutable std::uint32_t stamp_ = 0;
+    mutable std::uint64_t validated_serial_ = ~0ull;
+};
+
+}  // namespace rt

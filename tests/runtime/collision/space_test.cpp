@@ -1,0 +1,235 @@
+#include "runtime/collision/space.hpp"
+
+#include <gtest/gtest.h>
+
+#include "../core/engine_fixture.hpp"
+
+namespace {
+
+class t_block : public rt::Instance {
+public:
+    void on_create() override { solid = true; }
+};
+RT_KIND(t_block, rt::Instance);
+
+class t_subblock : public t_block {};
+RT_KIND(t_subblock, t_block);
+
+class t_body : public rt::Instance {};
+RT_KIND(t_body, rt::Instance);
+
+class t_holder : public rt::Placeholder {};
+RT_KIND(t_holder, rt::Instance);
+
+// Falls onto blocks: its collision reaction with a block stops it.
+class t_faller : public rt::Instance {
+public:
+    double touched_at_y = -1;
+    static std::vector<const char*> collision_kinds() { return {"t_block"}; }
+    void on_collision(rt::Instance&) override {
+        touched_at_y = y;
+        set_vspeed(0);
+        gravity = 0;
+    }
+};
+RT_KIND(t_faller, rt::Instance);
+
+class Collision : public ::testing::Test {
+protected:
+    Collision() : e(rt_test::rooms({rt_test::room("r")})) {
+        block_spr = sprites.add("block", 16, 16);
+        // The cat's box: 4 px left and 7 px right of its origin, 6 px above and below.
+        cat_spr = sprites.add("catmask", 12, 13, 1, 4, 6);
+        ball_spr = sprites.add("ball", 8, 8, 1, 4, 4);
+        e.sprites = &sprites;
+        e.space().index_family(rt::kind_of<t_block>());
+        e.start();
+    }
+    t_block* block(double x, double y, double xs = 1) {
+        auto* b = e.create<t_block>(x, y);
+        b->sprite_index = block_spr;
+        b->image_xscale = xs;
+        e.space().refresh(*b);
+        return b;
+    }
+    t_body* cat(double x, double y) {
+        auto* c = e.create<t_body>(x, y);
+        c->sprite_index = cat_spr;
+        return c;
+    }
+    rt_test::FakeSprites sprites;
+    rt::Engine e;
+    int block_spr = -1, cat_spr = -1, ball_spr = -1;
+};
+
+TEST_F(Collision, CatBoxSpansFourLeftSevenRightSixUpAndDown) {
+    auto* c = cat(100, 100);
+    const rt::Box b = e.bbox(*c);
+    EXPECT_EQ(b.left, 96);
+    EXPECT_EQ(b.right, 107);
+    EXPECT_EQ(b.top, 94);
+    EXPECT_EQ(b.bottom, 106);
+}
+
+TEST_F(Collision, PlaceFreeAtTheEdgesOfABlock) {
+    block(112, 100);  // covers x 112..127, y 100..115
+    auto* c = cat(0, 0);
+    struct Case { double x, y; bool free; const char* what; };
+    const Case cases[] = {
+        {104, 108, true, "right edge one pixel short of the block"},
+        {105, 108, false, "right edge on the block's first column"},
+        {132, 108, true, "left edge just past the block"},
+        {131, 108, false, "left edge on the block's last column"},
+        {120, 93, true, "bottom edge just above the block"},
+        {120, 94, false, "bottom edge on the block's top row"},
+        {120, 122, true, "top edge just below the block"},
+        {120, 121, false, "top edge on the block's bottom row"},
+        {105.4, 108, false, "fractions count by pixel centres"},
+        {104.4, 108, true, "fractions count by pixel centres"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(e.space().place_free(*c, k.x, k.y), k.free) << k.what;
+    // A non-solid block does not block, but is still met.
+    e.first<t_block>()->solid = false;
+    EXPECT_TRUE(e.space().place_free(*c, 120, 108));
+    EXPECT_TRUE(e.space().place_meeting(*c, 120, 108, rt::kind_of<t_block>()));
+}
+
+TEST_F(Collision, MoveUntilContactStopsJustBeforeASolid) {
+    block(100, 0);
+    struct Case { double start_x, maxdist, end_x; const char* what; };
+    const Case cases[] = {
+        {80, 20, 92, "stops with its right edge beside the block"},
+        {91, 20, 92, "a 1 px gap closes"},
+        {92, 20, 92, "already touching: no move"},
+        {60, 5, 65, "the limit is reached first"},
+        {95, 20, 95, "already overlapping: no move"},
+    };
+    for (const auto& k : cases) {
+        auto* c = cat(k.start_x, 8);
+        e.space().move_contact_solid(*c, 0, k.maxdist);
+        EXPECT_EQ(c->x, k.end_x) << k.what;
+        c->destroy();
+    }
+}
+
+TEST_F(Collision, FallingBoxLandsFromItsPositionBeforeTheFramesMotion) {
+    block(0, 100, 4);
+    auto* f = e.create<t_faller>(10, 80);
+    f->sprite_index = ball_spr;  // covers y - 4 .. y + 3
+    f->set_vspeed(5);
+    std::vector<double> ys;
+    for (int k = 0; k < 6; ++k) {
+        e.run_frame();
+        ys.push_back(f->y);
+    }
+    // 85, 90, 95 free; the move to 100 meets the block: the reaction sees y 95 and stops it there.
+    EXPECT_EQ(f->touched_at_y, 95);
+    EXPECT_EQ(ys, (std::vector<double>{85, 90, 95, 95, 95, 95}));
+}
+
+TEST_F(Collision, RectangleQueriesTakeCornersInEitherOrder) {
+    auto* b = block(32, 32);
+    const rt::Kind* k = rt::kind_of<t_block>();
+    const double corners[][4] = {{30, 30, 33, 33}, {33, 33, 30, 30}, {33, 30, 30, 33}, {47, 47, 60, 60}};
+    for (const auto& c : corners)
+        EXPECT_EQ(e.space().collision_rectangle(c[0], c[1], c[2], c[3], k, false, nullptr), b)
+            << c[0] << "," << c[1] << " " << c[2] << "," << c[3];
+    EXPECT_EQ(e.space().collision_rectangle(48, 48, 60, 60, k, false, nullptr), nullptr);
+    EXPECT_EQ(e.space().collision_rectangle(30, 30, 33, 33, k, false, b), nullptr) << "the caller is left out";
+    EXPECT_EQ(e.space().collision_point(47.9, 32, k, true, nullptr), b);
+    EXPECT_EQ(e.space().collision_point(48, 32, k, true, nullptr), nullptr);
+    EXPECT_EQ(e.space().collision_line(0, 40, 100, 40, k, false, nullptr), b);
+    EXPECT_EQ(e.space().collision_line(0, 20, 100, 20, k, false, nullptr), nullptr);
+}
+
+TEST_F(Collision, FirstHitIsTheOldestInstanceAndChildKindsCount) {
+    auto* a = e.create<t_subblock>(10, 10);
+    a->sprite_index = block_spr;
+    e.space().refresh(*a);
+    block(12, 10);
+    EXPECT_EQ(e.space().collision_point(15, 15, rt::kind_of<t_block>(), false, nullptr), a);
+    EXPECT_EQ(e.space().collision_point(15, 15, rt::kind_of<t_subblock>(), false, nullptr), a);
+    EXPECT_EQ(e.space().collision_point(27, 15, rt::kind_of<t_subblock>(), false, nullptr), nullptr);
+}
+
+TEST_F(Collision, NearestGoesByOriginNotByBox) {
+    // A wide block whose box is close but whose origin is far, and a small one further by box.
+    block(50, 0, 10);   // origin (50, 0), box reaches x 50..209
+    auto* small = block(-40, 0);  // origin (-40, 0)
+    const rt::Kind* k = rt::kind_of<t_block>();
+    EXPECT_EQ(e.space().nearest(0, 0, k), small);
+    EXPECT_EQ(e.space().distance_to_point(*small, 0, 0), 25);
+    EXPECT_EQ(e.space().distance_to_point(*e.first<t_block>(), 0, 0), 50);
+    EXPECT_EQ(e.space().distance_to_point(*small, -30, 5), 0) << "inside the box";
+    EXPECT_EQ(e.space().nth_nearest(0, 0, k, 2), e.first<t_block>());
+    EXPECT_EQ(e.space().furthest(0, 0, k), e.first<t_block>());
+    EXPECT_EQ(e.space().nearest(0, 0, k, small), e.first<t_block>());
+}
+
+TEST_F(Collision, SleepingInsideARectangleHidesAndWakingBringsBack) {
+    auto* in = block(10, 10);
+    auto* out = block(300, 10);
+    e.set_active_region(0, 0, 100, 100, true, false);
+    EXPECT_FALSE(in->active());
+    EXPECT_TRUE(out->active());
+    EXPECT_EQ(e.count<t_block>(), 1);
+    EXPECT_EQ(e.find(in->id()), nullptr);
+    EXPECT_EQ(e.space().collision_point(12, 12, nullptr, false, nullptr), nullptr);
+    auto* c = cat(0, 0);
+    EXPECT_TRUE(e.space().place_free(*c, 15, 15));
+    e.set_active_region(0, 0, 100, 100, true, true);
+    EXPECT_TRUE(in->active());
+    EXPECT_EQ(e.space().collision_point(12, 12, nullptr, false, nullptr), in);
+    e.deactivate_all(c);
+    EXPECT_EQ(e.instance_count(), 1);
+    e.activate_kind(rt::kind_of<t_block>());
+    EXPECT_EQ(e.count<t_block>(), 2);
+}
+
+TEST_F(Collision, ParkedBlockIsInvisibleToBlockQueriesAndBlocksNothing) {
+    auto* b = block(10, 10);
+    auto* c = cat(0, 0);
+    rt::Instance* ph = e.park(*b, rt::kind_of<t_holder>());
+    EXPECT_EQ(e.space().collision_point(12, 12, rt::kind_of<t_block>(), false, nullptr), nullptr);
+    EXPECT_TRUE(e.space().place_free(*c, 15, 15));
+    EXPECT_EQ(e.space().nearest(0, 0, rt::kind_of<t_block>()), nullptr);
+    rt::Instance* back = e.unpark(*ph);
+    EXPECT_TRUE(back->solid);
+    EXPECT_FALSE(e.space().place_free(*c, 15, 15));
+}
+
+TEST_F(Collision, MovedOrDestroyedBlocksAreSeenWhereTheyAreAfterTheNextPhase) {
+    auto* b = block(0, 0);
+    auto* gone = block(200, 0);
+    auto* c = cat(0, 0);
+    b->x = 500;  // moved behind the grid's back
+    gone->destroy();
+    e.run_frame();
+    EXPECT_TRUE(e.space().place_free(*c, 8, 8));
+    EXPECT_FALSE(e.space().place_free(*c, 508, 8));
+    EXPECT_TRUE(e.space().place_free(*c, 208, 8));
+    b->image_xscale = 3;  // widened in place, as merging does
+    e.space().refresh(*b);
+    EXPECT_FALSE(e.space().place_free(*c, 540, 8));
+}
+
+TEST_F(Collision, PlainBounceReversesAlongTheBlockedAxis) {
+    block(100, 40, 1);
+    block(0, 100, 20);
+    auto* ball = e.create<t_body>(90, 50);
+    ball->sprite_index = ball_spr;
+    ball->set_hspeed(8);
+    ball->set_vspeed(2);
+    e.space().move_bounce_solid(*ball, false);
+    EXPECT_EQ(ball->hspeed(), -8);
+    EXPECT_EQ(ball->vspeed(), 2);
+    ball->x = 50;
+    ball->y = 92;
+    ball->set_hspeed(3);
+    ball->set_vspeed(6);
+    e.space().move_bounce_solid(*ball, true);
+    EXPECT_NEAR(ball->hspeed(), 3, 0.5) << "a precise bounce off a floor keeps the run";
+    EXPECT_LT(ball->vspeed(), 0);
+}
+
+}  // namespace
