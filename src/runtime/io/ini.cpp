@@ -11,7 +11,9 @@ namespace {
 // Save files are a few kilobytes; a larger "INI" is not one of ours and is not worth parsing.
 constexpr std::size_t kMaxIniBytes = std::size_t{8} << 20;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// A stray CR counts as a blank: otherwise a value read from "k=a\r\r\n" would keep a CR that
+// the next write and read would lose, and the file would not read back as it was written.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
