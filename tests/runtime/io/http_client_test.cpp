@@ -68,6 +68,22 @@ TEST(HttpClient, TwentyRequestsInOneFrameAllAnswerToTheirOwnIds) {
     EXPECT_TRUE(net.take_answers().empty());  // each answer is delivered once
 }
 
+// Answers that come while the game is busy wait for the next frame's take; none is lost.
+TEST(HttpClient, AnswersWaitUntilTheNextFrameTakesThem) {
+    LoopbackServer server;
+    HttpClient net(quick());
+    std::set<int> ids{net.get(server.url("/echo?a")), net.get(server.url("/echo?b")), net.get(server.url("/echo?c"))};
+    auto answers = collect(net, 3);
+    ASSERT_EQ(answers.size(), 3u);
+    // A long frame: new answers pile up untaken, then all come out of one take.
+    ids = {net.get(server.url("/echo?d")), net.get(server.url("/echo?e"))};
+    std::this_thread::sleep_for(500ms);
+    auto later = net.take_answers();
+    ASSERT_EQ(later.size(), 2u);
+    for (const auto& a : later) EXPECT_TRUE(ids.count(a.id));
+    EXPECT_TRUE(net.take_answers().empty());
+}
+
 TEST(HttpClient, ServerErrorsAreCompletedAnswersWithTheirStatus) {
     LoopbackServer server;
     HttpClient net(quick());
