@@ -1,0 +1,190 @@
+#include "runtime/io/scripted_net.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace rt {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The next blank-separated field of line, or "" at its end.
+std::string_view next_field(std::string_view& line) {
+    while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+    std::size_t n = 0;
+    while (n < line.size() && !is_blank(line[n])) ++n;
+    std::string_view field = line.substr(0, n);
+    line.remove_prefix(n);
+    return field;
+}
+
+std::optional<long> whole_number(std::string_view s, long lo, long hi) {
+    long v = 0;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || res.ec != std::errc{} || res.ptr != s.data() + s.size() || v < lo || v > hi)
+        return std::nullopt;
+    return v;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> unescape(std::string_view s, std::string& why) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i >= s.size()) {
+            why = "a body cannot end in a lone backslash";
+            return std::nullopt;
+        }
+        switch (s[i]) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case '\\': out += '\\'; break;
+        case 'x': {
+            int hi = i + 1 < s.size() ? hex_digit(s[i + 1]) : -1;
+            int lo = i + 2 < s.size() ? hex_digit(s[i + 2]) : -1;
+            if (hi < 0 || lo < 0) {
+                why = "\\x needs two hex digits";
+                return std::nullopt;
+            }
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+            break;
+        }
+        default:
+            why = std::string("unknown escape \\") + s[i];
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+constexpr long kMaxFrames = 1000000000L;
+
+}  // namespace
+
+std::optional<ScriptedNet> ScriptedNet::parse(std::string_view script, std::string* error) {
+    std::vector<Rule> rules;
+    int line_no = 0;
+    auto fail = [&](const std::string& why) -> std::optional<ScriptedNet> {
+        if (error) *error = "line " + std::to_string(line_no) + ": " + why;
+        return std::nullopt;
+    };
+    while (!script.empty()) {
+        ++line_no;
+        auto end = script.find('\n');
+        std::string_view line = script.substr(0, end);
+        script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        std::string_view rest = line;
+        std::string_view prefix = next_field(rest);
+        if (prefix.empty() || prefix.front() == '#') continue;
+
+        Rule rule;
+        rule.prefix = prefix == "*" ? "" : std::string(prefix);
+        std::string_view action = next_field(rest);
+        if (action == "never") {
+            rule.action = Rule::Action::never;
+        } else if (action == "fail" || action == "answer") {
+            rule.action = action == "fail" ? Rule::Action::fail : Rule::Action::answer;
+            std::string_view n = next_field(rest);
+            auto frames = whole_number(n, 1, kMaxFrames);
+            if (!frames) return fail("the frame count must be a whole number from 1, not '" + std::string(n) + "'");
+            rule.frames = *frames;
+        } else if (action.empty()) {
+            return fail("missing action after the URL prefix (answer, fail or never)");
+        } else {
+            return fail("unknown action '" + std::string(action) + "' (answer, fail or never)");
+        }
+
+        if (rule.action == Rule::Action::answer) {
+            std::string_view s = next_field(rest);
+            auto status = whole_number(s, 100, 999);
+            if (!status) return fail("the HTTP status must be a number from 100 to 999, not '" + std::string(s) + "'");
+            rule.status = static_cast<int>(*status);
+            if (!rest.empty()) rest.remove_prefix(1);  // the one blank before the body
+            std::string why;
+            auto body = unescape(rest, why);
+            if (!body) return fail(why);
+            rule.body = std::move(*body);
+        } else {
+            std::string_view extra = next_field(rest);
+            if (!extra.empty()) return fail("unexpected '" + std::string(extra) + "' after '" + std::string(action) + "'");
+        }
+        rules.push_back(std::move(rule));
+    }
+    return ScriptedNet(std::move(rules));
+}
+
+std::optional<ScriptedNet> ScriptedNet::load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string why;
+    auto net = parse(text.str(), &why);
+    if (!net && error) *error = path + ": " + why;
+    return net;
+}
+
+int ScriptedNet::get(const std::string& url) {
+    int id = next_id_++;
+    requests_.push_back(Request{id, frame_, url});
+    const Rule* rule = nullptr;
+    for (const auto& r : rules_) {
+        if (url.compare(0, r.prefix.size(), r.prefix) == 0) {
+            rule = &r;
+            break;
+        }
+    }
+    if (rule && rule->action == Rule::Action::never) return id;
+    HttpAnswer a;
+    a.id = id;
+    a.url = url;
+    if (rule && rule->action == Rule::Action::answer) {
+        a.ok = true;
+        a.http_status = rule->status;
+        a.body = rule->body;
+    }
+    pending_.push_back(Pending{frame_ + (rule ? rule->frames : 1), std::move(a)});
+    return id;
+}
+
+void ScriptedNet::begin_frame(long frame) {
+    frame_ = frame;
+    // Answers due in the same frame arrive in the order of their requests.
+    std::vector<Pending> later;
+    for (auto& p : pending_) {
+        if (p.due <= frame) ready_.push_back(std::move(p.answer));
+        else later.push_back(std::move(p));
+    }
+    pending_.swap(later);
+}
+
+std::vector<HttpAnswer> ScriptedNet::take_answers() {
+    std::vector<HttpAnswer> out;
+    out.swap(ready_);
+    return out;
+}
+
+void ScriptedNet::drop_pending() {
+    pending_.clear();
+    ready_.clear();
+}
+
+}  // namespace rt
