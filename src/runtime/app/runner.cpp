@@ -11,6 +11,11 @@
 #include <thread>
 
 #include "runtime/core/engine.hpp"
+#include "runtime/io/console.hpp"
+#include "runtime/io/file_system.hpp"
+#include "runtime/io/http_client.hpp"
+#include "runtime/io/runtime_settings.hpp"
+#include "runtime/io/scripted_net.hpp"
 
 namespace rt {
 
@@ -47,12 +52,6 @@ std::string data_dir() {
     return "data";
 }
 
-std::string default_save_dir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zwomp";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zwomp";
-    return ".";
-}
-
 int run_app(int argc, const char* const* argv, const GameSetup& game) {
     Options opt;
     std::string error;
@@ -64,7 +63,7 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         std::fputs(options_help(), stdout);
         return 0;
     }
-    if (opt.save_dir.empty()) opt.save_dir = default_save_dir();
+    if (opt.save_dir.empty()) opt.save_dir = save_dir_from_environment();
 
     RoomTable rooms = RoomTable::load_json_file(data_dir() + "/rooms.json", &error);
     if (rooms.size() == 0) {
@@ -80,7 +79,29 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         }
     }
 
+    // A headless run never touches the real network: without --net every request fails, as offline.
+    std::unique_ptr<HttpService> http;
+    if (!opt.net.empty()) {
+        auto net = ScriptedNet::load(opt.net, &error);
+        if (!net) {
+            std::fprintf(stderr, "zwomp: %s\n", error.c_str());
+            return 2;
+        }
+        http = std::make_unique<ScriptedNet>(std::move(*net));
+    } else if (opt.headless) {
+        http = std::make_unique<ScriptedNet>();
+    } else {
+        http = std::make_unique<HttpClient>();
+    }
+    DiskFileSystem files(opt.save_dir);
+    const RuntimeSettings settings = load_runtime_settings(files);
+    auto console = make_console_services(settings.console_emulation, settings.console_user);
+
     Engine engine(std::move(rooms));
+    engine.http = http.get();
+    engine.files = &files;
+    engine.console = console.get();
+    engine.settings = &settings;
     const std::uint64_t seed = opt.seed ? *opt.seed
         : opt.headless ? 1
         : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -18,8 +18,6 @@ struct GameSetup {
 
 // Where data/ is: next to the sources in a build tree, else beside the working directory.
 std::string data_dir();
-// The user's data folder for saves: $XDG_DATA_HOME/zwomp or ~/.local/share/zwomp.
-std::string default_save_dir();
 
 int run_app(int argc, const char* const* argv, const GameSetup& game);
 

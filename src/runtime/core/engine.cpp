@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "runtime/collision/space.hpp"
+#include "runtime/io/scripted_net.hpp"
 #include "runtime/core/mathx.hpp"
 
 namespace rt {
@@ -435,6 +436,16 @@ void Engine::dispatch(Ev ev) {
         if (!p || !p->alive() || !p->active_ || !p->kind_->handles[e]) continue;
         call(*p, ev, 0, nullptr);
     }
+}
+
+int Engine::http_get(const std::string& url) {
+    if (!http) {
+        offline_ = std::make_unique<ScriptedNet>();
+        http = offline_.get();
+    }
+    const int id = http->get(url);
+    trace({{"event", "http_request"}, {"id", id}, {"url", url}});
+    return id;
 }
 
 void Engine::deliver_http() {

@@ -26,6 +26,9 @@ struct Box {  // an axis-aligned box in room pixels, inclusive edges
 
 // Drawing around the frame's draw phases; the renderer implements it, headless runs may leave it out.
 class Space;
+class FileSystem;
+class ConsoleServices;
+struct RuntimeSettings;
 
 class FrameDrawing {
 public:
@@ -52,6 +55,9 @@ public:
     FrameDrawing* drawing = nullptr;
     HttpService* http = nullptr;
     SeedSource* seeds = nullptr;
+    FileSystem* files = nullptr;          // rooted at the save folder
+    ConsoleServices* console = nullptr;
+    const RuntimeSettings* settings = nullptr;
     // Outside input enters here, once at the start of each frame (input devices, audio clock, net).
     std::vector<std::function<void(long frame)>> frame_start_hooks;
     std::function<bool()> any_key_pressed;
@@ -130,6 +136,10 @@ public:
     // Every instance in instance order, sleeping ones included, as a snapshot.
     std::vector<Instance*> snapshot_all() const;
 
+    // An HTTP GET; the answer comes as the asynchronous event of a later frame. Without a network
+    // service the request fails at the start of the next frame like any unanswered one.
+    int http_get(const std::string& url);
+
     // ---- rooms ----
     const RoomTable& rooms() const { return rooms_; }
     int room() const { return room_; }
@@ -193,6 +203,7 @@ private:
     bool ended_ = false;
     long frame_ = 0;
     int next_id_ = 100001;
+    std::unique_ptr<HttpService> offline_;
 
     // The instance order. A slot is emptied when its instance is destroyed and closed up when
     // the frame ends, so indices stay valid through a frame.

@@ -123,3 +123,15 @@ TEST(Options, FrameFilesAreRepeatableAndPlayersGoWithAStartRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Headless, NetScriptErrorsAreStatusTwoAndRequestsAreTraced) {
+    const fs::path bad = dir / "bad.net";
+    std::ofstream(bad) << "* sometimes 3\n";
+    const Outcome r = run_zwomp(base() + " --frames 2 --net " + bad.string());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("line 1"), std::string::npos) << r.out;
+}
+
+}  // namespace
