@@ -57,6 +57,10 @@ bool SoundBank::parse_table(std::string_view text, std::string* error) {
         if (error) *error = "sound table is not an object with a \"sounds\" list";
         return false;
     }
+    if (doc.contains("rate") && doc["rate"].is_number_integer()) {
+        int rate = doc["rate"].get<int>();
+        if (rate >= 8000 && rate <= 96000) options_.rate = rate;
+    }
     std::string skipped;
     for (const auto& s : doc["sounds"]) {
         SoundAsset a;
