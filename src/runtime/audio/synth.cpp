@@ -107,27 +107,41 @@ void tune(std::vector<double>& s, int rate, Rng& r) {
     const std::size_t n = s.size();
     const auto note_len = static_cast<std::size_t>(eighth * rate);
     if (note_len == 0) return;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t k = i / note_len;
-        if ((k + 1) * note_len > n) break;  // the tail shorter than a note stays silent
-        double u = static_cast<double>(i - k * note_len) / static_cast<double>(note_len);
-        double t = static_cast<double>(i) / rate;
-        double env = std::min(1.0, u * 50) * (1 - u);
+    const double inv_len = 1.0 / static_cast<double>(note_len);
+    // Phases run on across notes, so a held pitch keeps its waveform and the cost stays per note.
+    double mel_phase = 0;
+    double bass_re = 1, bass_im = 0;  // the bass sine as a turning unit vector: no sin per sample
+    for (std::size_t k = 0; (k + 1) * note_len <= n; ++k) {
         const auto& ph = phrases[static_cast<std::size_t>(kForm[(k / 32) % 4])];
         int deg = ph[k % 32];
-        double v = 0;
-        if (deg >= 0) {
-            double hz = midi_hz(root + 12 + 12 * (deg / 5) + kScale[static_cast<std::size_t>(deg % 5)]);
-            double tri = 2 * std::fabs(2 * std::fmod(hz * t, 1.0) - 1) - 1;
-            v += 0.18 * tri * env;
+        double mel_hz = deg < 0 ? 0
+                                : midi_hz(root + 12 + 12 * (deg / 5) +
+                                          kScale[static_cast<std::size_t>(deg % 5)]);
+        int bass_deg = (k / 8) % 4 == 3 ? 3 : ((k / 8) % 4 == 2 ? 2 : 0);
+        double bass_hz = midi_hz(root + kScale[static_cast<std::size_t>(bass_deg)]);
+        // Off-beat eighths sound only their first half in the bass: a bouncing line.
+        const std::size_t bass_len = k % 2 == 0 ? note_len : note_len / 2;
+        const double mel_step = mel_hz / rate;
+        const double rot_re = std::cos(kTau * bass_hz / rate), rot_im = std::sin(kTau * bass_hz / rate);
+        double norm = std::hypot(bass_re, bass_im);  // rounding drift, put right once a note
+        bass_re /= norm;
+        bass_im /= norm;
+        for (std::size_t j = 0; j < note_len; ++j) {
+            double u = static_cast<double>(j) * inv_len;
+            double env = std::min(1.0, u * 50) * (1 - u);
+            double v = 0;
+            if (deg >= 0) {
+                mel_phase += mel_step;
+                if (mel_phase >= 1) mel_phase -= 1;
+                double tri = 2 * std::fabs(2 * mel_phase - 1) - 1;
+                v += 0.18 * tri * env;
+            }
+            double re = bass_re * rot_re - bass_im * rot_im;
+            bass_im = bass_re * rot_im + bass_im * rot_re;
+            bass_re = re;
+            if (j < bass_len) v += 0.15 * bass_im * env;
+            s[k * note_len + j] = v;
         }
-        if (k % 2 == 0 || u < 0.5) {
-            int bass_deg = (k / 8) % 4 == 3 ? 3 : ((k / 8) % 4 == 2 ? 2 : 0);
-            double hz = midi_hz(root + kScale[static_cast<std::size_t>(bass_deg)]);
-            double benv = std::min(1.0, u * 50) * (1 - u);
-            v += 0.15 * std::sin(kTau * hz * t) * benv;
-        }
-        s[i] = v;
     }
 }
 
