@@ -24,6 +24,7 @@ public:
     bool audible() const override { return device_ != 0; }
     // Notices the device being unplugged. Hand every SDL event here.
     void handle_sdl_event(const SDL_Event& ev);
+    SDL_AudioDeviceID device_id() const { return device_; }
 
 private:
     static void callback(void* self, Uint8* stream, int len);
