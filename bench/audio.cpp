@@ -62,7 +62,7 @@ int main() {
         std::vector<int> qids;
         for (int i = 0; i < 8; ++i) qids.push_back(quiet.add({numbered("q", i), 2.0, chars[i % 4], 0}));
         rt::Mixer m(quiet);
-        rt::NullAudioDevice dev(m.core());
+        rt::NullAudioDevice dev(m);
         fill(m, qids);
         constexpr int kFramesOfGame = 30000;
         auto t0 = Clock::now();

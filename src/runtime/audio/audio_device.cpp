@@ -1,14 +1,18 @@
 #include "runtime/audio/audio_device.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rt {
 
-void advance_silently(MixerCore& core, double seconds, double& carry, std::vector<float>* capture) {
+void advance_silently(Mixer& mixer, double seconds, double& carry, std::vector<float>* capture) {
+    mixer.flush();
+    MixerCore& core = mixer.core();
     if (!std::isfinite(seconds) || seconds <= 0) {
         core.render(nullptr, 0);  // still takes the commands, so stops and plays show at once
         return;
     }
+    seconds = std::min(seconds, 3600.0);  // a stalled clock must not turn into an endless loop
     double want = seconds * kMixRate + carry;
     double whole = std::floor(want);
     carry = want - whole;
@@ -32,6 +36,6 @@ void advance_silently(MixerCore& core, double seconds, double& carry, std::vecto
     }
 }
 
-void NullAudioDevice::advance(double seconds) { advance_silently(core_, seconds, carry_, capture_); }
+void NullAudioDevice::advance(double seconds) { advance_silently(mixer_, seconds, carry_, capture_); }
 
 }  // namespace rt

@@ -5,7 +5,7 @@
 // would with sound, frame for frame, and the same way on every run.
 #include <vector>
 
-#include "runtime/audio/mixer_core.hpp"
+#include "runtime/audio/mixer.hpp"
 
 namespace rt {
 
@@ -19,7 +19,7 @@ public:
 
 class NullAudioDevice : public AudioDevice {
 public:
-    explicit NullAudioDevice(MixerCore& core) : core_(core) {}
+    explicit NullAudioDevice(Mixer& mixer) : mixer_(mixer) {}
 
     void advance(double seconds) override;
     bool audible() const override { return false; }
@@ -28,13 +28,13 @@ public:
     void capture_into(std::vector<float>* samples) { capture_ = samples; }
 
 private:
-    MixerCore& core_;
+    Mixer& mixer_;
     double carry_ = 0;  // fractions of an output frame left over from earlier advances
     std::vector<float>* capture_ = nullptr;
 };
 
-// Advances a core by `seconds` of output frames, keeping the fraction in `carry`, rendering into
+// Advances the mixer by `seconds` of output frames, keeping the fraction in `carry`, rendering into
 // `capture` when given. Shared with real devices that lose their hardware mid-game.
-void advance_silently(MixerCore& core, double seconds, double& carry, std::vector<float>* capture);
+void advance_silently(Mixer& mixer, double seconds, double& carry, std::vector<float>* capture);
 
 }  // namespace rt

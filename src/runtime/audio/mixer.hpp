@@ -53,6 +53,9 @@ public:
     void set_pitch(SoundHandle h, double pitch);  // no upper bound
     double track_position(SoundHandle h) const;  // seconds into the sound; 0 when not playing
 
+    // Hands on the commands the ring had no room for. Devices call it with every advance.
+    void flush();
+
     void set_master_gain(double gain);
     double master_gain() const { return master_; }
     void set_listener(double x, double y);
@@ -86,7 +89,6 @@ private:
     int find(SoundHandle h) const;
     Emitter* emitter_at(int emitter);
     void send(const MixCommand& c);
-    void flush();
     MixCommand voice_command(MixCommand::Op op, int voice) const;
 
     SoundBank& bank_;

@@ -5,7 +5,8 @@
 //   <frame> pad<slot> <button code> down|up
 //   <frame> pad<slot> axis <axis code> <value>
 //   <frame> key <NAME> down|up
-// Blank lines and text after '#' are ignored.
+// Blank lines and text after '#' are ignored. <frame> is the frame number handed to
+// Input::begin_frame at whose start the event takes effect; a frame already passed means the next.
 #include <cstdio>
 #include <string>
 #include <string_view>

@@ -36,16 +36,27 @@ void SdlAudioDevice::close() {
 
 void SdlAudioDevice::callback(void* self, Uint8* stream, int len) {
     auto* dev = static_cast<SdlAudioDevice*>(self);
-    dev->core_.render(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+    dev->mixer_.core().render(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
 
 void SdlAudioDevice::advance(double seconds) {
-    if (device_ == 0) advance_silently(core_, seconds, carry_, nullptr);
+    if (device_ == 0)
+        advance_silently(mixer_, seconds, carry_, nullptr);
+    else
+        mixer_.flush();
 }
 
 void SdlAudioDevice::handle_sdl_event(const SDL_Event& ev) {
     if (ev.type == SDL_AUDIODEVICEREMOVED && ev.adevice.iscapture == 0 && ev.adevice.which == device_)
         close();
+}
+
+std::unique_ptr<AudioDevice> open_audio_device(Mixer& mixer, bool headless) {
+    if (!headless) {
+        auto dev = std::make_unique<SdlAudioDevice>(mixer);
+        if (dev->open()) return dev;
+    }
+    return std::make_unique<NullAudioDevice>(mixer);
 }
 
 }  // namespace rt

@@ -4,7 +4,7 @@
 // silence at the game's pace, so sounds still end and the game never waits on a sound forever.
 #include <SDL.h>
 
-#include <vector>
+#include <memory>
 
 #include "runtime/audio/audio_device.hpp"
 
@@ -12,7 +12,7 @@ namespace rt {
 
 class SdlAudioDevice : public AudioDevice {
 public:
-    explicit SdlAudioDevice(MixerCore& core) : core_(core) {}
+    explicit SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {}
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -30,10 +30,14 @@ private:
     static void callback(void* self, Uint8* stream, int len);
     void close();
 
-    MixerCore& core_;
+    Mixer& mixer_;
     SDL_AudioDeviceID device_ = 0;
     bool started_ = false;
     double carry_ = 0;
 };
+
+// The device a session uses: SDL's default output in a window, the null device headless or when
+// no output opens. Never fails.
+std::unique_ptr<AudioDevice> open_audio_device(Mixer& mixer, bool headless);
 
 }  // namespace rt

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 struct Headless {
     rt::SoundBank bank{rt::SoundBank::Options{"", false, 22050}};
     rt::Mixer mixer{bank};
-    rt::NullAudioDevice device{mixer.core()};
+    rt::NullAudioDevice device{mixer};
 
     int sound(const std::string& name, double seconds) {
         return bank.add({name, seconds, rt::SoundCharacter::blip, 0});
@@ -182,12 +182,30 @@ TEST(StopAndPause, ByHandleByAssetAndAll) {
     h.mixer.stop(12345);  // unknown handles are harmless
 }
 
+TEST(Commands, AFloodOfCommandsBetweenTwoFramesIsKeptInOrder) {
+    Headless h;
+    auto id = h.sound("s", 10);
+    auto a = h.mixer.play(id, 50, false);
+    for (int i = 0; i < 20000; ++i) h.mixer.set_pitch(a, 0.5 + (i % 3));  // far more than the ring holds
+    h.mixer.set_pitch(a, 2);
+    auto b = h.mixer.play(id, 50, false);
+    h.mixer.stop(b);
+    h.frames(1);  // takes what fits
+    h.frames(1);
+    h.frames(1);
+    h.frames(30);
+    EXPECT_NEAR(h.mixer.track_position(a), 2.0 * 30 / 30 + 3 * (2.0 / 30), 0.5)
+        << "the last pitch given wins once the backlog is through";
+    EXPECT_FALSE(h.mixer.is_playing(b));
+    EXPECT_TRUE(h.mixer.is_playing(a));
+}
+
 // Plays a constant-level sound and returns the left channel of everything heard.
 struct Listening {
     ArtDir art;
     rt::SoundBank bank;
     rt::Mixer mixer{bank};
-    rt::NullAudioDevice device{mixer.core()};
+    rt::NullAudioDevice device{mixer};
     std::vector<float> heard;
     int id;
 

@@ -19,7 +19,7 @@ protected:
     }
     rt::SoundBank bank_;
     rt::Mixer mixer_{bank_};
-    rt::SdlAudioDevice device_{mixer_.core()};
+    rt::SdlAudioDevice device_{mixer_};
 };
 
 bool wait_until_ended(rt::Mixer& m, rt::SoundHandle h, int max_ms) {
