@@ -15,16 +15,6 @@ constexpr std::uint64_t kEndedBit = std::uint64_t{1} << 39;
 
 double wrap(double p, double len) { return p < len ? p : p - len * std::floor(p / len); }
 
-float sample_at(const SampleBuffer& b, double p, int channel, bool loop) {
-    auto i = static_cast<std::size_t>(p);
-    if (i >= b.frames) i = b.frames - 1;
-    std::size_t j = i + 1 < b.frames ? i + 1 : (loop ? 0 : i);
-    auto ch = static_cast<std::size_t>(b.channels);
-    float s0 = b.data[i * ch + static_cast<std::size_t>(channel)];
-    float s1 = b.data[j * ch + static_cast<std::size_t>(channel)];
-    auto frac = static_cast<float>(p - static_cast<double>(i));
-    return (s0 + (s1 - s0) * frac) * (1.0f / 32768.0f);
-}
 }  // namespace
 
 MixerCore::MixerCore() : ring_(new MixCommand[kRing]) {
@@ -165,21 +155,31 @@ void MixerCore::mix_voice(Voice& v, int index, float* out, int frames) {
     }
 
     if (out && b.audible() && (gl > 0 || gr > 0) && (g0 > 0 || gt > 0)) {
-        const double p0 = v.pos;
-        if (b.channels == 2) {
-            for (int i = 0; i < count; ++i) {
-                double p = wrap(p0 + step * i, len);
-                float g = gain_at(i);
-                out[2 * i] += sample_at(b, p, 0, v.loop) * g * gl;
-                out[2 * i + 1] += sample_at(b, p, 1, v.loop) * g * gr;
+        // Positions inside the block are stepped, not recomputed; only the state kept at the
+        // block's end must match the silent path, and that is computed the same way below.
+        const std::int16_t* d = b.data.data();
+        const std::size_t last = b.frames - 1;
+        const bool stereo = b.channels == 2;
+        const bool steady = gs == 0;
+        double p = v.pos;
+        for (int i = 0; i < count; ++i) {
+            auto k = static_cast<std::size_t>(p);
+            if (k > last) k = last;
+            std::size_t k1 = k < last ? k + 1 : (v.loop ? 0 : last);
+            auto frac = static_cast<float>(p - static_cast<double>(k));
+            float g = (steady ? g0 : gain_at(i)) * (1.0f / 32768.0f);
+            if (stereo) {
+                float l0 = d[2 * k], l1 = d[2 * k1], r0 = d[2 * k + 1], r1 = d[2 * k1 + 1];
+                out[2 * i] += (l0 + (l1 - l0) * frac) * g * gl;
+                out[2 * i + 1] += (r0 + (r1 - r0) * frac) * g * gr;
+            } else {
+                float s0 = d[k], s1 = d[k1];
+                float smp = (s0 + (s1 - s0) * frac) * g;
+                out[2 * i] += smp * gl;
+                out[2 * i + 1] += smp * gr;
             }
-        } else {
-            for (int i = 0; i < count; ++i) {
-                double p = wrap(p0 + step * i, len);
-                float s = sample_at(b, p, 0, v.loop) * gain_at(i);
-                out[2 * i] += s * gl;
-                out[2 * i + 1] += s * gr;
-            }
+            p += step;
+            if (p >= len) p = wrap(p, len);
         }
     }
 
