@@ -10,7 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "runtime/audio/audio_device.hpp"
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/engine.hpp"
+#include "runtime/input/input.hpp"
+#include "runtime/input/input_script.hpp"
 #include "runtime/io/console.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/io/http_client.hpp"
@@ -97,7 +102,36 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     const RuntimeSettings settings = load_runtime_settings(files);
     auto console = make_console_services(settings.console_emulation, settings.console_user);
 
+    // Sounds: headless runs keep only lengths, so is-playing and track positions behave as heard.
+    SoundBank bank({opt.art_dir, !opt.headless, 22050});
+    if (!bank.load_table(data_dir() + "/sounds.json", &error))
+        std::fprintf(stderr, "zwomp: %s\n", error.c_str());
+    Mixer mixer(bank);
+    std::unique_ptr<AudioDevice> audio_device = std::make_unique<NullAudioDevice>(mixer);
+
+    Input input(console->is_console() ? 3 : 2);
+    if (!opt.input.empty()) {
+        InputScript script = load_input_script(opt.input);
+        if (!script.ok()) {
+            std::fprintf(stderr, "zwomp: %s: %s\n", opt.input.c_str(), script.error.c_str());
+            return 2;
+        }
+        input.post(script.events);
+    }
+    InputRecorder recorder;
+    if (!opt.record.empty()) {
+        if (!recorder.open(opt.record)) {
+            std::fprintf(stderr, "zwomp: cannot write input recording %s\n", opt.record.c_str());
+            return 2;
+        }
+        input.set_recorder(&recorder);
+    }
+
     Engine engine(std::move(rooms));
+    engine.input = &input;
+    engine.audio = &mixer;
+    engine.frame_start_hooks.push_back([&](long f) { input.begin_frame(f); });
+    engine.any_key_pressed = [&] { return input.any_key_pressed(); };
     engine.http = http.get();
     engine.files = &files;
     engine.console = console.get();
@@ -138,6 +172,7 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     auto next = std::chrono::steady_clock::now();
     while (!engine.ended() && (opt.frames < 0 || engine.frame() < opt.frames)) {
         engine.run_frame();
+        audio_device->advance(1.0 / std::max(1, engine.room_speed));
         for (const auto& d : opt.dumps)
             if (d.frame == engine.frame() && !write_text_file(d.path, engine.dump_state().dump(1) + "\n"))
                 std::fprintf(stderr, "zwomp: cannot write state dump %s\n", d.path.c_str());

@@ -27,6 +27,8 @@ struct Box {  // an axis-aligned box in room pixels, inclusive edges
 // Drawing around the frame's draw phases; the renderer implements it, headless runs may leave it out.
 class Space;
 class FileSystem;
+class Input;
+class Mixer;
 class ConsoleServices;
 struct RuntimeSettings;
 
@@ -56,6 +58,8 @@ public:
     HttpService* http = nullptr;
     SeedSource* seeds = nullptr;
     FileSystem* files = nullptr;          // rooted at the save folder
+    Input* input = nullptr;               // pads and keyboard, as of this frame
+    Mixer* audio = nullptr;
     ConsoleServices* console = nullptr;
     const RuntimeSettings* settings = nullptr;
     // Outside input enters here, once at the start of each frame (input devices, audio clock, net).

@@ -135,3 +135,20 @@ TEST_F(Headless, NetScriptErrorsAreStatusTwoAndRequestsAreTraced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Headless, InputScriptErrorsNameTheLineAndGoodScriptsRun) {
+    const fs::path bad = dir / "bad.in", good = dir / "good.in";
+    std::ofstream(bad) << "1 pad0 connect\n2 pad0 jump\n";
+    const Outcome r = run_zwomp(base() + " --frames 2 --input " + bad.string());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("line 2"), std::string::npos) << r.out;
+    std::ofstream(good) << "1 pad0 connect\n2 pad0 32769 down\n3 key SPACE down\n";
+    const fs::path rec = dir / "rec.in";
+    const Outcome ok = run_zwomp(base() + " --frames 4 --input " + good.string() + " --record " + rec.string());
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_NE(slurp(rec).find("32769 down"), std::string::npos) << "the session's input is recorded";
+}
+
+}  // namespace
