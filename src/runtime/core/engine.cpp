@@ -165,79 +165,69 @@ void Engine::perform(Instance& inst, Ev ev, int sub, Instance* other) {
     call(inst, ev, sub, other);
 }
 
+// The new object takes the old one's identity: id, place in the instance order, wakefulness and
+// every built-in variable.
+void Engine::take_identity(Instance& to, const Instance& from, Kind* kind) {
+    to.copy_builtins_from(from);
+    to.id_ = from.id_;
+    to.kind_ = kind;
+    to.engine_ = this;
+    to.order_index_ = from.order_index_;
+    to.active_ = from.active_;
+}
+
+// Puts obj into the slot of the instance order that `out` held; out's object is handed back.
+std::unique_ptr<Instance> Engine::swap_in(Instance& out, std::unique_ptr<Instance> obj) {
+    space_->removed(out);
+    needs_compact_ = true;
+    auto& slot = order_[out.order_index_];
+    std::unique_ptr<Instance> old = std::move(slot);
+    Instance* p = obj.get();
+    slot = std::move(obj);
+    by_id_[p->id_] = p;
+    list_instance(p);
+    space_->added(*p);
+    return old;
+}
+
 Instance* Engine::park(Instance& inst, Kind* as) {
-    if (!inst.alive()) return &inst;
-    auto& slot = order_[inst.order_index_];
-    if (slot.get() != &inst) return &inst;
-    auto ph_obj = as->make();
-    auto* ph = dynamic_cast<Placeholder*>(ph_obj.get());
+    if (!inst.alive() || order_[inst.order_index_].get() != &inst) return &inst;
+    auto obj = as->make();
+    auto* ph = dynamic_cast<Placeholder*>(obj.get());
     if (!ph) throw std::logic_error("kind " + as->name + " cannot hold a parked instance");
-    ph->copy_builtins_from(inst);
-    ph->id_ = inst.id_;
-    ph->kind_ = as;
-    ph->engine_ = this;
-    ph->order_index_ = inst.order_index_;
-    ph->active_ = inst.active_;
+    take_identity(*ph, inst, as);
     ph->original = inst.kind_->number;
     // Solidity belongs to the kind: a stand-in blocks nothing. The body keeps its own value.
     ph->solid = false;
-    space_->removed(inst);
     inst.state_ = Instance::State::suspended;
-    needs_compact_ = true;
-    ph->body_ = std::move(slot);
-    slot = std::move(ph_obj);
-    by_id_[ph->id_] = ph;
-    list_instance(ph);
-    space_->added(*ph);
+    ph->body_ = swap_in(inst, std::move(obj));
     return ph;
 }
 
 Instance* Engine::unpark(Instance& placeholder) {
     auto* ph = dynamic_cast<Placeholder*>(&placeholder);
-    if (!ph || !ph->alive() || !ph->body_) return &placeholder;
-    auto& slot = order_[ph->order_index_];
-    if (slot.get() != ph) return &placeholder;
+    if (!ph || !ph->alive() || !ph->body_ || order_[ph->order_index_].get() != ph) return &placeholder;
     std::unique_ptr<Instance> body = std::move(ph->body_);
     Instance* inst = body.get();
     const bool own_solid = inst->solid;
-    inst->copy_builtins_from(*ph);
+    take_identity(*inst, *ph, inst->kind_);
     inst->solid = own_solid;
-    inst->active_ = ph->active_;
-    inst->order_index_ = ph->order_index_;
     inst->state_ = Instance::State::live;
-    space_->removed(*ph);
     ph->state_ = Instance::State::dead;
-    needs_compact_ = true;
-    bury(std::move(slot));
-    slot = std::move(body);
-    by_id_[inst->id_] = inst;
-    list_instance(inst);
-    space_->added(*inst);
+    bury(swap_in(*ph, std::move(body)));
     return inst;
 }
 
 Instance* Engine::become(Instance& inst, Kind* to) {
     if (!inst.alive()) return &inst;
     call(inst, Ev::destroy, 0, nullptr);
-    if (!inst.alive()) return &inst;  // its destroy handler removed it for good
-    auto& slot = order_[inst.order_index_];
-    if (slot.get() != &inst) return &inst;
+    // Its destroy handler may have removed it for good.
+    if (!inst.alive() || order_[inst.order_index_].get() != &inst) return &inst;
     auto obj = to->make();
     Instance* next = obj.get();
-    next->copy_builtins_from(inst);
-    next->id_ = inst.id_;
-    next->kind_ = to;
-    next->engine_ = this;
-    next->order_index_ = inst.order_index_;
-    next->active_ = inst.active_;
-    space_->removed(inst);
+    take_identity(*next, inst, to);
     inst.state_ = Instance::State::dead;
-    needs_compact_ = true;
-    bury(std::move(slot));
-    slot = std::move(obj);
-    by_id_[next->id_] = next;
-    list_instance(next);
-    space_->added(*next);
+    bury(swap_in(inst, std::move(obj)));
     call(*next, Ev::create, 0, nullptr);
     if (next->alive()) space_->refresh(*next);
     return next;
@@ -258,19 +248,9 @@ void Engine::deactivate_all(const Instance* except) {
         if (p && p->alive() && p.get() != except) p->active_ = false;
 }
 
-void Engine::deactivate_kind(const Kind* kind) {
+void Engine::set_kind_active(const Kind* kind, bool active) {
     for (auto& p : order_)
-        if (p && p->alive() && p->kind_->is_a(kind)) p->active_ = false;
-}
-
-void Engine::activate_all() {
-    for (auto& p : order_)
-        if (p && p->alive()) p->active_ = true;
-}
-
-void Engine::activate_kind(const Kind* kind) {
-    for (auto& p : order_)
-        if (p && p->alive() && p->kind_->is_a(kind)) p->active_ = true;
+        if (p && p->alive() && (!kind || p->kind_->is_a(kind))) p->active_ = active;
 }
 
 void Engine::set_active_region(double left, double top, double width, double height, bool inside, bool active) {

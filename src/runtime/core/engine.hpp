@@ -131,9 +131,9 @@ public:
     // draw, its alarms stand still, and no existence test, iteration or collision query finds it.
     void set_active(Instance& inst, bool active);
     void deactivate_all(const Instance* except);
-    void deactivate_kind(const Kind* kind);
-    void activate_all();
-    void activate_kind(const Kind* kind);
+    void deactivate_kind(const Kind* kind) { set_kind_active(kind, false); }
+    void activate_all() { set_kind_active(nullptr, true); }
+    void activate_kind(const Kind* kind) { set_kind_active(kind, true); }
     // Puts to sleep (active false) or wakes the instances whose box meets the rectangle (inside)
     // or lies wholly outside it (!inside); an instance without a mask counts by its origin.
     void set_active_region(double left, double top, double width, double height, bool inside, bool active);
@@ -196,6 +196,9 @@ private:
     void finish_frame();
     void list_instance(Instance* inst);
     void bury(std::unique_ptr<Instance> obj);
+    void take_identity(Instance& to, const Instance& from, Kind* kind);
+    std::unique_ptr<Instance> swap_in(Instance& out, std::unique_ptr<Instance> obj);
+    void set_kind_active(const Kind* kind, bool active);  // null kind: every instance
     void compact();
 
     KindRegistry& kinds_;
