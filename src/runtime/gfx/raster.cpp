@@ -1,0 +1,427 @@
+#include "runtime/gfx/raster.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace rt {
+namespace {
+
+constexpr int kChunk = 256;
+constexpr double kTwoPi = 6.283185307179586;
+
+inline std::uint32_t div255_pairs(std::uint32_t x) {
+    // Divides two 16-bit lanes (bits 0-15 and 16-31) by 255 with rounding; result in the low bytes.
+    return ((x + 0x800080u + ((x >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+}
+
+inline Pixel blend_over(Pixel d, Pixel s) {
+    std::uint32_t ia = 255u - (s >> 24);
+    if (ia == 255u) return d + s;  // s is transparent: its colour lanes are zero too
+    if (ia == 0u) return s;
+    std::uint32_t rb = div255_pairs((d & 0xFF00FFu) * ia);
+    std::uint32_t ag = div255_pairs(((d >> 8) & 0xFF00FFu) * ia) << 8;
+    return s + rb + ag;
+}
+
+inline Pixel blend_add(Pixel d, Pixel s) {
+    std::uint32_t rb = (d & 0xFF00FFu) + (s & 0xFF00FFu);
+    std::uint32_t ag = ((d >> 8) & 0xFF00FFu) + ((s >> 8) & 0xFF00FFu);
+    std::uint32_t crb = rb & 0x1000100u, cag = ag & 0x1000100u;
+    rb |= crb - (crb >> 8);
+    ag |= cag - (cag >> 8);
+    return (rb & 0xFF00FFu) | ((ag & 0xFF00FFu) << 8);
+}
+
+inline int ch(Pixel p, int shift) { return static_cast<int>((p >> shift) & 255u); }
+inline Pixel pack(int a, int r, int g, int b) {
+    return (static_cast<Pixel>(a) << 24) | (static_cast<Pixel>(r) << 16) |
+           (static_cast<Pixel>(g) << 8) | static_cast<Pixel>(b);
+}
+
+// One affine function of the target position, f(x, y) = a x + b y + c.
+struct Plane {
+    double a = 0, b = 0, c = 0;
+    double at(double x, double y) const { return a * x + b * y + c; }
+};
+
+Plane make_plane(const RasterVertex* v, double f0, double f1, double f2, double det) {
+    double dx1 = v[1].x - v[0].x, dy1 = v[1].y - v[0].y;
+    double dx2 = v[2].x - v[0].x, dy2 = v[2].y - v[0].y;
+    Plane p;
+    p.a = ((f1 - f0) * dy2 - (f2 - f0) * dy1) / det;
+    p.b = (dx1 * (f2 - f0) - dx2 * (f1 - f0)) / det;
+    p.c = f0 - p.a * v[0].x - p.b * v[0].y;
+    return p;
+}
+
+inline std::int32_t fx(double v) {
+    return static_cast<std::int32_t>(std::llround(std::clamp(v, -32767.0, 32767.0) * 65536.0));
+}
+
+struct Texture {
+    const Pixel* px;
+    int w, h;
+    Pixel at(std::int32_t u, std::int32_t v) const {
+        int iu = u >> 16, iv = v >> 16;
+        iu = iu < 0 ? 0 : (iu >= w ? w - 1 : iu);
+        iv = iv < 0 ? 0 : (iv >= h ? h - 1 : iv);
+        return px[static_cast<std::size_t>(iv) * w + iu];
+    }
+};
+
+// Per-draw tables and constants of the distorting shaders.
+struct ShaderSetup {
+    ShaderKind filter = ShaderKind::none;  // the colour treatment after fetching
+    bool haze = false, radial = false, blur = false;
+    std::int32_t haze_u[1024], haze_v[1024];
+    std::int64_t haze_kv = 0, haze_ku = 0;
+    int haze_phase = 0;
+    std::int32_t cu = 0, cv = 0, strength = 0;  // radial: centre (16.16 px), strength (16.16)
+    int brightness = 256;
+    int taps = 0;
+    std::int32_t tap_du[25], tap_dv[25];
+    int tap_w[25];
+};
+
+void setup_shader(const ShaderState* s, const Texture* tex, ShaderSetup& out) {
+    if (!s) return;
+    switch (s->kind) {
+        case ShaderKind::haze: out.filter = ShaderKind::passthrough; out.haze = true; break;
+        case ShaderKind::haze_rb: out.filter = ShaderKind::swap_rb; out.haze = true; break;
+        case ShaderKind::haze_gb: out.filter = ShaderKind::swap_gb; out.haze = true; break;
+        case ShaderKind::haze_gs: out.filter = ShaderKind::greyscale; out.haze = true; break;
+        case ShaderKind::haze_invert: out.filter = ShaderKind::invert; out.haze = true; break;
+        case ShaderKind::radial:
+        case ShaderKind::radblur: out.radial = true; break;
+        case ShaderKind::blur: out.blur = true; break;
+        default: out.filter = s->kind; break;
+    }
+    if (!tex) {
+        out.haze = out.radial = out.blur = false;
+        return;
+    }
+    if (out.haze) {
+        double amp_u = s->haze[0] * tex->w, amp_v = s->haze[1] * tex->h;
+        for (int k = 0; k < 1024; ++k) {
+            double sn = std::sin(kTwoPi * k / 1024.0);
+            out.haze_u[k] = fx(amp_u * sn);
+            out.haze_v[k] = fx(amp_v * sn);
+        }
+        double waves = s->haze[3];
+        out.haze_kv = std::llround(waves * 1024.0 / tex->h * 65536.0);
+        out.haze_ku = std::llround(waves * 1024.0 / tex->w * 65536.0);
+        double ph = std::fmod(static_cast<double>(s->haze[2]), kTwoPi);
+        if (ph < 0) ph += kTwoPi;
+        out.haze_phase = static_cast<int>(ph / kTwoPi * 1024.0) & 1023;
+    }
+    if (out.radial) {
+        out.cu = fx(s->centre_u * tex->w);
+        out.cv = fx(s->centre_v * tex->h);
+        out.strength = static_cast<std::int32_t>(std::llround(std::clamp(s->strength, -4.0f, 4.0f) * 65536.0));
+        out.brightness = static_cast<int>(std::lround(std::clamp(s->brightness, 0.0f, 16.0f) * 256.0));
+    }
+    if (out.blur) {
+        double sigma = std::max(1e-4, static_cast<double>(s->sigma));
+        double step_u = s->blur_step * tex->w, step_v = s->blur_step * tex->h;
+        double wsum = 0, w[25];
+        int n = 0;
+        for (int j = -2; j <= 2; ++j)
+            for (int i = -2; i <= 2; ++i) {
+                w[n] = std::exp(-(i * i + j * j) / (2 * sigma * sigma));
+                wsum += w[n];
+                out.tap_du[n] = fx(i * step_u);
+                out.tap_dv[n] = fx(j * step_v);
+                ++n;
+            }
+        out.taps = 0;
+        int total = 0, centre = -1;
+        for (int k = 0; k < 25; ++k) {
+            int wi = static_cast<int>(std::lround(w[k] / wsum * 4096.0));
+            if (wi <= 0) continue;
+            out.tap_du[out.taps] = out.tap_du[k];
+            out.tap_dv[out.taps] = out.tap_dv[k];
+            out.tap_w[out.taps] = wi;
+            if (k == 12) centre = out.taps;
+            total += wi;
+            ++out.taps;
+        }
+        if (centre < 0 || out.taps <= 1) {
+            out.blur = false;  // a kernel this narrow is the picture itself
+        } else {
+            out.tap_w[centre] += 4096 - total;  // exact unit gain
+        }
+    }
+}
+
+void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t du,
+                 std::int32_t dv, int n, Pixel* out) {
+    if (dv == 0 && (v >> 16) >= 0 && (v >> 16) < t.h && u >= 0 &&
+        static_cast<std::int64_t>(u) + static_cast<std::int64_t>(du) * (n - 1) >= 0 &&
+        ((static_cast<std::int64_t>(u) + static_cast<std::int64_t>(du) * (n - 1)) >> 16) < t.w &&
+        (u >> 16) < t.w) {
+        // The common case: an unrotated row fully inside the picture.
+        const Pixel* row = t.px + static_cast<std::size_t>(v >> 16) * t.w;
+        if (du == 65536) {
+            std::memcpy(out, row + (u >> 16), static_cast<std::size_t>(n) * sizeof(Pixel));
+            return;
+        }
+        for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];
+        return;
+    }
+    for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = t.at(u, v);
+}
+
+void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::int32_t v,
+                  std::int32_t du, std::int32_t dv, int n, Pixel* out) {
+    if (s.haze) {
+        for (int i = 0; i < n; ++i, u += du, v += dv) {
+            int kv = (static_cast<int>((static_cast<std::int64_t>(v) * s.haze_kv) >> 32) + s.haze_phase) & 1023;
+            int ku = (static_cast<int>((static_cast<std::int64_t>(u) * s.haze_ku) >> 32) + s.haze_phase * 3) & 1023;
+            out[i] = t.at(u + s.haze_u[kv], v + s.haze_v[ku]);
+        }
+        return;
+    }
+    if (s.radial) {
+        constexpr int kTaps = 6;
+        for (int i = 0; i < n; ++i, u += du, v += dv) {
+            std::int32_t su = static_cast<std::int32_t>(
+                (static_cast<std::int64_t>(s.cu - u) * s.strength) >> 16) / (kTaps - 1);
+            std::int32_t sv = static_cast<std::int32_t>(
+                (static_cast<std::int64_t>(s.cv - v) * s.strength) >> 16) / (kTaps - 1);
+            int a = 0, r = 0, g = 0, b = 0;
+            std::int32_t tu = u, tv = v;
+            for (int k = 0; k < kTaps; ++k, tu += su, tv += sv) {
+                Pixel p = t.at(tu, tv);
+                a += ch(p, 24); r += ch(p, 16); g += ch(p, 8); b += ch(p, 0);
+            }
+            a = std::min(255, a / kTaps * s.brightness >> 8);
+            r = std::min(a, r / kTaps * s.brightness >> 8);
+            g = std::min(a, g / kTaps * s.brightness >> 8);
+            b = std::min(a, b / kTaps * s.brightness >> 8);
+            out[i] = pack(a, r, g, b);
+        }
+        return;
+    }
+    if (s.blur) {
+        for (int i = 0; i < n; ++i, u += du, v += dv) {
+            int a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < s.taps; ++k) {
+                Pixel p = t.at(u + s.tap_du[k], v + s.tap_dv[k]);
+                int w = s.tap_w[k];
+                a += ch(p, 24) * w; r += ch(p, 16) * w; g += ch(p, 8) * w; b += ch(p, 0) * w;
+            }
+            out[i] = pack(a >> 12, r >> 12, g >> 12, b >> 12);
+        }
+        return;
+    }
+    fetch_plain(t, u, v, du, dv, n, out);
+}
+
+void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
+    switch (f) {
+        case ShaderKind::swap_rb:
+            for (int i = 0; i < n; ++i) {
+                Pixel p = buf[i];
+                buf[i] = (p & 0xFF00FF00u) | ((p >> 16) & 255u) | ((p & 255u) << 16);
+            }
+            break;
+        case ShaderKind::swap_gb:
+            for (int i = 0; i < n; ++i) {
+                Pixel p = buf[i];
+                buf[i] = (p & 0xFFFF0000u) | ((p >> 8) & 255u) | ((p & 255u) << 8);
+            }
+            break;
+        case ShaderKind::greyscale:
+            for (int i = 0; i < n; ++i) {
+                Pixel p = buf[i];
+                Pixel l = static_cast<Pixel>((ch(p, 16) * 77 + ch(p, 8) * 150 + ch(p, 0) * 29) >> 8);
+                buf[i] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+            }
+            break;
+        case ShaderKind::invert:
+            for (int i = 0; i < n; ++i) {
+                Pixel p = buf[i];
+                int a = ch(p, 24);
+                buf[i] = pack(a, a - ch(p, 16), a - ch(p, 8), a - ch(p, 0));
+            }
+            break;
+        case ShaderKind::posterize: {
+            int steps = std::clamp(static_cast<int>(std::lround(levels)), 2, 255) - 1;
+            for (int i = 0; i < n; ++i) {
+                Pixel p = buf[i];
+                int a = ch(p, 24);
+                if (a == 0) continue;
+                auto q = [&](int c) {
+                    int straight = std::min(255, c * 255 / a);
+                    int level = (straight * steps + 127) / 255;
+                    return (level * 255 / steps) * a / 255;
+                };
+                buf[i] = pack(a, q(ch(p, 16)), q(ch(p, 8)), q(ch(p, 0)));
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
+                 bool per_vertex) {
+    if (!st.target || st.target->empty() || n < 3 || n > 64) return;
+    if (tex && tex->empty()) return;
+    ClipRect c = st.clip;
+    c.x0 = std::max(c.x0, 0);
+    c.y0 = std::max(c.y0, 0);
+    c.x1 = std::min(c.x1, st.target->width);
+    c.y1 = std::min(c.y1, st.target->height);
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+
+    double miny = v[0].y, maxy = v[0].y;
+    for (int i = 1; i < n; ++i) {
+        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) return;
+        miny = std::min(miny, v[i].y);
+        maxy = std::max(maxy, v[i].y);
+    }
+    if (!std::isfinite(v[0].x) || !std::isfinite(v[0].y)) return;
+    int y0 = static_cast<int>(std::max<double>(c.y0, std::ceil(miny - 0.5)));
+    int y1 = static_cast<int>(std::min<double>(c.y1, std::ceil(maxy - 0.5)));
+    if (y0 >= y1) return;
+
+    double det = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
+    if (std::fabs(det) < 1e-9) {
+        // The first three vertices may be collinear in a polygon with area (a circle's first
+        // points); find a non-degenerate triple for the maps.
+        if (tex || per_vertex) return;
+    }
+    Plane pu, pv;
+    if (tex) {
+        pu = make_plane(v, v[0].u, v[1].u, v[2].u, det);
+        pv = make_plane(v, v[0].v, v[1].v, v[2].v, det);
+    }
+    // Colour multipliers 0..256 per channel, with the opacity folded into red, green and blue.
+    auto mults = [](Colour col, double alpha, double out[4]) {
+        double a = std::clamp(alpha, 0.0, 1.0) * 256.0;
+        out[0] = a;
+        out[1] = colour_red(col) / 255.0 * a;
+        out[2] = colour_green(col) / 255.0 * a;
+        out[3] = colour_blue(col) / 255.0 * a;
+    };
+    bool opaque = st.blend == BlendMode::opaque;
+    double m0[4], m1[4], m2[4];
+    mults(v[0].colour, opaque ? 1.0 : v[0].alpha, m0);
+    Plane pm[4];
+    bool gouraud = per_vertex && n == 3;
+    if (gouraud) {
+        mults(v[1].colour, opaque ? 1.0 : v[1].alpha, m1);
+        mults(v[2].colour, opaque ? 1.0 : v[2].alpha, m2);
+        for (int k = 0; k < 4; ++k) pm[k] = make_plane(v, m0[k], m1[k], m2[k], det);
+    }
+    int um[4];
+    for (int k = 0; k < 4; ++k) um[k] = static_cast<int>(std::lround(m0[k]));
+    bool identity = !gouraud && um[0] == 256 && um[1] == 256 && um[2] == 256 && um[3] == 256;
+    if (!gouraud && um[0] == 0 && !opaque && st.blend != BlendMode::opaque) return;
+
+    Texture t{nullptr, 0, 0};
+    if (tex) t = Texture{tex->pixels.data(), tex->width, tex->height};
+    static thread_local ShaderSetup setup;
+    setup = ShaderSetup{};
+    setup_shader(st.shader, tex ? &t : nullptr, setup);
+    bool distort = setup.haze || setup.radial || setup.blur;
+
+    struct Edge { double x0, y0, x1, y1, slope; };
+    Edge edges[64];
+    int ne = 0;
+    for (int i = 0; i < n; ++i) {
+        const RasterVertex& a = v[i];
+        const RasterVertex& b = v[(i + 1) % n];
+        if (a.y == b.y) continue;
+        // Endpoints in a fixed order so that two polygons sharing the edge get the same crossings.
+        bool swap = a.y > b.y || (a.y == b.y && a.x > b.x);
+        const RasterVertex& p = swap ? b : a;
+        const RasterVertex& q = swap ? a : b;
+        edges[ne++] = Edge{p.x, p.y, q.x, q.y, (q.x - p.x) / (q.y - p.y)};
+    }
+
+    Pixel buf[kChunk];
+    Pixel fr = st.flash_colour & 0xFF00FFu, fg = st.flash_colour & 0xFF00u;
+    for (int y = y0; y < y1; ++y) {
+        double yc = y + 0.5;
+        double xl = 1e300, xr = -1e300;
+        for (int e = 0; e < ne; ++e) {
+            const Edge& ed = edges[e];
+            if (yc < ed.y0 || yc >= ed.y1) continue;
+            double x = ed.x0 + (yc - ed.y0) * ed.slope;
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (!(xl < xr)) continue;
+        int ix0 = static_cast<int>(std::max<double>(c.x0, std::ceil(xl - 0.5)));
+        int ix1 = static_cast<int>(std::min<double>(c.x1, std::ceil(xr - 0.5)));
+        Pixel* drow = st.target->row(y);
+        for (int x = ix0; x < ix1; x += kChunk) {
+            int len = std::min(kChunk, ix1 - x);
+            double xc = x + 0.5;
+            // 1. fetch
+            if (tex) {
+                std::int32_t u = fx(pu.at(xc, yc)), vv = fx(pv.at(xc, yc));
+                std::int32_t du = fx(pu.a), dv = fx(pv.a);
+                if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf);
+                else fetch_plain(t, u, vv, du, dv, len, buf);
+            } else {
+                std::fill(buf, buf + len, 0xFFFFFFFFu);
+            }
+            // 2. colour blend and opacity
+            if (gouraud) {
+                std::int32_t m[4], dm[4];
+                for (int k = 0; k < 4; ++k) {
+                    m[k] = fx(pm[k].at(xc, yc) / 256.0);
+                    dm[k] = fx(pm[k].a / 256.0);
+                }
+                for (int i = 0; i < len; ++i) {
+                    Pixel p = buf[i];
+                    int ma = std::clamp(m[0] >> 8, 0, 256), mr = std::clamp(m[1] >> 8, 0, ma),
+                        mg = std::clamp(m[2] >> 8, 0, ma), mb = std::clamp(m[3] >> 8, 0, ma);
+                    buf[i] = pack((ch(p, 24) * ma + 128) >> 8, (ch(p, 16) * mr + 128) >> 8,
+                                  (ch(p, 8) * mg + 128) >> 8, (ch(p, 0) * mb + 128) >> 8);
+                    for (int k = 0; k < 4; ++k) m[k] += dm[k];
+                }
+            } else if (!identity) {
+                for (int i = 0; i < len; ++i) {
+                    Pixel p = buf[i];
+                    if (!p) continue;
+                    buf[i] = pack((ch(p, 24) * um[0] + 128) >> 8, (ch(p, 16) * um[1] + 128) >> 8,
+                                  (ch(p, 8) * um[2] + 128) >> 8, (ch(p, 0) * um[3] + 128) >> 8);
+                }
+            }
+            // 3. colour filter
+            if (setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough)
+                apply_filter(setup.filter, st.shader ? st.shader->levels : 4, buf, len);
+            // 4. flat colour: every pixel takes the colour and keeps its opacity
+            if (st.flash) {
+                for (int i = 0; i < len; ++i) {
+                    std::uint32_t a = buf[i] >> 24;
+                    buf[i] = (a << 24) | div255_pairs(fr * a) | (div255_pairs((fg >> 8) * a) << 8);
+                }
+            }
+            // 5. blend
+            Pixel* d = drow + x;
+            switch (st.blend) {
+                case BlendMode::normal:
+                    for (int i = 0; i < len; ++i)
+                        if (buf[i]) d[i] = blend_over(d[i], buf[i]);
+                    break;
+                case BlendMode::add:
+                    for (int i = 0; i < len; ++i)
+                        if (buf[i]) d[i] = blend_add(d[i], buf[i]);
+                    break;
+                case BlendMode::opaque:
+                    for (int i = 0; i < len; ++i) d[i] = 0xFF000000u | buf[i];
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace rt

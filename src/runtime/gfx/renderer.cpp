@@ -1,0 +1,795 @@
+#include "runtime/gfx/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Inverse2D {
+    bool ok = false;
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x = a X + c Y + tx, y = b X + d Y + ty
+};
+
+Inverse2D invert(const Transform& t) {
+    double a = t.m[0], c = t.m[1], b = t.m[4], d = t.m[5];
+    double det = a * d - b * c;
+    Inverse2D r;
+    if (std::fabs(det) < 1e-12) return r;
+    r.ok = true;
+    r.a = d / det;
+    r.c = -c / det;
+    r.b = -b / det;
+    r.d = a / det;
+    r.tx = -(r.a * t.m[3] + r.c * t.m[7]);
+    r.ty = -(r.b * t.m[3] + r.d * t.m[7]);
+    return r;
+}
+
+Colour lerp_colour(Colour p, Colour q, double t) {
+    auto l = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    return rgb(l(colour_red(p), colour_red(q)), l(colour_green(p), colour_green(q)),
+               l(colour_blue(p), colour_blue(q)));
+}
+
+Colour bilinear(Colour c1, Colour c2, Colour c3, Colour c4, double s, double t) {
+    return lerp_colour(lerp_colour(c1, c2, s), lerp_colour(c4, c3, s), t);
+}
+
+}  // namespace
+
+GuiLayer calibrated_gui(int display_w, int display_h, double layout_w, double layout_h,
+                        double extra_scale_x, double extra_scale_y, double offset_x, double offset_y) {
+    GuiLayer g;
+    g.width = layout_w;
+    g.height = layout_h;
+    g.scale_x = layout_w > 0 ? display_w / layout_w * (0.9 + extra_scale_x) : 1;
+    g.scale_y = layout_h > 0 ? display_h / layout_h * (0.9 + extra_scale_y) : 1;
+    g.offset_x = 0.05 * display_w + offset_x;
+    g.offset_y = 0.05 * display_h + offset_y;
+    return g;
+}
+
+Renderer::Renderer(const SpriteBank& sprites, int screen_w, int screen_h) : sprites_(sprites) {
+    register_shaders();
+    resize_screen(screen_w, screen_h);
+}
+
+void Renderer::resize_screen(int w, int h) {
+    screen_ = Image(std::max(1, w), std::max(1, h), 0xFF000000u);
+    reset_state();
+}
+
+void Renderer::reset_state() {
+    targets_.clear();
+    targets_.push_back(Target{-1, Transform{}, ClipRect{0, 0, screen_.width, screen_.height}});
+    world_ = Transform{};
+    world_stack_.clear();
+    blend_ = BlendMode::normal;
+    flash_ = false;
+    colour_ = kWhite;
+    alpha_ = 1;
+    shader_ = -1;
+}
+
+// --- surfaces ---
+
+int Renderer::surface_create(int w, int h) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > (1ll << 26)) return -1;
+    surfaces_.push_back(std::make_unique<Image>(w, h));
+    return static_cast<int>(surfaces_.size()) - 1;
+}
+
+bool Renderer::surface_exists(int s) const {
+    return s >= 0 && s < static_cast<int>(surfaces_.size()) && surfaces_[static_cast<std::size_t>(s)];
+}
+
+void Renderer::surface_free(int s) {
+    if (surface_exists(s)) surfaces_[static_cast<std::size_t>(s)].reset();
+}
+
+int Renderer::surface_width(int s) const { return surface_exists(s) ? surface_image(s)->width : 0; }
+int Renderer::surface_height(int s) const { return surface_exists(s) ? surface_image(s)->height : 0; }
+
+const Image* Renderer::surface_image(int s) const {
+    return surface_exists(s) ? surfaces_[static_cast<std::size_t>(s)].get() : nullptr;
+}
+Image* Renderer::surface_image(int s) {
+    return surface_exists(s) ? surfaces_[static_cast<std::size_t>(s)].get() : nullptr;
+}
+
+void Renderer::surface_resize(int s, int w, int h) {
+    if (!surface_exists(s) || w <= 0 || h <= 0 || static_cast<long long>(w) * h > (1ll << 26)) return;
+    *surfaces_[static_cast<std::size_t>(s)] = Image(w, h);
+    for (Target& t : targets_)
+        if (t.surface == s) t.clip = ClipRect{0, 0, w, h};
+}
+
+bool Renderer::surface_set_target(int s) {
+    if (!surface_exists(s)) return false;
+    const Image* img = surface_image(s);
+    targets_.push_back(Target{s, Transform{}, ClipRect{0, 0, img->width, img->height}});
+    return true;
+}
+
+void Renderer::surface_reset_target() {
+    if (targets_.size() > 1) targets_.pop_back();
+}
+
+void Renderer::lose_all_surfaces() {
+    for (auto& s : surfaces_) s.reset();
+}
+
+int Renderer::sprite_from_surface(SpriteBank& bank, int s, int x, int y, int w, int h, int xorig,
+                                  int yorig, const std::string& name) const {
+    const Image* img = surface_image(s);
+    if (!img || w <= 0 || h <= 0) return -1;
+    SpriteInfo info;
+    info.name = name;
+    info.width = w;
+    info.height = h;
+    info.xorig = xorig;
+    info.yorig = yorig;
+    info.bbox_right = w - 1;
+    info.bbox_bottom = h - 1;
+    std::vector<Image> frames;
+    frames.push_back(img->crop(x, y, w, h));
+    return bank.add(std::move(info), std::move(frames));
+}
+
+Image* Renderer::target_image() {
+    const Target& t = targets_.back();
+    return t.surface < 0 ? &screen_ : surface_image(t.surface);
+}
+
+void Renderer::clear(Colour c, double alpha) {
+    Image* img = target_image();
+    if (img) img->fill(premultiply(c, static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))));
+}
+
+void Renderer::set_circle_precision(int segments) {
+    circle_segments_ = std::clamp((std::max(4, segments) + 3) / 4 * 4, 4, 64);
+}
+
+// --- transforms ---
+
+void Renderer::transform_push() { world_stack_.push_back(world_); }
+void Renderer::transform_pop() {
+    if (world_stack_.empty()) {
+        world_ = Transform{};
+        return;
+    }
+    world_ = world_stack_.back();
+    world_stack_.pop_back();
+}
+void Renderer::transform_identity() { world_ = Transform{}; }
+void Renderer::transform_translate(double dx, double dy) { world_ = world_.then(Transform::translation(dx, dy)); }
+void Renderer::transform_scale(double sx, double sy) { world_ = world_.then(Transform::scaling(sx, sy, 0)); }
+void Renderer::transform_rotate_z(double d) { world_ = world_.then(Transform::rotation_z(d)); }
+void Renderer::transform_rotate_x(double d) { world_ = world_.then(Transform::rotation_x(d)); }
+void Renderer::transform_rotate_y(double d) { world_ = world_.then(Transform::rotation_y(d)); }
+
+Transform Renderer::full(const Transform& local) const {
+    return local.then(world_).then(targets_.back().projection);
+}
+
+// --- shaders ---
+
+void Renderer::register_shaders() {
+    auto loc = [this](std::string_view n) {
+        for (std::size_t i = 0; i < uniform_names_.size(); ++i)
+            if (uniform_names_[i] == n) return static_cast<int>(i);
+        uniform_names_.emplace_back(n);
+        return static_cast<int>(uniform_names_.size()) - 1;
+    };
+    auto add = [&](std::string_view name, ShaderKind k, std::vector<std::string_view> us) {
+        ShaderSlot s{std::string(name), k, {}, {}};
+        for (auto u : us) {
+            s.uniforms.push_back(loc(u));
+            s.values.push_back({0, 0, 0, 0});
+        }
+        shaders_.push_back(std::move(s));
+    };
+    add("passthrough", ShaderKind::passthrough, {});
+    add("swaprwithb", ShaderKind::swap_rb, {});
+    add("swapgwithb", ShaderKind::swap_gb, {});
+    add("greyscale", ShaderKind::greyscale, {});
+    add("invert", ShaderKind::invert, {});
+    add("heathaze", ShaderKind::haze, {"uPhase"});
+    add("heathaze_rb", ShaderKind::haze_rb, {"uPhase"});
+    add("heathaze_gb", ShaderKind::haze_gb, {"uPhase"});
+    add("heathaze_gs", ShaderKind::haze_gs, {"uPhase"});
+    add("heathaze_invert", ShaderKind::haze_invert, {"uPhase"});
+    std::vector<std::string_view> streak{"time", "mouse_pos", "resolution", "radial_blur_offset", "radial_brightness"};
+    add("radialblur", ShaderKind::radial, streak);
+    add("radialblur_hr", ShaderKind::radial, streak);
+    add("radblur", ShaderKind::radblur, {"radial_blur", "radial_bright", "radial_origin"});
+    add("vbposterize", ShaderKind::posterize, {"levels"});
+    add("gaussblur", ShaderKind::blur, {"sigma", "blurSize"});
+}
+
+int Renderer::shader_find(std::string_view name) const {
+    for (std::size_t i = 0; i < shaders_.size(); ++i)
+        if (shaders_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Renderer::shader_set(int s) { shader_ = (s >= 0 && s < static_cast<int>(shaders_.size())) ? s : -1; }
+
+int Renderer::shader_uniform(int s, std::string_view name) const {
+    if (s < 0 || s >= static_cast<int>(shaders_.size())) return -1;
+    for (int l : shaders_[static_cast<std::size_t>(s)].uniforms)
+        if (uniform_names_[static_cast<std::size_t>(l)] == name) return l;
+    return -1;
+}
+
+void Renderer::shader_set_uniform(int location, float x, float y, float z, float w) {
+    if (shader_ < 0) return;
+    ShaderSlot& s = shaders_[static_cast<std::size_t>(shader_)];
+    for (std::size_t i = 0; i < s.uniforms.size(); ++i)
+        if (s.uniforms[i] == location) s.values[i] = {x, y, z, w};
+}
+
+const ShaderState* Renderer::current_shader_state() {
+    if (shader_ < 0) return nullptr;
+    const ShaderSlot& s = shaders_[static_cast<std::size_t>(shader_)];
+    auto val = [&](std::string_view n) -> std::array<float, 4> {
+        for (std::size_t i = 0; i < s.uniforms.size(); ++i)
+            if (uniform_names_[static_cast<std::size_t>(s.uniforms[i])] == n) return s.values[i];
+        return {0, 0, 0, 0};
+    };
+    ShaderState st;
+    st.kind = s.kind;
+    switch (s.kind) {
+        case ShaderKind::haze:
+        case ShaderKind::haze_rb:
+        case ShaderKind::haze_gb:
+        case ShaderKind::haze_gs:
+        case ShaderKind::haze_invert:
+            st.haze = val("uPhase");
+            break;
+        case ShaderKind::radial: {
+            auto m = val("mouse_pos"), r = val("resolution");
+            st.centre_u = r[0] != 0 ? m[0] / r[0] : 0.5f;
+            st.centre_v = r[1] != 0 ? m[1] / r[1] : 0.5f;
+            st.strength = val("radial_blur_offset")[0];
+            st.brightness = val("radial_brightness")[0];
+            break;
+        }
+        case ShaderKind::radblur: {
+            auto o = val("radial_origin");
+            st.centre_u = o[0];
+            st.centre_v = o[1];
+            st.strength = val("radial_blur")[0];
+            st.brightness = val("radial_bright")[0];
+            break;
+        }
+        case ShaderKind::posterize: {
+            float l = val("levels")[0];
+            st.levels = l >= 2 ? l : 5;
+            break;
+        }
+        case ShaderKind::blur:
+            st.sigma = val("sigma")[0];
+            st.blur_step = val("blurSize")[0];
+            break;
+        default: break;
+    }
+    shader_state_ = st;
+    return &shader_state_;
+}
+
+RasterState Renderer::raster_state() {
+    RasterState st;
+    st.target = target_image();
+    st.clip = targets_.back().clip;
+    st.blend = blend_;
+    st.flash = flash_;
+    st.flash_colour = flash_colour_;
+    st.shader = current_shader_state();
+    return st;
+}
+
+void Renderer::fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex) {
+    RasterState st = raster_state();
+    if (!st.target) return;
+    fill_convex(st, v, n, tex, per_vertex);
+}
+
+// --- pictures ---
+
+void Renderer::draw_image(const Image& img, double left, double top, double w, double h,
+                          const Transform& local, Colour colour, double alpha) {
+    if (img.empty() || !(w > 0) || !(h > 0)) return;
+    // Keep the part inside the picture, moving the drawn position with the cut.
+    double l = std::max(0.0, left), t = std::max(0.0, top);
+    double r = std::min<double>(img.width, left + w), b = std::min<double>(img.height, top + h);
+    if (!(r > l) || !(b > t)) return;
+    double ox = l - left, oy = t - top;
+    Transform m = full(local);
+    RasterVertex v[4];
+    const double px[4] = {ox, ox + (r - l), ox + (r - l), ox};
+    const double py[4] = {oy, oy, oy + (b - t), oy + (b - t)};
+    const double pu[4] = {l, r, r, l};
+    const double pv[4] = {t, t, b, b};
+    for (int i = 0; i < 4; ++i) {
+        Point p = m.apply(px[i], py[i]);
+        v[i] = RasterVertex{p.x, p.y, pu[i], pv[i], colour, alpha};
+    }
+    fill(v, 4, &img, false);
+}
+
+void Renderer::draw_sprite(int sprite, double subimg, double x, double y) {
+    draw_sprite_ext(sprite, subimg, x, y, 1, 1, 0, kWhite, alpha_);
+}
+
+void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, double xscale,
+                               double yscale, double angle, std::uint32_t colour, double alpha) {
+    const SpriteInfo* info = sprites_.info(sprite);
+    const Image* img = sprites_.frame(sprite, subimg);
+    if (!info || !img) return;
+    Transform local = Transform::translation(-info->xorig, -info->yorig)
+                          .then(Transform::scaling(xscale, yscale))
+                          .then(Transform::rotation_z(angle))
+                          .then(Transform::translation(x, y));
+    draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
+}
+
+void Renderer::draw_sprite_part(int sprite, double subimg, double left, double top, double w,
+                                double h, double x, double y) {
+    draw_sprite_part_ext(sprite, subimg, left, top, w, h, x, y, 1, 1, kWhite, alpha_);
+}
+
+void Renderer::draw_sprite_part_ext(int sprite, double subimg, double left, double top, double w,
+                                    double h, double x, double y, double xscale, double yscale,
+                                    Colour colour, double alpha) {
+    const Image* img = sprites_.frame(sprite, subimg);
+    if (!img) return;
+    draw_image(*img, left, top, w, h,
+               Transform::scaling(xscale, yscale).then(Transform::translation(x, y)), colour, alpha);
+}
+
+void Renderer::draw_sprite_stretched(int sprite, double subimg, double x, double y, double w, double h) {
+    draw_sprite_stretched_ext(sprite, subimg, x, y, w, h, kWhite, alpha_);
+}
+
+void Renderer::draw_sprite_stretched_ext(int sprite, double subimg, double x, double y, double w,
+                                         double h, Colour colour, double alpha) {
+    const Image* img = sprites_.frame(sprite, subimg);
+    if (!img) return;
+    draw_image(*img, 0, 0, img->width, img->height,
+               Transform::scaling(w / img->width, h / img->height).then(Transform::translation(x, y)),
+               colour, alpha);
+}
+
+void Renderer::draw_sprite_tiled(int sprite, double subimg, double x, double y) {
+    draw_sprite_tiled_ext(sprite, subimg, x, y, 1, 1, kWhite, alpha_);
+}
+
+void Renderer::draw_sprite_tiled_ext(int sprite, double subimg, double x, double y, double xscale,
+                                     double yscale, Colour colour, double alpha) {
+    const SpriteInfo* info = sprites_.info(sprite);
+    const Image* img = sprites_.frame(sprite, subimg);
+    if (!info || !img || xscale == 0 || yscale == 0) return;
+    // The area to cover, in draw coordinates: the clip rectangle taken back through the transforms.
+    Transform m = world_.then(targets_.back().projection);
+    Inverse2D inv = invert(m);
+    if (!inv.ok) return;
+    const ClipRect& c = targets_.back().clip;
+    double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+    const double cx[4] = {double(c.x0), double(c.x1), double(c.x1), double(c.x0)};
+    const double cy[4] = {double(c.y0), double(c.y0), double(c.y1), double(c.y1)};
+    for (int i = 0; i < 4; ++i) {
+        double px = inv.a * cx[i] + inv.c * cy[i] + inv.tx;
+        double py = inv.b * cx[i] + inv.d * cy[i] + inv.ty;
+        minx = std::min(minx, px); maxx = std::max(maxx, px);
+        miny = std::min(miny, py); maxy = std::max(maxy, py);
+    }
+    double tw = img->width * std::fabs(xscale), th = img->height * std::fabs(yscale);
+    double x0 = x - info->xorig * xscale, y0 = y - info->yorig * yscale;
+    if (xscale < 0) x0 -= tw;  // the mirrored copy's left edge
+    if (yscale < 0) y0 -= th;
+    double sx = x0 + std::floor((minx - x0) / tw) * tw;
+    double sy = y0 + std::floor((miny - y0) / th) * th;
+    long long count = static_cast<long long>(std::ceil((maxx - sx) / tw) + 1) *
+                      static_cast<long long>(std::ceil((maxy - sy) / th) + 1);
+    if (count > 200000) return;  // a degenerate scale would tile forever
+    for (double ty = sy; ty < maxy; ty += th)
+        for (double tx = sx; tx < maxx; tx += tw) {
+            Transform local = Transform::scaling(xscale, yscale)
+                                  .then(Transform::translation(xscale < 0 ? tx + tw : tx,
+                                                               yscale < 0 ? ty + th : ty));
+            draw_image(*img, 0, 0, img->width, img->height, local, colour, alpha);
+        }
+}
+
+void Renderer::draw_sprite_pos(int sprite, double subimg, double x1, double y1, double x2,
+                               double y2, double x3, double y3, double x4, double y4, double alpha) {
+    const Image* img = sprites_.frame(sprite, subimg);
+    if (!img) return;
+    Transform m = full(Transform{});
+    double w = img->width, h = img->height;
+    Point p[4] = {m.apply(x1, y1), m.apply(x2, y2), m.apply(x3, y3), m.apply(x4, y4)};
+    const double u[4] = {0, w, w, 0}, v[4] = {0, 0, h, h};
+    auto vert = [&](int i) { return RasterVertex{p[i].x, p[i].y, u[i], v[i], kWhite, alpha}; };
+    RasterVertex a[3] = {vert(0), vert(1), vert(2)};
+    RasterVertex b[3] = {vert(0), vert(2), vert(3)};
+    fill(a, 3, img, false);
+    fill(b, 3, img, false);
+}
+
+// --- surfaces drawn ---
+
+void Renderer::draw_surface(int s, double x, double y) { draw_surface_ext(s, x, y, 1, 1, 0, kWhite, alpha_); }
+
+void Renderer::draw_surface_ext(int s, double x, double y, double xscale, double yscale,
+                                double angle, Colour colour, double alpha) {
+    const Image* img = surface_image(s);
+    if (!img) return;
+    Transform local = Transform::scaling(xscale, yscale)
+                          .then(Transform::rotation_z(angle))
+                          .then(Transform::translation(x, y));
+    draw_image(*img, 0, 0, img->width, img->height, local, colour, alpha);
+}
+
+void Renderer::draw_surface_stretched(int s, double x, double y, double w, double h) {
+    draw_surface_stretched_ext(s, x, y, w, h, kWhite, alpha_);
+}
+
+void Renderer::draw_surface_stretched_ext(int s, double x, double y, double w, double h,
+                                          Colour colour, double alpha) {
+    const Image* img = surface_image(s);
+    if (!img) return;
+    draw_image(*img, 0, 0, img->width, img->height,
+               Transform::scaling(w / img->width, h / img->height).then(Transform::translation(x, y)),
+               colour, alpha);
+}
+
+void Renderer::draw_surface_part(int s, double left, double top, double w, double h, double x, double y) {
+    draw_surface_part_ext(s, left, top, w, h, x, y, 1, 1, kWhite, alpha_);
+}
+
+void Renderer::draw_surface_part_ext(int s, double left, double top, double w, double h, double x,
+                                     double y, double xscale, double yscale, Colour colour, double alpha) {
+    const Image* img = surface_image(s);
+    if (!img) return;
+    draw_image(*img, left, top, w, h,
+               Transform::scaling(xscale, yscale).then(Transform::translation(x, y)), colour, alpha);
+}
+
+// --- shapes ---
+
+void Renderer::draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
+    draw_rectangle_colour(x1, y1, x2, y2, colour_, colour_, colour_, colour_, outline);
+}
+
+void Renderer::draw_rectangle_colour(double x1, double y1, double x2, double y2, Colour c1,
+                                     Colour c2, Colour c3, Colour c4, bool outline) {
+    if (x1 > x2) { std::swap(x1, x2); std::swap(c1, c2); std::swap(c4, c3); }
+    if (y1 > y2) { std::swap(y1, y2); std::swap(c1, c4); std::swap(c2, c3); }
+    if (outline) {
+        auto edge = [&](double ax, double ay, double bx, double by, Colour ca, Colour cb) {
+            draw_line_width_colour(ax, ay, bx, by, 1, ca, cb);
+        };
+        edge(x1, y1, x2, y1, c1, c2);
+        edge(x2, y1 + 1, x2, y2, c2, c3);
+        edge(x2 - 1, y2, x1, y2, c3, c4);
+        if (y2 - 1 >= y1 + 1) edge(x1, y2 - 1, x1, y1 + 1, c4, c1);
+        return;
+    }
+    Transform m = full(Transform{});
+    // Both corner pixels belong to the rectangle.
+    Point p[4] = {m.apply(x1, y1), m.apply(x2 + 1, y1), m.apply(x2 + 1, y2 + 1), m.apply(x1, y2 + 1)};
+    Colour c[4] = {c1, c2, c3, c4};
+    auto vert = [&](int i) { return RasterVertex{p[i].x, p[i].y, 0, 0, c[i], alpha_}; };
+    if (c1 == c2 && c2 == c3 && c3 == c4) {
+        RasterVertex v[4] = {vert(0), vert(1), vert(2), vert(3)};
+        fill(v, 4, nullptr, false);
+        return;
+    }
+    RasterVertex a[3] = {vert(0), vert(1), vert(2)};
+    RasterVertex b[3] = {vert(0), vert(2), vert(3)};
+    fill(a, 3, nullptr, true);
+    fill(b, 3, nullptr, true);
+}
+
+void Renderer::draw_line(double x1, double y1, double x2, double y2) {
+    draw_line_width_colour(x1, y1, x2, y2, 1, colour_, colour_);
+}
+
+void Renderer::draw_line_width(double x1, double y1, double x2, double y2, double width) {
+    draw_line_width_colour(x1, y1, x2, y2, width, colour_, colour_);
+}
+
+void Renderer::draw_line_width_colour(double x1, double y1, double x2, double y2, double width,
+                                      Colour c1, Colour c2) {
+    if (!(width > 0)) return;
+    // Lines run through pixel centres and include both end pixels.
+    x1 += 0.5; y1 += 0.5; x2 += 0.5; y2 += 0.5;
+    double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+    double ux = 1, uy = 0;
+    if (len > 1e-9) { ux = dx / len; uy = dy / len; }
+    double hw = width / 2;
+    double ex = ux * 0.5, ey = uy * 0.5;  // half a pixel past each end
+    double nx = -uy * hw, ny = ux * hw;
+    Transform m = full(Transform{});
+    Point p[4] = {m.apply(x1 - ex + nx, y1 - ey + ny), m.apply(x2 + ex + nx, y2 + ey + ny),
+                  m.apply(x2 + ex - nx, y2 + ey - ny), m.apply(x1 - ex - nx, y1 - ey - ny)};
+    Colour c[4] = {c1, c2, c2, c1};
+    auto vert = [&](int i) { return RasterVertex{p[i].x, p[i].y, 0, 0, c[i], alpha_}; };
+    if (c1 == c2) {
+        RasterVertex v[4] = {vert(0), vert(1), vert(2), vert(3)};
+        fill(v, 4, nullptr, false);
+        return;
+    }
+    RasterVertex a[3] = {vert(0), vert(1), vert(2)};
+    RasterVertex b[3] = {vert(0), vert(2), vert(3)};
+    fill(a, 3, nullptr, true);
+    fill(b, 3, nullptr, true);
+}
+
+void Renderer::draw_triangle(double x1, double y1, double x2, double y2, double x3, double y3, bool outline) {
+    draw_triangle_colour(x1, y1, x2, y2, x3, y3, colour_, colour_, colour_, outline);
+}
+
+void Renderer::draw_triangle_colour(double x1, double y1, double x2, double y2, double x3,
+                                    double y3, Colour c1, Colour c2, Colour c3, bool outline) {
+    if (outline) {
+        draw_line_width_colour(x1, y1, x2, y2, 1, c1, c2);
+        draw_line_width_colour(x2, y2, x3, y3, 1, c2, c3);
+        draw_line_width_colour(x3, y3, x1, y1, 1, c3, c1);
+        return;
+    }
+    Transform m = full(Transform{});
+    Point p[3] = {m.apply(x1, y1), m.apply(x2, y2), m.apply(x3, y3)};
+    RasterVertex v[3] = {{p[0].x, p[0].y, 0, 0, c1, alpha_},
+                         {p[1].x, p[1].y, 0, 0, c2, alpha_},
+                         {p[2].x, p[2].y, 0, 0, c3, alpha_}};
+    fill(v, 3, nullptr, !(c1 == c2 && c2 == c3));
+}
+
+void Renderer::ellipse_impl(double cx, double cy, double rx, double ry, Colour centre, Colour edge,
+                            bool outline) {
+    int n = circle_segments_;
+    double px[64], py[64];
+    for (int k = 0; k < n; ++k) {
+        double a = 2 * kPi * k / n;
+        px[k] = cx + rx * std::cos(a);
+        py[k] = cy + ry * std::sin(a);
+    }
+    if (outline) {
+        for (int k = 0; k < n; ++k) {
+            int j = (k + 1) % n;
+            draw_line_width_colour(px[k], py[k], px[j], py[j], 1, edge, edge);
+        }
+        return;
+    }
+    Transform m = full(Transform{});
+    if (centre == edge) {
+        RasterVertex v[64];
+        for (int k = 0; k < n; ++k) {
+            Point p = m.apply(px[k], py[k]);
+            v[k] = RasterVertex{p.x, p.y, 0, 0, edge, alpha_};
+        }
+        fill(v, n, nullptr, false);
+        return;
+    }
+    Point c = m.apply(cx, cy);
+    for (int k = 0; k < n; ++k) {
+        int j = (k + 1) % n;
+        Point a = m.apply(px[k], py[k]), b = m.apply(px[j], py[j]);
+        RasterVertex v[3] = {{c.x, c.y, 0, 0, centre, alpha_},
+                             {a.x, a.y, 0, 0, edge, alpha_},
+                             {b.x, b.y, 0, 0, edge, alpha_}};
+        fill(v, 3, nullptr, true);
+    }
+}
+
+void Renderer::draw_circle(double x, double y, double r, bool outline) {
+    ellipse_impl(x, y, r, r, colour_, colour_, outline);
+}
+
+void Renderer::draw_circle_colour(double x, double y, double r, Colour centre, Colour edge, bool outline) {
+    ellipse_impl(x, y, r, r, centre, edge, outline);
+}
+
+void Renderer::draw_ellipse(double x1, double y1, double x2, double y2, bool outline) {
+    draw_ellipse_colour(x1, y1, x2, y2, colour_, colour_, outline);
+}
+
+void Renderer::draw_ellipse_colour(double x1, double y1, double x2, double y2, Colour centre,
+                                   Colour edge, bool outline) {
+    ellipse_impl((x1 + x2) / 2, (y1 + y2) / 2, std::fabs(x2 - x1) / 2, std::fabs(y2 - y1) / 2,
+                 centre, edge, outline);
+}
+
+void Renderer::draw_point(double x, double y) {
+    draw_rectangle(std::floor(x), std::floor(y), std::floor(x), std::floor(y), false);
+}
+
+// --- text ---
+
+std::vector<std::string> Renderer::text_lines(std::string_view text, double width) const {
+    // First the forced breaks.
+    std::vector<std::string> hard(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (ch == '\\' && i + 1 < text.size() && text[i + 1] == '#') {
+            hard.back() += '#';
+            ++i;
+        } else if (ch == '#' || ch == '\n') {
+            hard.emplace_back();
+        } else if (ch != '\r') {
+            hard.back() += ch;
+        }
+    }
+    if (width < 0 || !font_) return hard;
+    // Then wrapping at blanks; a word wider than the width stays whole on its own line.
+    std::vector<std::string> out;
+    for (const std::string& line : hard) {
+        std::string cur;
+        std::size_t i = 0;
+        bool first = true;
+        while (i <= line.size()) {
+            std::size_t j = line.find(' ', i);
+            if (j == std::string::npos) j = line.size();
+            std::string word = line.substr(i, j - i);
+            std::string tried = first ? word : cur + " " + word;
+            if (!first && string_width_ext(tried, -1, -1) > width) {
+                out.push_back(cur);
+                cur = word;
+            } else {
+                cur = tried;
+            }
+            first = false;
+            i = j + 1;
+        }
+        out.push_back(cur);
+    }
+    return out;
+}
+
+namespace {
+double line_width(const Font& f, std::string_view line) {
+    if (line.empty()) return 0;
+    double w = 0;
+    for (char c : line) {
+        const Font::Glyph* g = f.glyph(static_cast<unsigned char>(c));
+        w += g ? g->advance : f.space_width();
+    }
+    return w + f.spacing() * (static_cast<double>(line.size()) - 1);
+}
+}  // namespace
+
+double Renderer::string_width_ext(std::string_view text, double sep, double width) const {
+    if (!font_) return 0;
+    double w = 0;
+    std::vector<std::string> lines = text_lines(text, width);
+    (void)sep;
+    for (const std::string& l : lines) w = std::max(w, line_width(*font_, l));
+    return w;
+}
+
+double Renderer::string_height_ext(std::string_view text, double sep, double width) const {
+    if (!font_) return 0;
+    double lh = sep >= 0 ? sep : font_->line_height();
+    return lh * static_cast<double>(text_lines(text, width).size());
+}
+
+void Renderer::draw_text(double x, double y, std::string_view text) {
+    draw_text_general(x, y, text, -1, -1, 1, 1, 0, colour_, colour_, colour_, colour_, alpha_);
+}
+
+void Renderer::draw_text_ext(double x, double y, std::string_view text, double sep, double width) {
+    draw_text_general(x, y, text, sep, width, 1, 1, 0, colour_, colour_, colour_, colour_, alpha_);
+}
+
+void Renderer::draw_text_transformed(double x, double y, std::string_view text, double xscale,
+                                     double yscale, double angle) {
+    draw_text_general(x, y, text, -1, -1, xscale, yscale, angle, colour_, colour_, colour_, colour_, alpha_);
+}
+
+void Renderer::draw_text_ext_transformed(double x, double y, std::string_view text, double sep,
+                                         double width, double xscale, double yscale, double angle) {
+    draw_text_general(x, y, text, sep, width, xscale, yscale, angle, colour_, colour_, colour_,
+                      colour_, alpha_);
+}
+
+void Renderer::draw_text_colour(double x, double y, std::string_view text, Colour c1, Colour c2,
+                                Colour c3, Colour c4, double alpha) {
+    draw_text_general(x, y, text, -1, -1, 1, 1, 0, c1, c2, c3, c4, alpha);
+}
+
+void Renderer::draw_text_general(double x, double y, std::string_view text, double sep,
+                                 double width, double xscale, double yscale, double angle,
+                                 Colour c1, Colour c2, Colour c3, Colour c4, double alpha) {
+    if (!font_ || font_->empty()) return;
+    std::vector<std::string> lines = text_lines(text, width);
+    double lh = sep >= 0 ? sep : font_->line_height();
+    double total_h = lh * static_cast<double>(lines.size());
+    double block_w = 0;
+    std::vector<double> widths;
+    for (const std::string& l : lines) {
+        widths.push_back(line_width(*font_, l));
+        block_w = std::max(block_w, widths.back());
+    }
+    double oy = valign_ == VAlign::top ? 0 : valign_ == VAlign::middle ? -total_h / 2 : -total_h;
+    double block_x0 = halign_ == HAlign::left ? 0 : halign_ == HAlign::center ? -block_w / 2 : -block_w;
+    Transform text_t = Transform::scaling(xscale, yscale)
+                           .then(Transform::rotation_z(angle))
+                           .then(Transform::translation(x, y));
+    Transform m = full(text_t);
+    bool one_colour = c1 == c2 && c2 == c3 && c3 == c4;
+    double bw = std::max(1.0, block_w), bh = std::max(1.0, total_h);
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        double lw = widths[li];
+        double gx = halign_ == HAlign::left ? 0 : halign_ == HAlign::center ? -lw / 2 : -lw;
+        double gy = oy + lh * static_cast<double>(li);
+        for (char ch : lines[li]) {
+            const Font::Glyph* g = font_->glyph(static_cast<unsigned char>(ch));
+            if (!g) {
+                gx += font_->space_width() + font_->spacing();
+                continue;
+            }
+            const Image& img = g->picture;
+            if (!img.empty()) {
+                double gw = img.width, gh = img.height;
+                const double lx[4] = {gx, gx + gw, gx + gw, gx};
+                const double ly[4] = {gy, gy, gy + gh, gy + gh};
+                const double u[4] = {0, gw, gw, 0}, v[4] = {0, 0, gh, gh};
+                RasterVertex rv[4];
+                for (int i = 0; i < 4; ++i) {
+                    Point p = m.apply(lx[i], ly[i]);
+                    Colour c = one_colour ? c1
+                                          : bilinear(c1, c2, c3, c4,
+                                                     std::clamp((lx[i] - block_x0) / bw, 0.0, 1.0),
+                                                     std::clamp((ly[i] - oy) / bh, 0.0, 1.0));
+                    rv[i] = RasterVertex{p.x, p.y, u[i], v[i], c, alpha};
+                }
+                if (one_colour) {
+                    fill(rv, 4, &img, false);
+                } else {
+                    RasterVertex a[3] = {rv[0], rv[1], rv[2]};
+                    RasterVertex b[3] = {rv[0], rv[2], rv[3]};
+                    fill(a, 3, &img, true);
+                    fill(b, 3, &img, true);
+                }
+            }
+            gx += g->advance + font_->spacing();
+        }
+    }
+}
+
+// --- views and GUI ---
+
+bool Renderer::begin_view(const View& view, int surface) {
+    if (surface >= 0 && !surface_exists(surface)) return false;
+    const Image* img = surface < 0 ? &screen_ : surface_image(surface);
+    double vw = view.w != 0 ? view.w : 1, vh = view.h != 0 ? view.h : 1;
+    Transform proj = Transform::translation(-view.x, -view.y)
+                         .then(Transform::scaling(view.port_w / vw, view.port_h / vh))
+                         .then(Transform::translation(view.port_x, view.port_y));
+    if (view.angle != 0) {
+        double cx = view.port_x + view.port_w / 2.0, cy = view.port_y + view.port_h / 2.0;
+        proj = proj.then(Transform::translation(-cx, -cy))
+                   .then(Transform::rotation_z(-view.angle))
+                   .then(Transform::translation(cx, cy));
+    }
+    ClipRect clip{std::max(0, view.port_x), std::max(0, view.port_y),
+                  std::min(img->width, view.port_x + view.port_w),
+                  std::min(img->height, view.port_y + view.port_h)};
+    targets_.push_back(Target{surface, proj, clip});
+    return true;
+}
+
+void Renderer::end_view() { surface_reset_target(); }
+
+void Renderer::begin_gui() {
+    Transform proj = Transform::scaling(gui_.scale_x, gui_.scale_y)
+                         .then(Transform::translation(gui_.offset_x, gui_.offset_y));
+    targets_.push_back(Target{-1, proj, ClipRect{0, 0, screen_.width, screen_.height}});
+}
+
+}  // namespace rt

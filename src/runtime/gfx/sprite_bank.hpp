@@ -1,0 +1,64 @@
+#pragma once
+// The sprites: what the core needs to know of each (SpriteInfo) and its pictures. Rows come from
+// the asset table (data/sprites.json); each row's pictures are generated as readable placeholders,
+// and a PNG strip named after the sprite in the art folder replaces them.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/services.hpp"
+#include "runtime/gfx/image.hpp"
+
+namespace rt {
+
+// How a placeholder looks: a filled shape in a colour with a letter or two on it.
+struct SpriteLook {
+    Colour colour = rgb(200, 200, 200);
+    std::string shape = "rect";  // rect, ellipse, triangle, diamond, ring, bar, cross, none
+    std::string letters;
+};
+
+// Draws a placeholder strip: `frames` pictures of width x height; frames differ by a marker that
+// walks along the bottom edge so that animation is visible.
+std::vector<Image> make_placeholder(const SpriteLook& look, int width, int height, int frames);
+
+class SpriteBank : public SpriteCatalog {
+public:
+    struct LoadReport {
+        int sprites = 0;          // rows taken from the table
+        int from_art = 0;         // of which the art folder supplied the pictures
+        std::vector<std::string> problems;  // rows skipped, art that could not be used
+    };
+
+    // Reads the table and builds every row's pictures. A missing or damaged table gives an empty
+    // bank and a problem line, never an exception. `art_dir` may be empty (no user art).
+    LoadReport load_table(const std::string& json_path, const std::string& art_dir = "");
+    LoadReport load_table_text(std::string_view json_text, const std::string& art_dir = "");
+
+    // Adds a sprite made at run time (a surface copied into a sprite). A name already in use is
+    // taken over by the new sprite. Returns its id.
+    int add(SpriteInfo info, std::vector<Image> frames);
+    // Removes a sprite made at run time; its id is never given out again.
+    void remove(int sprite);
+
+    int find(std::string_view name) const override;
+    const SpriteInfo* info(int sprite) const override;
+    // The picture of frame ⌊subimg⌋, wrapped into the sprite's frames; nullptr for no sprite.
+    const Image* frame(int sprite, double subimg) const;
+    int frame_count(int sprite) const;
+    const SpriteLook* look(int sprite) const;
+    int size() const { return static_cast<int>(entries_.size()); }
+
+private:
+    struct Entry {
+        bool alive = false;
+        SpriteInfo info;
+        SpriteLook look;
+        std::vector<Image> frames;
+    };
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, int> by_name_;
+};
+
+}  // namespace rt
