@@ -25,20 +25,36 @@ Colour parse_colour(const nlohmann::json& j, Colour fallback) {
     return fallback;
 }
 
-bool inside_shape(const std::string& shape, double x, double y, int w, int h) {
+enum class Shape { rect, ellipse, ring, triangle, diamond, bar, cross, none };
+
+Shape parse_shape(const std::string& s) {
+    if (s == "ellipse") return Shape::ellipse;
+    if (s == "ring") return Shape::ring;
+    if (s == "triangle") return Shape::triangle;
+    if (s == "diamond") return Shape::diamond;
+    if (s == "bar") return Shape::bar;
+    if (s == "cross") return Shape::cross;
+    if (s == "none") return Shape::none;
+    return Shape::rect;
+}
+
+bool inside_shape(Shape shape, double x, double y, int w, int h) {
     // (x, y) is a pixel centre; the shape fills the picture's box.
     double nx = (x / w) * 2 - 1, ny = (y / h) * 2 - 1;  // -1..1
-    if (shape == "ellipse") return nx * nx + ny * ny <= 1.0;
-    if (shape == "ring") {
-        double r = nx * nx + ny * ny;
-        return r <= 1.0 && r >= 0.35;
+    switch (shape) {
+        case Shape::ellipse: return nx * nx + ny * ny <= 1.0;
+        case Shape::ring: {
+            double r = nx * nx + ny * ny;
+            return r <= 1.0 && r >= 0.35;
+        }
+        case Shape::triangle: return std::fabs(nx) <= (ny + 1) / 2;
+        case Shape::diamond: return std::fabs(nx) + std::fabs(ny) <= 1.0;
+        case Shape::bar: return std::fabs(ny) <= 0.4;
+        case Shape::cross: return std::fabs(nx) <= 0.3 || std::fabs(ny) <= 0.3;
+        case Shape::none: return false;
+        case Shape::rect: break;
     }
-    if (shape == "triangle") return std::fabs(nx) <= (ny + 1) / 2;
-    if (shape == "diamond") return std::fabs(nx) + std::fabs(ny) <= 1.0;
-    if (shape == "bar") return std::fabs(ny) <= 0.4;
-    if (shape == "cross") return std::fabs(nx) <= 0.3 || std::fabs(ny) <= 0.3;
-    if (shape == "none") return false;
-    return true;  // rect
+    return nx >= -1 && nx <= 1 && ny >= -1 && ny <= 1;
 }
 
 Colour scaled(Colour c, double k) {
@@ -58,13 +74,14 @@ std::vector<Image> make_placeholder(const SpriteLook& look, int width, int heigh
     Colour ink = lum > 1280 ? rgb(20, 20, 20) : rgb(245, 245, 245);
 
     Image base(width, height);
+    Shape shape = parse_shape(look.shape);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            if (!inside_shape(look.shape, x + 0.5, y + 0.5, width, height)) continue;
-            bool border = !inside_shape(look.shape, x - 0.5, y + 0.5, width, height) ||
-                          !inside_shape(look.shape, x + 1.5, y + 0.5, width, height) ||
-                          !inside_shape(look.shape, x + 0.5, y - 0.5, width, height) ||
-                          !inside_shape(look.shape, x + 0.5, y + 1.5, width, height) || x == 0 ||
+            if (!inside_shape(shape, x + 0.5, y + 0.5, width, height)) continue;
+            bool border = !inside_shape(shape, x - 0.5, y + 0.5, width, height) ||
+                          !inside_shape(shape, x + 1.5, y + 0.5, width, height) ||
+                          !inside_shape(shape, x + 0.5, y - 0.5, width, height) ||
+                          !inside_shape(shape, x + 0.5, y + 1.5, width, height) || x == 0 ||
                           y == 0 || x == width - 1 || y == height - 1;
             base.at(x, y) = premultiply(border ? edge : fill, 255);
         }

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/gfx/sprite_bank.hpp"
+
+namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ArtDir {
+    fs::path dir;
+    ArtDir() {
+        dir = fs::temp_directory_path() / ("zwomp_art_" + std::to_string(::getpid()) + "_" +
+                                           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::create_directories(dir);
+    }
+    ~ArtDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+const char* kTable = R"({"sprites": [
+  {"name": "coin", "frames": 4, "size": [8, 6], "origin": [4, 3], "mask": "ellipse", "speed": 0.5,
+   "look": {"colour": "#ffd700", "shape": "ellipse", "letters": ""}},
+  {"name": "crate", "frames": 2, "size": [16, 16], "mask": [2, 3, 13, 15],
+   "look": {"colour": [200, 100, 0], "shape": "rect", "letters": "CR"}},
+  {"frames": 3},
+  {"name": "weird", "frames": -5, "size": [0, 99999], "origin": "middle", "look": 7}
+]})";
+
+TEST(SpriteBank, TableRowsGiveSizesOriginsMasksAndSpeeds) {
+    SpriteBank bank;
+    auto rep = bank.load_table_text(kTable);
+    EXPECT_EQ(rep.sprites, 3);
+    EXPECT_EQ(rep.problems.size(), 1u);  // the nameless row
+    int coin = bank.find("coin");
+    ASSERT_GE(coin, 0);
+    const SpriteInfo* i = bank.info(coin);
+    EXPECT_EQ(i->frames, 4);
+    EXPECT_EQ(i->width, 8);
+    EXPECT_EQ(i->xorig, 4);
+    EXPECT_EQ(i->mask, MaskShape::ellipse);
+    EXPECT_DOUBLE_EQ(i->speed, 0.5);
+    EXPECT_EQ(i->bbox_right, 7);
+    const SpriteInfo* c = bank.info(bank.find("crate"));
+    EXPECT_EQ(c->xorig, 8);  // no origin given: the centre
+    EXPECT_EQ(c->bbox_left, 2);
+    EXPECT_EQ(c->bbox_bottom, 15);
+    // Nonsense values are clamped rather than trusted.
+    const SpriteInfo* w = bank.info(bank.find("weird"));
+    EXPECT_EQ(w->frames, 1);
+    EXPECT_EQ(w->width, 1);
+    EXPECT_EQ(w->height, 4096);
+    EXPECT_EQ(bank.find("nothing"), -1);
+    EXPECT_EQ(bank.info(-1), nullptr);
+    EXPECT_EQ(bank.frame(-1, 0), nullptr);
+}
+
+TEST(SpriteBank, PlaceholdersAreVisibleAndFramesDiffer) {
+    SpriteBank bank;
+    bank.load_table_text(kTable);
+    int coin = bank.find("coin");
+    const Image* f0 = bank.frame(coin, 0);
+    const Image* f1 = bank.frame(coin, 1);
+    ASSERT_TRUE(f0 && f1);
+    EXPECT_EQ(f0->width, 8);
+    EXPECT_EQ(f0->height, 6);
+    EXPECT_NE(image_hash(*f0), image_hash(*f1));
+    // Frame numbers wrap around the frame count, fraction dropped, negatives too.
+    EXPECT_EQ(bank.frame(coin, 5.7), f1);
+    EXPECT_EQ(bank.frame(coin, -3), f1);
+    // The crate's letters show in a contrasting colour on its fill.
+    const Image* crate = bank.frame(bank.find("crate"), 0);
+    int colours = 0;
+    Pixel fill = premultiply(rgb(200, 100, 0), 255);
+    bool other = false;
+    for (Pixel p : crate->pixels) {
+        colours += p == fill;
+        other = other || (p != fill && (p >> 24) == 255);
+    }
+    EXPECT_GT(colours, 50);
+    EXPECT_TRUE(other);
+}
+
+TEST(SpriteBank, ArtStripReplacesPlaceholderAndBrokenArtFallsBack) {
+    ArtDir art;
+    // A 2-frame strip for "crate": left frame red, right frame blue.
+    Image strip(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) strip.at(x, y) = premultiply(x < 16 ? rgb(255, 0, 0) : rgb(0, 0, 255), 255);
+    ASSERT_TRUE(write_png(strip, (art.dir / "crate.png").string()));
+    // A coin strip of the wrong size is fitted to the table's size.
+    ASSERT_TRUE(write_png(Image(3, 3, 0xFF00FF00u), (art.dir / "coin.png").string()));
+    // Garbage named after a sprite.
+    { std::ofstream(art.dir / "weird.png") << "not a png at all"; }
+
+    SpriteBank bank;
+    auto rep = bank.load_table_text(kTable, art.dir.string());
+    EXPECT_EQ(rep.from_art, 2);
+    const Image* c0 = bank.frame(bank.find("crate"), 0);
+    const Image* c1 = bank.frame(bank.find("crate"), 1);
+    EXPECT_EQ(c0->at(5, 5), premultiply(rgb(255, 0, 0), 255));
+    EXPECT_EQ(c1->at(5, 5), premultiply(rgb(0, 0, 255), 255));
+    const Image* coin = bank.frame(bank.find("coin"), 3);
+    EXPECT_EQ(coin->width, 8);
+    EXPECT_EQ(coin->height, 6);
+    EXPECT_EQ(coin->at(7, 5), 0xFF00FF00u);
+    // The broken file leaves the placeholder and a note.
+    ASSERT_NE(bank.frame(bank.find("weird"), 0), nullptr);
+    bool noted = false;
+    for (const auto& p : rep.problems) noted = noted || p.find("weird.png") != std::string::npos;
+    EXPECT_TRUE(noted);
+}
+
+TEST(SpriteBank, DamagedOrMissingTableGivesAnEmptyBankNotACrash) {
+    const char* cases[] = {"", "{", "[1,2,3]", "{\"sprites\": 5}", "{\"sprites\": [null, 1, \"x\"]}", "\xff\xfe"};
+    for (const char* text : cases) {
+        SpriteBank bank;
+        auto rep = bank.load_table_text(text);
+        EXPECT_EQ(rep.sprites, 0) << text;
+        EXPECT_FALSE(rep.problems.empty()) << text;
+    }
+    SpriteBank bank;
+    EXPECT_EQ(bank.load_table("/nonexistent/sprites.json").sprites, 0);
+    // Truncated and corrupted PNG bytes never decode.
+    Image out;
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
+    EXPECT_FALSE(decode_png(header, sizeof header, out));
+    EXPECT_FALSE(decode_png(nullptr, 0, out));
+}
+
+TEST(SpriteBank, RuntimeSpritesCanBeAddedAndRemoved) {
+    SpriteBank bank;
+    SpriteInfo i;
+    i.name = "upgrades";
+    i.width = 2;
+    i.height = 2;
+    int a = bank.add(i, {Image(2, 2, 0xFFFFFFFFu)});
+    EXPECT_EQ(bank.find("upgrades"), a);
+    bank.remove(a);
+    EXPECT_EQ(bank.find("upgrades"), -1);
+    EXPECT_EQ(bank.info(a), nullptr);
+    EXPECT_EQ(bank.frame(a, 0), nullptr);
+    int b = bank.add(i, {Image(2, 2)});
+    EXPECT_NE(a, b);
+}
+
+TEST(SpriteBank, ShippedAssetTableLoadsCleanly) {
+    SpriteBank bank;
+    auto rep = bank.load_table(std::string(ZWOMP_DATA_DIR) + "/sprites.json");
+    EXPECT_TRUE(rep.problems.empty()) << rep.problems.front();
+    EXPECT_GT(rep.sprites, 200);
+    // Frame counts that game timing rests on.
+    struct { const char* name; int frames; } rows[] = {
+        {"goalfin", 12}, {"spiketrapactivate", 8}, {"slime", 20}, {"explosiontitle", 12}, {"forestkronkle", 9}};
+    for (auto& r : rows) {
+        int s = bank.find(r.name);
+        ASSERT_GE(s, 0) << r.name;
+        EXPECT_GE(bank.info(s)->frames, r.frames) << r.name;
+    }
+}
+
+}  // namespace
+}  // namespace rt
