@@ -15,22 +15,74 @@ inline std::uint32_t div255_pairs(std::uint32_t x) {
     return ((x + 0x800080u + ((x >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
 }
 
-inline Pixel blend_over(Pixel d, Pixel s) {
-    std::uint32_t ia = 255u - (s >> 24);
-    if (ia == 255u) return d + s;  // s is transparent: its colour lanes are zero too
-    if (ia == 0u) return s;
-    std::uint32_t rb = div255_pairs((d & 0xFF00FFu) * ia);
-    std::uint32_t ag = div255_pairs(((d >> 8) & 0xFF00FFu) * ia) << 8;
-    return s + rb + ag;
+// Span kernels, branch-free so that the compiler can vectorise them; built for AVX2 as well as the
+// baseline, picked once at load time. Integer arithmetic only, so every build gives the same pixels.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define RT_SPAN_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define RT_SPAN_KERNEL
+#endif
+
+RT_SPAN_KERNEL void span_over(Pixel* __restrict d, const Pixel* __restrict s, int n) {
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t p = s[i], q = d[i];
+        std::uint32_t ia = 255u - (p >> 24);
+        std::uint32_t rb = (q & 0xFF00FFu) * ia;
+        std::uint32_t ag = ((q >> 8) & 0xFF00FFu) * ia;
+        rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        ag = (ag + 0x800080u + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+        d[i] = p + rb + ag;
+    }
 }
 
-inline Pixel blend_add(Pixel d, Pixel s) {
-    std::uint32_t rb = (d & 0xFF00FFu) + (s & 0xFF00FFu);
-    std::uint32_t ag = ((d >> 8) & 0xFF00FFu) + ((s >> 8) & 0xFF00FFu);
-    std::uint32_t crb = rb & 0x1000100u, cag = ag & 0x1000100u;
-    rb |= crb - (crb >> 8);
-    ag |= cag - (cag >> 8);
-    return (rb & 0xFF00FFu) | ((ag & 0xFF00FFu) << 8);
+RT_SPAN_KERNEL void span_add(Pixel* __restrict d, const Pixel* __restrict s, int n) {
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t p = s[i], q = d[i];
+        std::uint32_t rb = (q & 0xFF00FFu) + (p & 0xFF00FFu);
+        std::uint32_t ag = ((q >> 8) & 0xFF00FFu) + ((p >> 8) & 0xFF00FFu);
+        std::uint32_t crb = rb & 0x1000100u, cag = ag & 0x1000100u;
+        rb |= crb - (crb >> 8);
+        ag |= cag - (cag >> 8);
+        d[i] = (rb & 0xFF00FFu) | ((ag & 0xFF00FFu) << 8);
+    }
+}
+
+RT_SPAN_KERNEL void span_opaque(Pixel* __restrict d, const Pixel* __restrict s, int n) {
+    for (int i = 0; i < n; ++i) d[i] = 0xFF000000u | s[i];
+}
+
+// Every channel times k / 256 (k 0..256).
+RT_SPAN_KERNEL void span_scale(Pixel* b, int n, std::uint32_t k) {
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t p = b[i];
+        std::uint32_t rb = (((p & 0xFF00FFu) * k + 0x800080u) >> 8) & 0xFF00FFu;
+        std::uint32_t ag = (((p >> 8) & 0xFF00FFu) * k + 0x800080u) & 0xFF00FF00u;
+        b[i] = rb | ag;
+    }
+}
+
+// Channels times their own factors (0..256): opacity ka, red kr, green kg, blue kb.
+RT_SPAN_KERNEL void span_scale4(Pixel* b, int n, std::uint32_t ka, std::uint32_t kr, std::uint32_t kg,
+                                std::uint32_t kb) {
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t p = b[i];
+        std::uint32_t a = (((p >> 24) * ka + 128u) >> 8);
+        std::uint32_t r = ((((p >> 16) & 255u) * kr + 128u) >> 8);
+        std::uint32_t g = ((((p >> 8) & 255u) * kg + 128u) >> 8);
+        std::uint32_t bl = (((p & 255u) * kb + 128u) >> 8);
+        b[i] = (a << 24) | (r << 16) | (g << 8) | bl;
+    }
+}
+
+// The flat colour: each pixel takes (fr, fg, fb) at its own opacity.
+RT_SPAN_KERNEL void span_flash(Pixel* b, int n, std::uint32_t frb, std::uint32_t fg) {
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t a = b[i] >> 24;
+        std::uint32_t rb = frb * a, g = fg * a;
+        rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        g = ((g + 0x80u + ((g >> 8) & 0xFFu)) >> 8) & 0xFFu;
+        b[i] = (a << 24) | rb | (g << 8);
+    }
 }
 
 inline int ch(Pixel p, int shift) { return static_cast<int>((p >> shift) & 255u); }
@@ -55,8 +107,19 @@ Plane make_plane(const RasterVertex* v, double f0, double f1, double f2, double 
     return p;
 }
 
+// To 16.16 fixed point, rounded; a libm call per conversion showed in profiles.
 inline std::int32_t fx(double v) {
-    return static_cast<std::int32_t>(std::llround(std::clamp(v, -32767.0, 32767.0) * 65536.0));
+    v = std::clamp(v, -32767.0, 32767.0) * 65536.0 + 0.5;
+    constexpr double kBias = 4294967296.0 * 64;  // keeps the sum positive so truncation floors
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(v + kBias) - static_cast<std::int64_t>(kBias));
+}
+
+// ceil() without the library call; the argument is first held to a range where int is exact.
+inline int ceil_clamped(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v >= hi) return hi;
+    int i = static_cast<int>(v);
+    return i + (v > i);
 }
 
 struct Texture {
@@ -74,7 +137,8 @@ struct Texture {
 struct ShaderSetup {
     ShaderKind filter = ShaderKind::none;  // the colour treatment after fetching
     bool haze = false, radial = false, blur = false;
-    std::int32_t haze_u[1024], haze_v[1024];
+    std::int32_t* haze_u = nullptr;  // 1024 entries each, in a per-thread table
+    std::int32_t* haze_v = nullptr;
     std::int64_t haze_kv = 0, haze_ku = 0;
     int haze_phase = 0;
     std::int32_t cu = 0, cv = 0, strength = 0;  // radial: centre (16.16 px), strength (16.16)
@@ -102,6 +166,9 @@ void setup_shader(const ShaderState* s, const Texture* tex, ShaderSetup& out) {
         return;
     }
     if (out.haze) {
+        static thread_local std::int32_t table_u[1024], table_v[1024];
+        out.haze_u = table_u;
+        out.haze_v = table_v;
         double amp_u = s->haze[0] * tex->w, amp_v = s->haze[1] * tex->h;
         for (int k = 0; k < 1024; ++k) {
             double sn = std::sin(kTwoPi * k / 1024.0);
@@ -170,6 +237,38 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
         return;
     }
     for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = t.at(u, v);
+}
+
+// Repeating fetch for tiling: coordinates wrap around the picture instead of stopping at its edge.
+void fetch_wrap(const Texture& t, std::int32_t u32, std::int32_t v32, std::int32_t du32,
+                std::int32_t dv32, int n, Pixel* out) {
+    const std::int64_t W = static_cast<std::int64_t>(t.w) << 16, H = static_cast<std::int64_t>(t.h) << 16;
+    auto wrap = [](std::int64_t a, std::int64_t m) {
+        a %= m;
+        return a < 0 ? a + m : a;
+    };
+    std::int64_t u = wrap(u32, W), v = wrap(v32, H);
+    std::int64_t du = du32 % W, dv = dv32 % H;
+    if (dv == 0 && du == 65536) {
+        // Unscaled rows: whole runs of the picture's row at a time.
+        const Pixel* row = t.px + static_cast<std::size_t>(v >> 16) * t.w;
+        int x = static_cast<int>(u >> 16);
+        while (n > 0) {
+            int run = std::min(n, t.w - x);
+            std::memcpy(out, row + x, static_cast<std::size_t>(run) * sizeof(Pixel));
+            out += run;
+            n -= run;
+            x = 0;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        out[i] = t.px[static_cast<std::size_t>(v >> 16) * t.w + static_cast<std::size_t>(u >> 16)];
+        u += du;
+        if (u >= W) u -= W; else if (u < 0) u += W;
+        v += dv;
+        if (v >= H) v -= H; else if (v < 0) v += H;
+    }
 }
 
 void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::int32_t v,
@@ -268,7 +367,7 @@ void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
 }  // namespace
 
 void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
-                 bool per_vertex) {
+                 bool per_vertex, bool wrap) {
     if (!st.target || st.target->empty() || n < 3 || n > 64) return;
     if (tex && tex->empty()) return;
     ClipRect c = st.clip;
@@ -285,8 +384,8 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         maxy = std::max(maxy, v[i].y);
     }
     if (!std::isfinite(v[0].x) || !std::isfinite(v[0].y)) return;
-    int y0 = static_cast<int>(std::max<double>(c.y0, std::ceil(miny - 0.5)));
-    int y1 = static_cast<int>(std::min<double>(c.y1, std::ceil(maxy - 0.5)));
+    int y0 = ceil_clamped(miny - 0.5, c.y0, c.y1);
+    int y1 = ceil_clamped(maxy - 0.5, c.y0, c.y1);
     if (y0 >= y1) return;
 
     double det = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
@@ -325,9 +424,8 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
 
     Texture t{nullptr, 0, 0};
     if (tex) t = Texture{tex->pixels.data(), tex->width, tex->height};
-    static thread_local ShaderSetup setup;
-    setup = ShaderSetup{};
-    setup_shader(st.shader, tex ? &t : nullptr, setup);
+    ShaderSetup setup;
+    if (st.shader) setup_shader(st.shader, tex ? &t : nullptr, setup);
     bool distort = setup.haze || setup.radial || setup.blur;
 
     struct Edge { double x0, y0, x1, y1, slope; };
@@ -357,8 +455,8 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             xr = std::max(xr, x);
         }
         if (!(xl < xr)) continue;
-        int ix0 = static_cast<int>(std::max<double>(c.x0, std::ceil(xl - 0.5)));
-        int ix1 = static_cast<int>(std::min<double>(c.x1, std::ceil(xr - 0.5)));
+        int ix0 = ceil_clamped(xl - 0.5, c.x0, c.x1);
+        int ix1 = ceil_clamped(xr - 0.5, c.x0, c.x1);
         Pixel* drow = st.target->row(y);
         for (int x = ix0; x < ix1; x += kChunk) {
             int len = std::min(kChunk, ix1 - x);
@@ -368,6 +466,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                 std::int32_t u = fx(pu.at(xc, yc)), vv = fx(pv.at(xc, yc));
                 std::int32_t du = fx(pu.a), dv = fx(pv.a);
                 if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf);
+                else if (wrap) fetch_wrap(t, u, vv, du, dv, len, buf);
                 else fetch_plain(t, u, vv, du, dv, len, buf);
             } else {
                 std::fill(buf, buf + len, 0xFFFFFFFFu);
@@ -387,38 +486,23 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                                   (ch(p, 8) * mg + 128) >> 8, (ch(p, 0) * mb + 128) >> 8);
                     for (int k = 0; k < 4; ++k) m[k] += dm[k];
                 }
+            } else if (!identity && um[0] == um[1] && um[1] == um[2] && um[2] == um[3]) {
+                span_scale(buf, len, static_cast<std::uint32_t>(um[0]));  // a white tint
             } else if (!identity) {
-                for (int i = 0; i < len; ++i) {
-                    Pixel p = buf[i];
-                    if (!p) continue;
-                    buf[i] = pack((ch(p, 24) * um[0] + 128) >> 8, (ch(p, 16) * um[1] + 128) >> 8,
-                                  (ch(p, 8) * um[2] + 128) >> 8, (ch(p, 0) * um[3] + 128) >> 8);
-                }
+                span_scale4(buf, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
+                            static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
             }
             // 3. colour filter
             if (setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough)
                 apply_filter(setup.filter, st.shader ? st.shader->levels : 4, buf, len);
             // 4. flat colour: every pixel takes the colour and keeps its opacity
-            if (st.flash) {
-                for (int i = 0; i < len; ++i) {
-                    std::uint32_t a = buf[i] >> 24;
-                    buf[i] = (a << 24) | div255_pairs(fr * a) | (div255_pairs((fg >> 8) * a) << 8);
-                }
-            }
+            if (st.flash) span_flash(buf, len, fr, fg >> 8);
             // 5. blend
             Pixel* d = drow + x;
             switch (st.blend) {
-                case BlendMode::normal:
-                    for (int i = 0; i < len; ++i)
-                        if (buf[i]) d[i] = blend_over(d[i], buf[i]);
-                    break;
-                case BlendMode::add:
-                    for (int i = 0; i < len; ++i)
-                        if (buf[i]) d[i] = blend_add(d[i], buf[i]);
-                    break;
-                case BlendMode::opaque:
-                    for (int i = 0; i < len; ++i) d[i] = 0xFF000000u | buf[i];
-                    break;
+                case BlendMode::normal: span_over(d, buf, len); break;
+                case BlendMode::add: span_add(d, buf, len); break;
+                case BlendMode::opaque: span_opaque(d, buf, len); break;
             }
         }
     }

@@ -71,8 +71,8 @@ struct RasterVertex {
 // Fills the convex polygon of `n` (3..64) vertices in order (either winding). With `tex` the
 // picture is mapped through the affine map given by the first three vertices. With `per_vertex`
 // (triangles only) colour and alpha are interpolated across the triangle; otherwise vertex 0's
-// colour and alpha apply to the whole polygon.
+// colour and alpha apply to the whole polygon. With `wrap` the picture repeats (tiling).
 void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
-                 bool per_vertex);
+                 bool per_vertex, bool wrap = false);
 
 }  // namespace rt

@@ -387,8 +387,26 @@ void Renderer::draw_sprite_tiled_ext(int sprite, double subimg, double x, double
         minx = std::min(minx, px); maxx = std::max(maxx, px);
         miny = std::min(miny, py); maxy = std::max(maxy, py);
     }
-    double tw = img->width * std::fabs(xscale), th = img->height * std::fabs(yscale);
     double x0 = x - info->xorig * xscale, y0 = y - info->yorig * yscale;
+    Transform tile = Transform::scaling(xscale, yscale).then(Transform::translation(x0, y0));
+    if (shader_ < 0 || shaders_[static_cast<std::size_t>(shader_)].kind < ShaderKind::haze ||
+        shaders_[static_cast<std::size_t>(shader_)].kind == ShaderKind::posterize) {
+        // One polygon over the whole clip area with the picture repeating in it: the cost is the
+        // pixels covered, whatever the number of copies.
+        Inverse2D back = invert(full(tile));
+        if (!back.ok) return;
+        RasterVertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            double u = back.a * cx[i] + back.c * cy[i] + back.tx;
+            double w = back.b * cx[i] + back.d * cy[i] + back.ty;
+            v[i] = RasterVertex{cx[i], cy[i], u, w, colour, alpha};
+        }
+        RasterState st = raster_state();
+        if (st.target) fill_convex(st, v, 4, img, false, true);
+        return;
+    }
+    // Distorting shaders sample around each pixel, so each copy is drawn on its own.
+    double tw = img->width * std::fabs(xscale), th = img->height * std::fabs(yscale);
     if (xscale < 0) x0 -= tw;  // the mirrored copy's left edge
     if (yscale < 0) y0 -= th;
     double sx = x0 + std::floor((minx - x0) / tw) * tw;
