@@ -74,6 +74,25 @@ RT_SPAN_KERNEL void span_scale4(Pixel* b, int n, std::uint32_t ka, std::uint32_t
     }
 }
 
+// Per-pixel factors stepping along the span (16.16 fixed point, 0..256 after the shift), each
+// colour factor held at or below the opacity's so pixels stay premultiplied.
+RT_SPAN_KERNEL void span_gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg,
+                                 std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg,
+                                 std::int32_t db) {
+    for (int i = 0; i < n; ++i) {
+        std::int32_t a = std::min(std::max((ma + da * i) >> 16, 0), 256);
+        std::int32_t r = std::min(std::max((mr + dr * i) >> 16, 0), a);
+        std::int32_t g = std::min(std::max((mg + dg * i) >> 16, 0), a);
+        std::int32_t c = std::min(std::max((mb + db * i) >> 16, 0), a);
+        std::uint32_t p = b[i];
+        std::uint32_t pa = (((p >> 24) * static_cast<std::uint32_t>(a) + 128u) >> 8);
+        std::uint32_t pr = ((((p >> 16) & 255u) * static_cast<std::uint32_t>(r) + 128u) >> 8);
+        std::uint32_t pg = ((((p >> 8) & 255u) * static_cast<std::uint32_t>(g) + 128u) >> 8);
+        std::uint32_t pb = (((p & 255u) * static_cast<std::uint32_t>(c) + 128u) >> 8);
+        b[i] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+    }
+}
+
 // The flat colour: each pixel takes (fr, fg, fb) at its own opacity.
 RT_SPAN_KERNEL void span_flash(Pixel* b, int n, std::uint32_t frb, std::uint32_t fg) {
     for (int i = 0; i < n; ++i) {
@@ -221,6 +240,18 @@ void setup_shader(const ShaderState* s, const Texture* tex, ShaderSetup& out) {
     }
 }
 
+// Nearest texels along a line through the picture, coordinates held to its edges.
+RT_SPAN_KERNEL void span_fetch_affine(const Pixel* __restrict px, int w, int h, std::int32_t u,
+                                      std::int32_t v, std::int32_t du, std::int32_t dv, int n,
+                                      Pixel* __restrict out) {
+    for (int i = 0; i < n; ++i) {
+        int iu = (u + du * i) >> 16, iv = (v + dv * i) >> 16;
+        iu = std::min(std::max(iu, 0), w - 1);
+        iv = std::min(std::max(iv, 0), h - 1);
+        out[i] = px[iv * w + iu];
+    }
+}
+
 void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t du,
                  std::int32_t dv, int n, Pixel* out) {
     if (dv == 0 && (v >> 16) >= 0 && (v >> 16) < t.h && u >= 0 &&
@@ -236,7 +267,7 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
         for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];
         return;
     }
-    for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = t.at(u, v);
+    span_fetch_affine(t.px, t.w, t.h, u, v, du, dv, n, out);
 }
 
 // Repeating fetch for tiling: coordinates wrap around the picture instead of stopping at its edge.
@@ -259,6 +290,19 @@ void fetch_wrap(const Texture& t, std::int32_t u32, std::int32_t v32, std::int32
             out += run;
             n -= run;
             x = 0;
+        }
+        return;
+    }
+    if (dv == 0) {
+        // Scaled but unturned: one picture row, only the column wraps.
+        const Pixel* row = t.px + static_cast<std::size_t>(v >> 16) * t.w;
+        std::int32_t uw = static_cast<std::int32_t>(u), dw = static_cast<std::int32_t>(du),
+                     Ww = static_cast<std::int32_t>(std::min<std::int64_t>(W, 0x7fff0000));
+        for (int i = 0; i < n; ++i) {
+            out[i] = row[uw >> 16];
+            uw += dw;
+            uw -= uw >= Ww ? Ww : 0;
+            uw += uw < 0 ? Ww : 0;
         }
         return;
     }
@@ -411,7 +455,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     double m0[4], m1[4], m2[4];
     mults(v[0].colour, opaque ? 1.0 : v[0].alpha, m0);
     Plane pm[4];
-    bool gouraud = per_vertex && n == 3;
+    bool gouraud = per_vertex;
     if (gouraud) {
         mults(v[1].colour, opaque ? 1.0 : v[1].alpha, m1);
         mults(v[2].colour, opaque ? 1.0 : v[2].alpha, m2);
@@ -443,6 +487,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     }
 
     Pixel buf[kChunk];
+    const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
     Pixel fr = st.flash_colour & 0xFF00FFu, fg = st.flash_colour & 0xFF00u;
     for (int y = y0; y < y1; ++y) {
         double yc = y + 0.5;
@@ -464,7 +509,6 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             // 1. fetch
             if (tex) {
                 std::int32_t u = fx(pu.at(xc, yc)), vv = fx(pv.at(xc, yc));
-                std::int32_t du = fx(pu.a), dv = fx(pv.a);
                 if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf);
                 else if (wrap) fetch_wrap(t, u, vv, du, dv, len, buf);
                 else fetch_plain(t, u, vv, du, dv, len, buf);
@@ -473,19 +517,10 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             }
             // 2. colour blend and opacity
             if (gouraud) {
-                std::int32_t m[4], dm[4];
-                for (int k = 0; k < 4; ++k) {
-                    m[k] = fx(pm[k].at(xc, yc) / 256.0);
-                    dm[k] = fx(pm[k].a / 256.0);
-                }
-                for (int i = 0; i < len; ++i) {
-                    Pixel p = buf[i];
-                    int ma = std::clamp(m[0] >> 8, 0, 256), mr = std::clamp(m[1] >> 8, 0, ma),
-                        mg = std::clamp(m[2] >> 8, 0, ma), mb = std::clamp(m[3] >> 8, 0, ma);
-                    buf[i] = pack((ch(p, 24) * ma + 128) >> 8, (ch(p, 16) * mr + 128) >> 8,
-                                  (ch(p, 8) * mg + 128) >> 8, (ch(p, 0) * mb + 128) >> 8);
-                    for (int k = 0; k < 4; ++k) m[k] += dm[k];
-                }
+                // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
+                auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
+                auto dm = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].a / 256.0) << 8); };
+                span_gouraud(buf, len, m(0), m(1), m(2), m(3), dm(0), dm(1), dm(2), dm(3));
             } else if (!identity && um[0] == um[1] && um[1] == um[2] && um[2] == um[3]) {
                 span_scale(buf, len, static_cast<std::uint32_t>(um[0]));  // a white tint
             } else if (!identity) {

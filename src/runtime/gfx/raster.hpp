@@ -70,8 +70,9 @@ struct RasterVertex {
 
 // Fills the convex polygon of `n` (3..64) vertices in order (either winding). With `tex` the
 // picture is mapped through the affine map given by the first three vertices. With `per_vertex`
-// (triangles only) colour and alpha are interpolated across the triangle; otherwise vertex 0's
-// colour and alpha apply to the whole polygon. With `wrap` the picture repeats (tiling).
+// colour and alpha vary linearly through the first three vertices' values (exact on a triangle;
+// on a larger polygon the other corners get the linear continuation); otherwise vertex 0's colour
+// and alpha apply to the whole polygon. With `wrap` the picture repeats (tiling).
 void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
                  bool per_vertex, bool wrap = false);
 

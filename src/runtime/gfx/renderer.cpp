@@ -766,14 +766,9 @@ void Renderer::draw_text_general(double x, double y, std::string_view text, doub
                                                      std::clamp((ly[i] - oy) / bh, 0.0, 1.0));
                     rv[i] = RasterVertex{p.x, p.y, u[i], v[i], c, alpha};
                 }
-                if (one_colour) {
-                    fill(rv, 4, &img, false);
-                } else {
-                    RasterVertex a[3] = {rv[0], rv[1], rv[2]};
-                    RasterVertex b[3] = {rv[0], rv[2], rv[3]};
-                    fill(a, 3, &img, true);
-                    fill(b, 3, &img, true);
-                }
+                // A glyph is small, so its share of the corner colours is taken as linear: one
+                // polygon instead of two triangles.
+                fill(rv, 4, &img, !one_colour);
             }
             gx += g->advance + font_->spacing();
         }
