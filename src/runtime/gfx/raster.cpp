@@ -252,6 +252,52 @@ RT_SPAN_KERNEL void span_fetch_affine(const Pixel* __restrict px, int w, int h, 
     }
 }
 
+// Heat haze: each texel is taken from a spot moved by two sine tables, one indexed by the row's
+// phase, one by the column's. Phases are 16.16 table positions that wrap with the 32-bit word.
+RT_SPAN_KERNEL void span_fetch_haze(const Pixel* __restrict px, int w, int h, std::int32_t u,
+                                    std::int32_t v, std::int32_t du, std::int32_t dv, int n,
+                                    Pixel* __restrict out, const std::int32_t* __restrict tab_u,
+                                    const std::int32_t* __restrict tab_v, std::uint32_t pv,
+                                    std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu) {
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t k = static_cast<std::uint32_t>(i);
+        int kv = static_cast<int>(((pv + dpv * k) >> 16) & 1023u);
+        int ku = static_cast<int>(((pu + dpu * k) >> 16) & 1023u);
+        int iu = (u + du * i + tab_u[kv]) >> 16, iv = (v + dv * i + tab_v[ku]) >> 16;
+        iu = std::min(std::max(iu, 0), w - 1);
+        iv = std::min(std::max(iv, 0), h - 1);
+        out[i] = px[iv * w + iu];
+    }
+}
+
+// Radial blur: the mean of six texels on the way from the pixel towards the centre, brightened.
+RT_SPAN_KERNEL void span_fetch_radial(const Pixel* __restrict px, int w, int h, std::int32_t u,
+                                      std::int32_t v, std::int32_t du, std::int32_t dv, int n,
+                                      Pixel* __restrict out, std::int32_t cu, std::int32_t cv,
+                                      std::int32_t strength, std::int32_t brightness) {
+    constexpr int kTaps = 6;
+    for (int i = 0; i < n; ++i) {
+        std::int32_t pu = u + du * i, pvv = v + dv * i;
+        // Steps in 16.16 pixels: (centre - here) x strength / (taps - 1); the distance is taken
+        // in whole pixels first so the product stays within 32 bits.
+        std::int32_t su = ((cu - pu) >> 8) * (strength >> 8) / (kTaps - 1);
+        std::int32_t sv = ((cv - pvv) >> 8) * (strength >> 8) / (kTaps - 1);
+        std::uint32_t a = 0, r = 0, g = 0, b = 0;
+        for (int k = 0; k < kTaps; ++k) {
+            int iu = std::min(std::max((pu + su * k) >> 16, 0), w - 1);
+            int iv = std::min(std::max((pvv + sv * k) >> 16, 0), h - 1);
+            std::uint32_t p = px[iv * w + iu];
+            a += p >> 24; r += (p >> 16) & 255u; g += (p >> 8) & 255u; b += p & 255u;
+        }
+        std::uint32_t bright = static_cast<std::uint32_t>(brightness);
+        a = std::min(255u, a / kTaps * bright >> 8);
+        r = std::min(a, r / kTaps * bright >> 8);
+        g = std::min(a, g / kTaps * bright >> 8);
+        b = std::min(a, b / kTaps * bright >> 8);
+        out[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
 void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t du,
                  std::int32_t dv, int n, Pixel* out) {
     if (dv == 0 && (v >> 16) >= 0 && (v >> 16) < t.h && u >= 0 &&
@@ -318,32 +364,17 @@ void fetch_wrap(const Texture& t, std::int32_t u32, std::int32_t v32, std::int32
 void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::int32_t v,
                   std::int32_t du, std::int32_t dv, int n, Pixel* out) {
     if (s.haze) {
-        for (int i = 0; i < n; ++i, u += du, v += dv) {
-            int kv = (static_cast<int>((static_cast<std::int64_t>(v) * s.haze_kv) >> 32) + s.haze_phase) & 1023;
-            int ku = (static_cast<int>((static_cast<std::int64_t>(u) * s.haze_ku) >> 32) + s.haze_phase * 3) & 1023;
-            out[i] = t.at(u + s.haze_u[kv], v + s.haze_v[ku]);
-        }
+        auto phase = [](std::int32_t coord, std::int64_t k) {
+            return static_cast<std::uint32_t>((static_cast<std::int64_t>(coord) * k) >> 16);
+        };
+        std::uint32_t pv = phase(v, s.haze_kv) + (static_cast<std::uint32_t>(s.haze_phase) << 16);
+        std::uint32_t pu = phase(u, s.haze_ku) + (static_cast<std::uint32_t>(s.haze_phase * 3) << 16);
+        span_fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
+                        phase(du, s.haze_ku));
         return;
     }
     if (s.radial) {
-        constexpr int kTaps = 6;
-        for (int i = 0; i < n; ++i, u += du, v += dv) {
-            std::int32_t su = static_cast<std::int32_t>(
-                (static_cast<std::int64_t>(s.cu - u) * s.strength) >> 16) / (kTaps - 1);
-            std::int32_t sv = static_cast<std::int32_t>(
-                (static_cast<std::int64_t>(s.cv - v) * s.strength) >> 16) / (kTaps - 1);
-            int a = 0, r = 0, g = 0, b = 0;
-            std::int32_t tu = u, tv = v;
-            for (int k = 0; k < kTaps; ++k, tu += su, tv += sv) {
-                Pixel p = t.at(tu, tv);
-                a += ch(p, 24); r += ch(p, 16); g += ch(p, 8); b += ch(p, 0);
-            }
-            a = std::min(255, a / kTaps * s.brightness >> 8);
-            r = std::min(a, r / kTaps * s.brightness >> 8);
-            g = std::min(a, g / kTaps * s.brightness >> 8);
-            b = std::min(a, b / kTaps * s.brightness >> 8);
-            out[i] = pack(a, r, g, b);
-        }
+        span_fetch_radial(t.px, t.w, t.h, u, v, du, dv, n, out, s.cu, s.cv, s.strength, s.brightness);
         return;
     }
     if (s.blur) {
