@@ -566,3 +566,84 @@ TEST(Renderer, GuiLayerCalibrationFillsNinetyPercentCentred) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST(Renderer, TilingMatchesCopiesLaidSideBySide) {
+    Scene sc;
+    struct Case { double x, y, xs, ys; Colour c; double a; } cases[] = {
+        {0, 0, 1, 1, kWhite, 1}, {3, -1, 1, 1, rgb(200, 0, 0), 0.5}, {-7, 5, 2, 2, kWhite, 1}, {1, 2, -1, 1, kWhite, 1}};
+    for (const Case& c : cases) {
+        Renderer tiled(sc.bank, 20, 12), copies(sc.bank, 20, 12);
+        tiled.clear(0, 0);
+        copies.clear(0, 0);
+        tiled.draw_sprite_tiled_ext(sc.corners, 0, c.x, c.y, c.xs, c.ys, c.c, c.a);
+        // The same by hand: every copy that can touch the picture.
+        double tw = 2 * std::fabs(c.xs), th = 2 * std::fabs(c.ys);
+        for (double ty = c.y - 10 * th; ty < 12 + th; ty += th)
+            for (double tx = c.x - 20 * tw; tx < 20 + tw; tx += tw)
+                copies.draw_sprite_part_ext(sc.corners, 0, 0, 0, 2, 2, c.xs < 0 ? tx + tw : tx, ty, c.xs, c.ys, c.c, c.a);
+        EXPECT_EQ(image_hash(tiled.screen()), image_hash(copies.screen())) << c.x << "," << c.y << " scale " << c.xs;
+    }
+}
+
+TEST(Renderer, EngineDrawsInstancesThroughTheDrawSink) {
+    Scene sc;
+    Renderer r(sc.bank, 8, 8);
+    r.clear(0, 0);
+    DrawSink& sink = r;
+    sink.draw_sprite_ext(sc.solid, 0, 2, 2, 1, 1, 0, 0xFFFFFF, 1);
+    sink.draw_sprite_ext(-1, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);   // no sprite: nothing, no crash
+    sink.draw_sprite_ext(999, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(r.screen().at(2, 2), premultiply(rgb(200, 100, 50), 255));
+    EXPECT_EQ(r.screen().at(1, 1), 0u);
+    EXPECT_EQ(r.screen().at(5, 5), premultiply(rgb(200, 100, 50), 255));
+    // Sprite parts keep the drawn position of the part's corner.
+    r.clear(0, 0);
+    r.draw_sprite_part(sc.corners, 0, 1, 1, 1, 1, 4, 4);
+    EXPECT_EQ(r.screen().at(4, 4), premultiply(rgb(255, 255, 255), 255));
+    EXPECT_EQ(r.screen().at(5, 4), 0u);
+}
+
+TEST(Renderer, ScreenshotWritesThePictureAsPng) {
+    Scene sc;
+    Renderer r(sc.bank, 16, 8);
+    r.clear(rgb(10, 20, 30), 1);
+    r.draw_sprite(sc.corners, 0, 3, 3);
+    std::string path = ::testing::TempDir() + "zwomp_shot_" + std::to_string(::getpid()) + ".png";
+    ASSERT_TRUE(write_png(r.screen(), path));
+    Image back;
+    ASSERT_TRUE(read_png(path, back));
+    EXPECT_EQ(image_hash(back), image_hash(r.screen()));
+    std::remove(path.c_str());
+    EXPECT_FALSE(write_png(r.screen(), "/nonexistent-dir/shot.png"));
+    EXPECT_FALSE(write_png(Image(), path));
+}
+
+TEST(Renderer, RightAlignedWrappedTextAndSizes) {
+    Scene sc;
+    Renderer r(sc.bank, 64, 32);
+    Font f = Font::from_strip(pixel_glyph_strip("AB", 1, kWhite, false), "AB", 1);
+    r.set_font(&f);
+    // Unknown characters and blanks take the space width (half the widest glyph, rounded up).
+    EXPECT_EQ(f.space_width(), 3);
+    EXPECT_EQ(r.string_width("A B"), 5 + 1 + 3 + 1 + 5);
+    EXPECT_EQ(r.string_width_ext("AA BB AB", -1, 12), 11);
+    EXPECT_EQ(r.string_height_ext("AA BB AB", 10, 12), 30);
+    r.clear(0, 0);
+    r.set_halign(HAlign::right);
+    r.set_valign(VAlign::bottom);
+    r.draw_text_ext(60, 30, "AB#A", 9, -1);
+    // Two lines of 9 end at y 30: the first starts at 12, the second at 21; both end at x 60.
+    EXPECT_GT(alpha(r.screen().at(59, 27)), 0);   // 'A' of the second line, bottom-right foot
+    EXPECT_GT(alpha(r.screen().at(55, 27)), 0);
+    EXPECT_EQ(alpha(r.screen().at(54, 27)), 0);
+    EXPECT_EQ(alpha(r.screen().at(59, 28)), 0);   // the rest of the 9-unit line is blank
+    EXPECT_GT(alpha(r.screen().at(55, 12)), 0);   // 'B' of the first line
+    EXPECT_GT(alpha(r.screen().at(49, 13)), 0);   // its 'A', 11 pixels from the right edge
+    EXPECT_EQ(alpha(r.screen().at(48, 13)), 0);
+}
+
+}  // namespace
+}  // namespace rt
