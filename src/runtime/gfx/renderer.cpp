@@ -62,9 +62,13 @@ void Renderer::resize_screen(int w, int h) {
     reset_state();
 }
 
-void Renderer::reset_state() {
+void Renderer::begin_frame() {
     targets_.clear();
     targets_.push_back(Target{-1, Transform{}, ClipRect{0, 0, screen_.width, screen_.height}});
+}
+
+void Renderer::reset_state() {
+    begin_frame();
     world_ = Transform{};
     world_stack_.clear();
     blend_ = BlendMode::normal;

@@ -48,8 +48,12 @@ public:
     const Image& screen() const { return screen_; }
     Image& screen() { return screen_; }
     void resize_screen(int w, int h);
-    // Restores every drawing state to its start: no target pushed, no shader, identity
-    // transform, normal blending, white, opacity 1, no flat colour. Call once at a frame's start.
+    // Call at the start of each frame: drawing goes to the screen again, whatever targets a
+    // previous frame left pushed. Colour, opacity, blending, flat colour, shader, font and the
+    // transform persist from frame to frame, as games expect of their drawing state.
+    void begin_frame();
+    // Everything back to its start: the above plus no shader, identity transform, normal
+    // blending, white, opacity 1, no flat colour.
     void reset_state();
 
     // --- surfaces ---
