@@ -300,11 +300,18 @@ RT_SPAN_KERNEL void span_fetch_radial(const Pixel* __restrict px, int w, int h, 
 
 void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t du,
                  std::int32_t dv, int n, Pixel* out) {
-    if (dv == 0 && (v >> 16) >= 0 && (v >> 16) < t.h && u >= 0 &&
-        static_cast<std::int64_t>(u) + static_cast<std::int64_t>(du) * (n - 1) >= 0 &&
-        ((static_cast<std::int64_t>(u) + static_cast<std::int64_t>(du) * (n - 1)) >> 16) < t.w &&
-        (u >> 16) < t.w) {
-        // The common case: an unrotated row fully inside the picture.
+    // Coordinates move linearly, so when both ends of the span fall inside the picture every
+    // pixel between does, and no pixel needs clamping.
+    std::int64_t ue = static_cast<std::int64_t>(u) + static_cast<std::int64_t>(du) * (n - 1);
+    std::int64_t ve = static_cast<std::int64_t>(v) + static_cast<std::int64_t>(dv) * (n - 1);
+    const std::int64_t W = static_cast<std::int64_t>(t.w) << 16, H = static_cast<std::int64_t>(t.h) << 16;
+    bool inside = u >= 0 && u < W && ue >= 0 && ue < W && v >= 0 && v < H && ve >= 0 && ve < H;
+    if (!inside) {
+        span_fetch_affine(t.px, t.w, t.h, u, v, du, dv, n, out);
+        return;
+    }
+    if (dv == 0) {
+        // An unturned row.
         const Pixel* row = t.px + static_cast<std::size_t>(v >> 16) * t.w;
         if (du == 65536) {
             std::memcpy(out, row + (u >> 16), static_cast<std::size_t>(n) * sizeof(Pixel));
@@ -313,7 +320,9 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
         for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];
         return;
     }
-    span_fetch_affine(t.px, t.w, t.h, u, v, du, dv, n, out);
+    const Pixel* px = t.px;
+    const int w = t.w;
+    for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = px[(v >> 16) * w + (u >> 16)];
 }
 
 // Repeating fetch for tiling: coordinates wrap around the picture instead of stopping at its edge.
@@ -503,33 +512,44 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     if (st.shader) setup_shader(st.shader, tex ? &t : nullptr, setup);
     bool distort = setup.haze || setup.radial || setup.blur;
 
-    struct Edge { double x0, y0, x1, y1, slope; };
-    Edge edges[64];
-    int ne = 0;
-    for (int i = 0; i < n; ++i) {
-        const RasterVertex& a = v[i];
-        const RasterVertex& b = v[(i + 1) % n];
-        if (a.y == b.y) continue;
-        // Endpoints in a fixed order so that two polygons sharing the edge get the same crossings.
-        bool swap = a.y > b.y || (a.y == b.y && a.x > b.x);
-        const RasterVertex& p = swap ? b : a;
-        const RasterVertex& q = swap ? a : b;
-        edges[ne++] = Edge{p.x, p.y, q.x, q.y, (q.x - p.x) / (q.y - p.y)};
+    // The two chains of edges from the top vertex down to the bottom one, walked row by row.
+    // An edge is always walked downward from its upper end, starting on the first row whose
+    // centre it spans, so two polygons sharing an edge get the same crossings on every row.
+    int top = 0, bottom = 0;
+    for (int i = 1; i < n; ++i) {
+        if (v[i].y < v[top].y) top = i;
+        if (v[i].y > v[bottom].y) bottom = i;
     }
+    struct Chain {
+        int a, b, step;
+        double x = 0, slope = 0;
+    };
+    auto enter = [&](Chain& ch, double yc) {
+        while (v[ch.b].y <= yc) {
+            if (ch.b == bottom) return false;
+            ch.a = ch.b;
+            ch.b = (ch.b + ch.step + n) % n;
+        }
+        ch.slope = (v[ch.b].x - v[ch.a].x) / (v[ch.b].y - v[ch.a].y);
+        ch.x = v[ch.a].x + (yc - v[ch.a].y) * ch.slope;
+        return true;
+    };
+    Chain left{top, (top + 1) % n, 1}, right{top, (top + n - 1) % n, n - 1};
+    bool alive = enter(left, y0 + 0.5) && enter(right, y0 + 0.5);
 
     Pixel buf[kChunk];
     const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
     Pixel fr = st.flash_colour & 0xFF00FFu, fg = st.flash_colour & 0xFF00u;
     for (int y = y0; y < y1; ++y) {
         double yc = y + 0.5;
-        double xl = 1e300, xr = -1e300;
-        for (int e = 0; e < ne; ++e) {
-            const Edge& ed = edges[e];
-            if (yc < ed.y0 || yc >= ed.y1) continue;
-            double x = ed.x0 + (yc - ed.y0) * ed.slope;
-            xl = std::min(xl, x);
-            xr = std::max(xr, x);
+        if (y > y0) {
+            if (yc >= v[left.b].y) alive = alive && enter(left, yc);
+            else left.x += left.slope;
+            if (yc >= v[right.b].y) alive = alive && enter(right, yc);
+            else right.x += right.slope;
         }
+        if (!alive) break;
+        double xl = std::min(left.x, right.x), xr = std::max(left.x, right.x);
         if (!(xl < xr)) continue;
         int ix0 = ceil_clamped(xl - 0.5, c.x0, c.x1);
         int ix1 = ceil_clamped(xr - 0.5, c.x0, c.x1);
