@@ -93,6 +93,24 @@ RT_SPAN_KERNEL void span_gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t 
     }
 }
 
+// Tinted and blended in one pass (no filter, no flat colour): the common tinted sprite.
+RT_SPAN_KERNEL void span_scale4_over(Pixel* __restrict d, const Pixel* __restrict s, int n, std::uint32_t ka,
+                                     std::uint32_t kr, std::uint32_t kg, std::uint32_t kb) {
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t p = s[i], q = d[i];
+        std::uint32_t a = (((p >> 24) * ka + 128u) >> 8);
+        std::uint32_t r = ((((p >> 16) & 255u) * kr + 128u) >> 8);
+        std::uint32_t g = ((((p >> 8) & 255u) * kg + 128u) >> 8);
+        std::uint32_t b = (((p & 255u) * kb + 128u) >> 8);
+        std::uint32_t ia = 255u - a;
+        std::uint32_t rb = (q & 0xFF00FFu) * ia;
+        std::uint32_t ag = ((q >> 8) & 0xFF00FFu) * ia;
+        rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        ag = (ag + 0x800080u + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+        d[i] = ((a << 24) | (r << 16) | (g << 8) | b) + rb + ag;
+    }
+}
+
 // The flat colour: each pixel takes (fr, fg, fb) at its own opacity.
 RT_SPAN_KERNEL void span_flash(Pixel* b, int n, std::uint32_t frb, std::uint32_t fg) {
     for (int i = 0; i < n; ++i) {
@@ -567,6 +585,13 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                 std::fill(buf, buf + len, 0xFFFFFFFFu);
             }
             // 2. colour blend and opacity
+            if (!gouraud && !identity && st.blend == BlendMode::normal && !st.flash &&
+                (setup.filter == ShaderKind::none || setup.filter == ShaderKind::passthrough)) {
+                span_scale4_over(drow + x, buf, len, static_cast<std::uint32_t>(um[0]),
+                                 static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
+                                 static_cast<std::uint32_t>(um[3]));
+                continue;
+            }
             if (gouraud) {
                 // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
                 auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
