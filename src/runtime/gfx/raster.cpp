@@ -10,11 +10,6 @@ namespace {
 constexpr int kChunk = 256;
 constexpr double kTwoPi = 6.283185307179586;
 
-inline std::uint32_t div255_pairs(std::uint32_t x) {
-    // Divides two 16-bit lanes (bits 0-15 and 16-31) by 255 with rounding; result in the low bytes.
-    return ((x + 0x800080u + ((x >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-}
-
 // Span kernels, branch-free so that the compiler can vectorise them; built for AVX2 as well as the
 // baseline, picked once at load time. Integer arithmetic only, so every build gives the same pixels.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -522,7 +517,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     int um[4];
     for (int k = 0; k < 4; ++k) um[k] = static_cast<int>(std::lround(m0[k]));
     bool identity = !gouraud && um[0] == 256 && um[1] == 256 && um[2] == 256 && um[3] == 256;
-    if (!gouraud && um[0] == 0 && !opaque && st.blend != BlendMode::opaque) return;
+    if (!gouraud && um[0] == 0 && !opaque) return;  // fully transparent: nothing would change
 
     Texture t{nullptr, 0, 0};
     if (tex) t = Texture{tex->pixels.data(), tex->width, tex->height};

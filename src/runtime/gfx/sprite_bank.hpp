@@ -2,6 +2,14 @@
 // The sprites: what the core needs to know of each (SpriteInfo) and its pictures. Rows come from
 // the asset table (data/sprites.json); each row's pictures are generated as readable placeholders,
 // and a PNG strip named after the sprite in the art folder replaces them.
+//
+// The table: {"sprites": [row, ...]}, one row per sprite:
+//   {"name": "coin", "frames": 8, "size": [w, h], "origin": [x, y], "mask": M, "speed": 1,
+//    "look": {"colour": "#rrggbb", "shape": "ellipse", "letters": "CN"}}
+// M is "rect", "ellipse", "precise" (box: the whole picture) or an explicit box [l, t, r, b],
+// inclusive. Missing fields: 1 frame, 1 x 1, origin at the centre, rect mask, speed 1.
+// Art: ART_DIR/<name>.png, a horizontal strip of `frames` pictures; a strip of another size is
+// resized to frames x w by h, since collisions and origins follow the table.
 #include <string>
 #include <string_view>
 #include <unordered_map>
