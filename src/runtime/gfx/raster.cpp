@@ -141,6 +141,7 @@ Plane make_plane(const RasterVertex* v, double f0, double f1, double f2, double 
 
 // To 16.16 fixed point, rounded; a libm call per conversion showed in profiles.
 inline std::int32_t fx(double v) {
+    if (!(v == v)) v = 0;  // NaN from a degenerate caller's numbers
     v = std::clamp(v, -32767.0, 32767.0) * 65536.0 + 0.5;
     constexpr double kBias = 4294967296.0 * 64;  // keeps the sum positive so truncation floors
     return static_cast<std::int32_t>(static_cast<std::int64_t>(v + kBias) - static_cast<std::int64_t>(kBias));
@@ -498,7 +499,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     }
     // Colour multipliers 0..256 per channel, with the opacity folded into red, green and blue.
     auto mults = [](Colour col, double alpha, double out[4]) {
-        double a = std::clamp(alpha, 0.0, 1.0) * 256.0;
+        double a = (alpha >= 0 ? std::min(alpha, 1.0) : 0.0) * 256.0;  // NaN counts as 0
         out[0] = a;
         out[1] = colour_red(col) / 255.0 * a;
         out[2] = colour_green(col) / 255.0 * a;

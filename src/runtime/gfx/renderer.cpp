@@ -376,7 +376,9 @@ void Renderer::draw_sprite_tiled_ext(int sprite, double subimg, double x, double
                                      double yscale, Colour colour, double alpha) {
     const SpriteInfo* info = sprites_.info(sprite);
     const Image* img = sprites_.frame(sprite, subimg);
-    if (!info || !img || xscale == 0 || yscale == 0) return;
+    if (!info || !img || xscale == 0 || yscale == 0 || !std::isfinite(x) || !std::isfinite(y) ||
+        !std::isfinite(xscale) || !std::isfinite(yscale))
+        return;
     // The area to cover, in draw coordinates: the clip rectangle taken back through the transforms.
     Transform m = world_.then(targets_.back().projection);
     Inverse2D inv = invert(m);

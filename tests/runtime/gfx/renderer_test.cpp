@@ -647,3 +647,40 @@ TEST(Renderer, RightAlignedWrappedTextAndSizes) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST(Renderer, NonsenseNumbersDrawNothingAndNeverCrash) {
+    Scene sc;
+    Renderer r(sc.bank, 16, 16);
+    r.clear(0, 0);
+    const double nan = std::nan(""), inf = 1.0 / 0.0;
+    r.draw_sprite_ext(sc.solid, nan, 4, 4, 1, 1, 0, kWhite, 1);  // a NaN frame is frame 0
+    EXPECT_EQ(alpha(r.screen().at(5, 5)), 255);
+    r.clear(0, 0);
+    r.draw_sprite_ext(sc.solid, 0, nan, 4, 1, 1, 0, kWhite, 1);
+    r.draw_sprite_ext(sc.solid, 0, 4, 4, inf, 1, 0, kWhite, 1);
+    r.draw_sprite_ext(sc.solid, 0, 4, 4, 1, 1, nan, kWhite, 1);
+    r.draw_sprite_ext(sc.solid, 0, 4, 4, 1, 1, 0, kWhite, nan);
+    r.draw_sprite_ext(sc.solid, 0, 4, 4, 1e-30, 1e30, 0, kWhite, 1);
+    r.draw_sprite_tiled_ext(sc.solid, 0, nan, 0, 1, 1, kWhite, 1);
+    r.draw_sprite_tiled_ext(sc.solid, 0, 0, 0, 1e-9, 1e-9, kWhite, 1);
+    r.draw_circle(8, 8, nan, false);
+    r.draw_line_width(0, 0, 10, 10, inf);
+    r.draw_sprite_pos(sc.solid, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);  // all corners on one point
+    r.draw_sprite_stretched(sc.solid, 0, 0, 0, 0, 0);
+    r.transform_scale(0, 0);
+    r.draw_sprite(sc.solid, 0, 4, 4);
+    r.transform_identity();
+    r.surface_resize(-3, 10, 10);
+    r.draw_surface(12345, 0, 0);
+    for (Pixel p : r.screen().pixels) EXPECT_EQ(alpha(p), 0);
+    // Far outside the target: clipped away.
+    r.draw_sprite_ext(sc.solid, 0, 1e9, -1e9, 1, 1, 0, kWhite, 1);
+    r.draw_rectangle(-1e9, -1e9, -1e8, -1e8, false);
+    for (Pixel p : r.screen().pixels) EXPECT_EQ(alpha(p), 0);
+}
+
+}  // namespace
+}  // namespace rt
