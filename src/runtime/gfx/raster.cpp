@@ -351,14 +351,23 @@ void fetch_wrap(const Texture& t, std::int32_t u32, std::int32_t v32, std::int32
     std::int64_t du = du32 % W, dv = dv32 % H;
     if (dv == 0 && du == 65536) {
         // Unscaled rows: whole runs of the picture's row at a time.
+        // Unscaled rows: the rest of the picture's row, one whole row, then that period copied
+        // onto itself in doubling runs, so narrow tiles cost a few copies per span.
         const Pixel* row = t.px + static_cast<std::size_t>(v >> 16) * t.w;
         int x = static_cast<int>(u >> 16);
-        while (n > 0) {
-            int run = std::min(n, t.w - x);
-            std::memcpy(out, row + x, static_cast<std::size_t>(run) * sizeof(Pixel));
-            out += run;
-            n -= run;
-            x = 0;
+        int first = std::min(n, t.w - x);
+        std::memcpy(out, row + x, static_cast<std::size_t>(first) * sizeof(Pixel));
+        int filled = first;
+        if (filled < n) {
+            int full = std::min(n - filled, t.w);
+            std::memcpy(out + filled, row, static_cast<std::size_t>(full) * sizeof(Pixel));
+            filled += full;
+        }
+        while (filled < n) {
+            int periods = (filled - first) / t.w * t.w;
+            int run = std::min(n - filled, periods);
+            std::memcpy(out + filled, out + first, static_cast<std::size_t>(run) * sizeof(Pixel));
+            filled += run;
         }
         return;
     }
