@@ -312,6 +312,12 @@ RT_SPAN_KERNEL void span_fetch_radial(const Pixel* __restrict px, int w, int h, 
     }
 }
 
+// The same without clamping, for spans known to lie inside the picture.
+RT_SPAN_KERNEL void span_fetch_inside(const Pixel* __restrict px, int w, std::int32_t u, std::int32_t v,
+                                      std::int32_t du, std::int32_t dv, int n, Pixel* __restrict out) {
+    for (int i = 0; i < n; ++i) out[i] = px[((v + dv * i) >> 16) * w + ((u + du * i) >> 16)];
+}
+
 void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t du,
                  std::int32_t dv, int n, Pixel* out) {
     // Coordinates move linearly, so when both ends of the span fall inside the picture every
@@ -334,9 +340,7 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
         for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];
         return;
     }
-    const Pixel* px = t.px;
-    const int w = t.w;
-    for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = px[(v >> 16) * w + (u >> 16)];
+    span_fetch_inside(t.px, t.w, u, v, du, dv, n, out);
 }
 
 // Repeating fetch for tiling: coordinates wrap around the picture instead of stopping at its edge.
