@@ -68,6 +68,18 @@ std::vector<Image> make_placeholder(const SpriteLook& look, int width, int heigh
     width = std::max(1, width);
     height = std::max(1, height);
     frames = std::max(1, frames);
+    if (look.shape == "glyphs") {
+        // A font's glyph strip: frame k is the k-th character of the letters, in the pixel font,
+        // as large as the frame allows, outlined, at the top-left so proportional trimming works.
+        int scale = std::max(1, std::min((width - 2) / 5, (height - 2) / 7));
+        std::vector<Image> out;
+        for (int f = 0; f < frames; ++f) {
+            char c = f < static_cast<int>(look.letters.size()) ? look.letters[static_cast<std::size_t>(f)] : ' ';
+            Image g = pixel_glyph(c, scale, look.colour, true);
+            out.push_back(g.crop(0, 0, width, height));
+        }
+        return out;
+    }
     Colour fill = look.colour;
     Colour edge = scaled(fill, 0.45);
     int lum = colour_red(fill) * 3 + colour_green(fill) * 6 + colour_blue(fill);
@@ -250,6 +262,10 @@ const SpriteLook* SpriteBank::look(int sprite) const {
 int SpriteBank::frame_count(int sprite) const {
     const SpriteInfo* i = info(sprite);
     return i ? static_cast<int>(entries_[static_cast<std::size_t>(sprite)].frames.size()) : 0;
+}
+
+const std::vector<Image>* SpriteBank::frames(int sprite) const {
+    return info(sprite) ? &entries_[static_cast<std::size_t>(sprite)].frames : nullptr;
 }
 
 const Image* SpriteBank::frame(int sprite, double subimg) const {

@@ -23,7 +23,9 @@ namespace rt {
 // How a placeholder looks: a filled shape in a colour with a letter or two on it.
 struct SpriteLook {
     Colour colour = rgb(200, 200, 200);
-    std::string shape = "rect";  // rect, ellipse, triangle, diamond, ring, bar, cross, none
+    // rect, ellipse, triangle, diamond, ring, bar, cross, none; or glyphs: a font's strip, frame k
+    // showing the k-th character of `letters` (the font's character map)
+    std::string shape = "rect";
     std::string letters;
 };
 
@@ -55,6 +57,8 @@ public:
     // The picture of frame ⌊subimg⌋, wrapped into the sprite's frames; nullptr for no sprite.
     const Image* frame(int sprite, double subimg) const;
     int frame_count(int sprite) const;
+    // All frames, for building a font from a glyph strip; nullptr for no sprite.
+    const std::vector<Image>* frames(int sprite) const;
     const SpriteLook* look(int sprite) const;
     int size() const { return static_cast<int>(entries_.size()); }
 

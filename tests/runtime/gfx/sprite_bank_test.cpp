@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/gfx/font.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 
 namespace rt {
@@ -164,6 +165,22 @@ TEST(SpriteBank, ShippedAssetTableLoadsCleanly) {
         ASSERT_GE(s, 0) << r.name;
         EXPECT_GE(bank.info(s)->frames, r.frames) << r.name;
     }
+}
+
+TEST(SpriteBank, GlyphStripRowsBuildProportionalFonts) {
+    SpriteBank bank;
+    bank.load_table(std::string(ZWOMP_DATA_DIR) + "/sprites.json");
+    int strip = bank.find("font1glyphs");
+    ASSERT_GE(strip, 0);
+    const std::string map = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?:;'/\\()[]{}<=>^+-_#$&";
+    ASSERT_EQ(bank.frame_count(strip), static_cast<int>(map.size()));
+    Font f = Font::from_strip(*bank.frames(strip), map, 2);
+    ASSERT_NE(f.glyph('W'), nullptr);
+    ASSERT_NE(f.glyph('\\'), nullptr);
+    EXPECT_EQ(f.glyph('a'), nullptr);  // no lower case in this font
+    // Proportional: the dot is narrower than the W.
+    EXPECT_LT(f.glyph('.')->advance, f.glyph('W')->advance);
+    EXPECT_GT(f.line_height(), 0);
 }
 
 }  // namespace
