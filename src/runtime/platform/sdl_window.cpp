@@ -126,7 +126,8 @@ bool SdlWindow::handle_sdl_event(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
             if (e.key.repeat) return false;
-            if (e.key.keysym.sym == SDLK_f && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+            if (f_key_toggles_ && e.key.keysym.sym == SDLK_f &&
+                !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
                 toggle_fullscreen();
                 return true;
             }

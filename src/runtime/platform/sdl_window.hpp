@@ -27,9 +27,13 @@ public:
     int display_width() const override;
     int display_height() const override;
 
-    // F and Alt+Enter toggle full screen; window resizes and exposes are noted. True when the
-    // event was one of these (the caller may still pass keys on to the game's keyboard).
+    // Alt+Enter toggles full screen, and F too when set_f_key_toggles(true); window events are
+    // noted. True when the event was one of these (the caller may still pass keys on to the
+    // game's keyboard).
     bool handle_sdl_event(const SDL_Event& e);
+    // The game serves F itself, on its menus and pause screen only, through toggle_fullscreen();
+    // a window that also took F would toggle twice there. So F is the window's only when asked.
+    void set_f_key_toggles(bool on) { f_key_toggles_ = on; }
     bool close_requested() const { return close_requested_; }
     // What the window shows now, read back from the renderer (tests, bug reports).
     bool capture(Image& out) const;
@@ -42,6 +46,7 @@ private:
     std::unique_ptr<Impl> impl_;
     bool fullscreen_ = false;
     bool close_requested_ = false;
+    bool f_key_toggles_ = false;
 };
 
 }  // namespace rt

@@ -97,11 +97,15 @@ TEST(SdlWindow, OpensAndShowsTheScreenImageScaledIntoTheWindow) {
     win->set_filter(ScaleFilter::linear);
     win->present(r.screen());
 
-    // F toggles full screen; a repeat of the key does nothing; Alt+Enter toggles back.
+    // F is the game's unless the window is told to take it; then F toggles full screen, a
+    // repeat of the key does nothing, and Alt+Enter toggles back.
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_f;
     bool before = win->fullscreen();
+    EXPECT_FALSE(win->handle_sdl_event(key));
+    EXPECT_EQ(win->fullscreen(), before);
+    win->set_f_key_toggles(true);
     EXPECT_TRUE(win->handle_sdl_event(key));
     bool after = win->fullscreen();
     key.key.repeat = 1;
