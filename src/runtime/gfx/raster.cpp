@@ -529,7 +529,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         for (int k = 0; k < 4; ++k) pm[k] = make_plane(v, m0[k], m1[k], m2[k], det);
     }
     int um[4];
-    for (int k = 0; k < 4; ++k) um[k] = static_cast<int>(std::lround(m0[k]));
+    for (int k = 0; k < 4; ++k) um[k] = static_cast<int>(m0[k] + 0.5);  // 0..256: truncation rounds
     bool identity = !gouraud && um[0] == 256 && um[1] == 256 && um[2] == 256 && um[3] == 256;
     if (!gouraud && um[0] == 0 && !opaque) return;  // fully transparent: nothing would change
 

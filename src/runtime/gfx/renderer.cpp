@@ -29,7 +29,8 @@ Inverse2D invert(const Transform& t) {
 }
 
 Colour lerp_colour(Colour p, Colour q, double t) {
-    auto l = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    // Both ends are 0..255 and t is 0..1, so adding a half and truncating rounds.
+    auto l = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
     return rgb(l(colour_red(p), colour_red(q)), l(colour_green(p), colour_green(q)),
                l(colour_blue(p), colour_blue(q)));
 }
