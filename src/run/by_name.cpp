@@ -1,0 +1,55 @@
+#include "run/by_name.hpp"
+
+#include <string>
+
+namespace zw {
+
+namespace {
+
+class FieldPeek final : public rt::FieldSink {
+public:
+    explicit FieldPeek(std::string_view want) : want_(want) {}
+    using rt::FieldSink::add;
+    void add(const char* name, double v) override {
+        if (!got && want_ == name) got = rt::Value(v);
+    }
+    void add(const char* name, const std::string& v) override {
+        if (!got && want_ == name) got = rt::Value(v);
+    }
+    void add(const char*, const rt::Array<rt::Value>&) override {}
+    void add(const char*, const rt::Array<double>&) override {}
+    std::optional<rt::Value> got;
+
+private:
+    std::string_view want_;
+};
+
+}  // namespace
+
+rt::Kind* kind_named(const rt::Engine& engine, std::string_view name) {
+    return engine.kinds().find(name);
+}
+
+std::vector<rt::Instance*> instances_named(const rt::Engine& engine, std::string_view name) {
+    const rt::Kind* k = kind_named(engine, name);
+    if (!k) return {};
+    return engine.instances_of(k);
+}
+
+bool any_named(const rt::Engine& engine, std::string_view name) {
+    const rt::Kind* k = kind_named(engine, name);
+    return k && engine.first(k) != nullptr;
+}
+
+rt::Instance* create_named(rt::Engine& engine, std::string_view name, double x, double y) {
+    rt::Kind* k = kind_named(engine, name);
+    return k ? engine.create(k, x, y) : nullptr;
+}
+
+std::optional<rt::Value> peek_field(const rt::Instance& inst, std::string_view name) {
+    FieldPeek peek(name);
+    inst.fields(peek);
+    return peek.got;
+}
+
+}  // namespace zw
