@@ -2,6 +2,7 @@
 // that throws balls on its alarm, balls that fall, bounce on the floor and leave the room.
 #include "runtime/core/engine.hpp"
 #include "runtime/core/text.hpp"
+#include "runtime/gfx/renderer.hpp"
 
 namespace zw {
 
@@ -9,6 +10,7 @@ class sandboxball : public rt::Instance {
 public:
     double bounces = 0;
     void on_create() override {
+        if (eng().sprites) sprite_index = eng().sprites->find("balloon");
         gravity = 0.5;
         set_hspeed(eng().random.random_range(-3, 3));
         set_vspeed(-eng().random.random(6));
@@ -27,7 +29,13 @@ RT_KIND(sandboxball, rt::Instance);
 class sandboxspawner : public rt::Instance {
 public:
     double thrown = 0;
-    void on_create() override { alarm[0] = 1; }
+    void on_create() override {
+        alarm[0] = 1;
+        depth = 1000;  // drawn first: it clears the picture
+    }
+    void on_draw() override {
+        if (eng().gfx) eng().gfx->clear(0x102030);
+    }
     void on_alarm(int n) override {
         if (n != 0) return;
         eng().create<sandboxball>(x, y);

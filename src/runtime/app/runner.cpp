@@ -14,6 +14,11 @@
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/engine.hpp"
+#include "runtime/gfx/frame_drawing.hpp"
+#include "runtime/gfx/image.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
+#include "runtime/platform/desktop.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/input/input_script.hpp"
 #include "runtime/io/console.hpp"
@@ -107,7 +112,12 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     if (!bank.load_table(data_dir() + "/sounds.json", &error))
         std::fprintf(stderr, "zwomp: %s\n", error.c_str());
     Mixer mixer(bank);
-    std::unique_ptr<AudioDevice> audio_device = std::make_unique<NullAudioDevice>(mixer);
+
+    SpriteBank sprites;
+    for (const auto& problem : sprites.load_table(data_dir() + "/sprites.json", opt.art_dir).problems)
+        std::fprintf(stderr, "zwomp: sprites: %s\n", problem.c_str());
+    Renderer renderer(sprites);
+    RendererFrameDrawing frame_drawing(renderer);
 
     Input input(console->is_console() ? 3 : 2);
     if (!opt.input.empty()) {
@@ -127,7 +137,27 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         input.set_recorder(&recorder);
     }
 
+    // In a window: the desktop's devices; headless: a null audio device that keeps sound time.
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<AudioDevice> null_audio;
+    if (!opt.headless) {
+        desktop = Desktop::open(input, mixer, opt.save_dir, settings.window_width, settings.window_height, &error);
+        if (!desktop) {
+            std::fprintf(stderr, "zwomp: %s (use --headless to run without a window)\n", error.c_str());
+            return 1;
+        }
+    } else {
+        null_audio = std::make_unique<NullAudioDevice>(mixer);
+    }
+    AudioDevice& audio_device = desktop ? desktop->audio() : *null_audio;
+
     Engine engine(std::move(rooms));
+    engine.sprites = &sprites;
+    engine.bank = &sprites;
+    engine.draw_sink = &renderer;
+    engine.drawing = &frame_drawing;
+    engine.gfx = &renderer;
+    engine.frame_start_hooks.push_back([&](long) { renderer.begin_frame(); });
     engine.input = &input;
     engine.audio = &mixer;
     engine.frame_start_hooks.push_back([&](long f) { input.begin_frame(f); });
@@ -166,19 +196,37 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         return 1;
     }
 
-    const auto frame_budget = [&] {
-        return std::chrono::duration<double>(1.0 / std::max(1, engine.room_speed));
-    };
-    auto next = std::chrono::steady_clock::now();
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    auto second_start = next;
+    int frames_this_second = 0;
     while (!engine.ended() && (opt.frames < 0 || engine.frame() < opt.frames)) {
+        const auto work_start = clock::now();
+        if (desktop && !desktop->pump()) break;
+        if (!desktop) engine.fps = engine.room_speed;
         engine.run_frame();
-        audio_device->advance(1.0 / std::max(1, engine.room_speed));
+        if (desktop) desktop->presenter().present(renderer.screen());
+        audio_device.advance(1.0 / std::max(1, engine.room_speed));
         for (const auto& d : opt.dumps)
             if (d.frame == engine.frame() && !write_text_file(d.path, engine.dump_state().dump(1) + "\n"))
                 std::fprintf(stderr, "zwomp: cannot write state dump %s\n", d.path.c_str());
-        if (!opt.headless) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_budget());
-            std::this_thread::sleep_until(next);
+        for (const auto& s : opt.screenshots)
+            if (s.frame == engine.frame() && !write_png(renderer.screen(), s.path))
+                std::fprintf(stderr, "zwomp: cannot write screenshot %s\n", s.path.c_str());
+        if (!desktop) continue;
+        // The measured rate is what the frame's work alone would allow; the achieved one is the
+        // frames shown in the last second.
+        const double work = std::chrono::duration<double>(clock::now() - work_start).count();
+        if (!opt.fps_given) engine.fps_real = work > 0 ? std::min(1000.0, 1.0 / work) : 1000.0;
+        ++frames_this_second;
+        next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, engine.room_speed)));
+        const auto now = clock::now();
+        if (next < now - std::chrono::milliseconds(250)) next = now;  // after a stall, do not race to catch up
+        std::this_thread::sleep_until(next);
+        if (clock::now() - second_start >= std::chrono::seconds(1)) {
+            engine.fps = std::min<double>(frames_this_second, engine.room_speed);
+            frames_this_second = 0;
+            second_start = clock::now();
         }
     }
     return 0;

@@ -29,6 +29,8 @@ class Space;
 class FileSystem;
 class Input;
 class Mixer;
+class Renderer;
+class SpriteBank;
 class ConsoleServices;
 struct RuntimeSettings;
 
@@ -60,6 +62,8 @@ public:
     FileSystem* files = nullptr;          // rooted at the save folder
     Input* input = nullptr;               // pads and keyboard, as of this frame
     Mixer* audio = nullptr;
+    Renderer* gfx = nullptr;              // drawing, surfaces, shaders, fonts
+    SpriteBank* bank = nullptr;           // the sprites' pictures (engine.sprites is the same bank)
     ConsoleServices* console = nullptr;
     const RuntimeSettings* settings = nullptr;
     // Outside input enters here, once at the start of each frame (input devices, audio clock, net).

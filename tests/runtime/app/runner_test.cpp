@@ -152,3 +152,18 @@ TEST_F(Headless, InputScriptErrorsNameTheLineAndGoodScriptsRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Headless, ScreenshotsAreWrittenAfterTheirFrame) {
+    const fs::path a = dir / "a.png", b = dir / "b.png";
+    const Outcome r = run_zwomp(base() + " --frames 20 --screenshot 10:" + a.string() + " --screenshot 20:" + b.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const auto& p : {a, b}) {
+        const std::string png = slurp(p);
+        ASSERT_GT(png.size(), 8u) << p;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << p;
+    }
+}
+
+}  // namespace
