@@ -212,9 +212,15 @@ SpriteBank::LoadReport SpriteBank::load_table_text(std::string_view text, const 
                 if (probe) report.problems.push_back("unreadable art " + path + ", placeholder used");
             }
         }
-        if (frames.empty()) frames = make_placeholder(look, info.width, info.height, info.frames);
+        const bool placeholder = frames.empty();
+        const int frame_total = std::max(1, info.frames);
         int id = add(std::move(info), std::move(frames));
-        entries_[static_cast<std::size_t>(id)].look = look;
+        Entry& e = entries_[static_cast<std::size_t>(id)];
+        e.look = look;
+        if (placeholder) {
+            e.painted = false;
+            e.info.frames = frame_total;
+        }
         ++report.sprites;
     }
     return report;
@@ -259,13 +265,22 @@ const SpriteLook* SpriteBank::look(int sprite) const {
     return &entries_[static_cast<std::size_t>(sprite)].look;
 }
 
+const SpriteBank::Entry& SpriteBank::painted(int sprite) const {
+    const Entry& e = entries_[static_cast<std::size_t>(sprite)];
+    if (!e.painted) {
+        e.frames = make_placeholder(e.look, e.info.width, e.info.height, e.info.frames);
+        e.painted = true;
+    }
+    return e;
+}
+
 int SpriteBank::frame_count(int sprite) const {
     const SpriteInfo* i = info(sprite);
-    return i ? static_cast<int>(entries_[static_cast<std::size_t>(sprite)].frames.size()) : 0;
+    return i ? i->frames : 0;
 }
 
 const std::vector<Image>* SpriteBank::frames(int sprite) const {
-    return info(sprite) ? &entries_[static_cast<std::size_t>(sprite)].frames : nullptr;
+    return info(sprite) ? &painted(sprite).frames : nullptr;
 }
 
 const Image* SpriteBank::frame(int sprite, double subimg) const {
@@ -274,7 +289,7 @@ const Image* SpriteBank::frame(int sprite, double subimg) const {
     if (!std::isfinite(subimg)) subimg = 0;
     long long k = static_cast<long long>(std::floor(subimg)) % n;
     if (k < 0) k += n;
-    return &entries_[static_cast<std::size_t>(sprite)].frames[static_cast<std::size_t>(k)];
+    return &painted(sprite).frames[static_cast<std::size_t>(k)];
 }
 
 }  // namespace rt

@@ -67,8 +67,12 @@ private:
         bool alive = false;
         SpriteInfo info;
         SpriteLook look;
-        std::vector<Image> frames;
+        // Placeholders are painted when first drawn, so start-up does not pay for hundreds of
+        // pictures a session may never show.
+        mutable bool painted = true;
+        mutable std::vector<Image> frames;
     };
+    const Entry& painted(int sprite) const;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> by_name_;
 };
