@@ -387,9 +387,11 @@ void Engine::run_frame() {
     if (ended_) return;
     ++frame_;
     for (auto& hook : frame_start_hooks) hook(frame_);
-    deliver_http();
     dispatch(Ev::begin_step);
     run_alarms();
+    // After the alarms, so that an alarm armed by an answer runs its full count, as one armed in a
+    // step does: 60 frames after an answer means 60 frames.
+    deliver_http();
     if (any_key_pressed && any_key_pressed()) dispatch(Ev::key_any);
     dispatch(Ev::step);
     apply_motion();

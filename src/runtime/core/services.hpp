@@ -48,7 +48,7 @@ public:
                                  double yscale, double angle, std::uint32_t colour, double alpha) = 0;
 };
 
-// One answer to an HTTP request, delivered as the asynchronous event at the start of a frame.
+// One answer to an HTTP request, delivered as the asynchronous event of a frame, after its alarms.
 struct HttpAnswer {
     int id = 0;
     bool ok = false;       // completed (true) or failed (false)

@@ -98,7 +98,9 @@ TEST_F(Headless, RunsTheGivenFramesAndDumpsStateAfterTheNamedFrame) {
 TEST_F(Headless, SameSeedSameRunAnotherSeedAnotherRun) {
     auto dump = [&](int seed, const char* name) {
         const fs::path p = dir / name;
-        const Outcome r = run_zwomp(base() + " --frames 60 --seed " + std::to_string(seed) + " --dump-state 60:" + p.string());
+        // The sandbox room's throws are random; the start-up rooms draw nothing that a dump shows.
+        const Outcome r = run_zwomp(base() + " --start-room sandbox --frames 60 --seed " + std::to_string(seed) +
+                                    " --dump-state 60:" + p.string());
         EXPECT_EQ(r.status, 0) << r.out;
         return slurp(p);
     };

@@ -1,0 +1,37 @@
+#pragma once
+// The first room's controller: probes the network, gives every global its default around the load
+// of the save file, builds the fonts and shows a status screen until it is time to move on.
+#include <cstdint>
+#include <string>
+
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+inline constexpr const char* kCheckingText = "CHECKING NETWORK CONNECTION...";
+inline constexpr const char* kSuccessText = "CONNECTION SUCCESSFUL!";
+inline constexpr const char* kNoInternetText = "YOU HAVE NO INTERNET.#OFFLINE MODE!";
+inline constexpr const char* kTimeoutText = "INTERNET TIME-OUT!#OFFLINE MODE!#VOLTPUG'S IMPATIENT FOR YOU!";
+
+class internetcheck : public rt::Instance {
+public:
+    static constexpr int kTimeoutAlarm = 0;
+    static constexpr int kLeaveAlarm = 1;
+    static constexpr int kTimeoutFrames = 300;
+    static constexpr int kLeaveFrames = 60;
+
+    int probe = 0;       // the probe's request id
+    std::string text;    // the status text; "#" breaks the line
+    // This frame's tremble of the status text, drawn anew every frame.
+    std::uint32_t colour = 0xFFFFFF;
+    double xscale = 1, yscale = 1, angle = 0;
+
+    void on_create() override;
+    void on_http(const rt::HttpAnswer& answer) override;
+    void on_alarm(int n) override;
+    void on_draw() override {}
+    void on_draw_gui() override;
+    void fields(rt::FieldSink& f) const override;
+};
+
+}  // namespace zw

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The whole program, headless, as a bug report or a benchmark would run it.
+namespace {
+
+namespace fs = std::filesystem;
+
+int run_zwomp(const std::string& args) {
+    return std::system((std::string(ZWOMP_EXE) + " " + args + " >/dev/null 2>&1").c_str());
+}
+
+std::vector<nlohmann::json> read_trace(const fs::path& p) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+class StartUpHeadless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zwomp-startup-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(StartUpHeadless, TheTraceShowsTheStartUpRoomsInOrderAndTheProbeAnswerMovingOn) {
+    struct Case {
+        const char* net;  // "" runs without --net: every request fails
+        long leave;
+        double internet;
+    };
+    const Case cases[] = {{"", 61, 0}, {"https://example.com/ answer 10 200 ok\n", 70, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.net);
+        const fs::path trace = dir / "t.jsonl", net = dir / "probe.net", dump = dir / "d.json";
+        std::string args = "--headless --frames 80 --save-dir " + (dir / "save").string() + " --trace " +
+                           trace.string() + " --dump-state 80:" + dump.string();
+        if (*c.net) {
+            std::ofstream(net) << c.net;
+            args += " --net " + net.string();
+        }
+        ASSERT_EQ(run_zwomp(args), 0);
+        std::vector<std::pair<long, std::string>> rooms;
+        for (const auto& t : read_trace(trace))
+            if (t["event"] == "room") rooms.emplace_back(t["frame"].get<long>(), t["room"].get<std::string>());
+        const std::vector<std::pair<long, std::string>> want = {
+            {0, "loading"}, {c.leave, "launch"}, {c.leave + 1, "warning"}, {c.leave + 2, "title"}};
+        EXPECT_EQ(rooms, want);
+        std::ifstream in(dump);
+        const auto j = nlohmann::json::parse(in);
+        EXPECT_EQ(j["globals"]["internet"], c.internet);
+        EXPECT_EQ(j["globals"]["liveii"], 0);
+        EXPECT_EQ(j["globals"]["p1name"], "AAA");
+    }
+}
+
+}  // namespace
