@@ -4,6 +4,7 @@
 #include "runtime/io/runtime_settings.hpp"
 #include "startup/fonts.hpp"
 #include "startup/globals.hpp"
+#include "startup/savefile.hpp"
 
 namespace zw {
 
@@ -21,6 +22,7 @@ void internetcheck::on_create() {
     reset_globals(GlobalGroups::saved);
     // The save file replaces the saved groups' defaults; the run state comes after it, so that
     // no file can hand back lives, items, weapons, ammo or money.
+    load_game(e);
     reset_globals(GlobalGroups::run_state);
     build_fonts(e);
     if (e.audio) e.audio->set_master_gain(g.mastervol);

@@ -13,7 +13,10 @@ public:
     double lastroom = 3;  // the number of the room that ended last
 
     void on_create() override;
+    void on_room_start() override;
     void on_room_end() override;
+    void on_user(int n) override;
+    void on_game_end() override;
     void on_draw() override {}
     void fields(rt::FieldSink& f) const override;
 };

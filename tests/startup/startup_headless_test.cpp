@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/io/ini.hpp"
+#include "startup/scramble.hpp"
+
 // The whole program, headless, as a bug report or a benchmark would run it.
 namespace {
 
@@ -67,6 +70,33 @@ TEST_F(StartUpHeadless, TheTraceShowsTheStartUpRoomsInOrderAndTheProbeAnswerMovi
         EXPECT_EQ(j["globals"]["liveii"], 0);
         EXPECT_EQ(j["globals"]["p1name"], "AAA");
     }
+}
+
+TEST_F(StartUpHeadless, AFirstStartLeavesAScrambledSaveThatTheNextStartReadsBack) {
+    const fs::path save = dir / "save", twin = save / "savedata.ini.xor", plain = save / "savedata.ini";
+    ASSERT_EQ(run_zwomp("--headless --frames 70 --save-dir " + save.string()), 0);
+    ASSERT_TRUE(fs::exists(twin));
+    EXPECT_FALSE(fs::exists(plain)) << "the room starts after loading saved";
+    std::string bytes;
+    {
+        std::ifstream in(twin, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        bytes = ss.str();
+    }
+    rt::IniData ini = rt::IniData::parse(zw::xor_bytes(bytes, zw::game_key()));
+    EXPECT_EQ(ini.read_real("settings", "firsttime", -1), 1);
+    ini.write_real("settings", "acmode", 3);
+    ini.write_text("settings", "p1name", "CAT");
+    std::ofstream(twin, std::ios::binary | std::ios::trunc) << zw::xor_bytes(ini.to_text(), zw::game_key());
+
+    const fs::path dump = dir / "d.json";
+    ASSERT_EQ(run_zwomp("--headless --frames 1 --save-dir " + save.string() + " --dump-state 1:" + dump.string()), 0);
+    std::ifstream in(dump);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["globals"]["acmode"], 3);
+    EXPECT_EQ(j["globals"]["p1name"], "CAT");
+    EXPECT_TRUE(fs::exists(plain)) << "the plain file stands until the first room change";
 }
 
 }  // namespace
