@@ -2,12 +2,23 @@
 
 #include "runtime/core/engine.hpp"
 #include "startup/globals.hpp"
+#include "startup/internetcheck.hpp"
 
 namespace zw {
 
 rt::GameSetup game_setup() {
     rt::GameSetup setup;
     setup.init = [](rt::Engine& engine, const rt::Options&) { register_globals(engine); };
+    // A run that starts in a given room skips the start-up rooms but not what they set up, and
+    // its players have the lives a launched run gives them.
+    setup.before_start_room = [](rt::Engine& engine, const rt::Options& opt) {
+        give_start_up_state(engine);
+        GameGlobals& g = glob();
+        g.players = opt.players;
+        g.p[0].live = opt.players == 2 ? 2 : 3;
+        g.p[1].live = opt.players == 2 ? 2 : 0;
+        g.p[1].done = opt.players == 2 ? 0 : 1;
+    };
     return setup;
 }
 

@@ -8,6 +8,16 @@
 
 namespace zw {
 
+void give_start_up_state(rt::Engine& e) {
+    reset_globals(GlobalGroups::saved);
+    // The save file replaces the saved groups' defaults; the run state comes after it, so that
+    // no file can hand back lives, items, weapons, ammo or money.
+    load_game(e);
+    reset_globals(GlobalGroups::run_state);
+    build_fonts(e);
+    if (e.audio) e.audio->set_master_gain(glob().mastervol);
+}
+
 void internetcheck::on_create() {
     rt::Engine& e = eng();
     GameGlobals& g = glob();
@@ -19,13 +29,7 @@ void internetcheck::on_create() {
     text = kCheckingText;
     alarm[kTimeoutAlarm] = kTimeoutFrames;
 
-    reset_globals(GlobalGroups::saved);
-    // The save file replaces the saved groups' defaults; the run state comes after it, so that
-    // no file can hand back lives, items, weapons, ammo or money.
-    load_game(e);
-    reset_globals(GlobalGroups::run_state);
-    build_fonts(e);
-    if (e.audio) e.audio->set_master_gain(g.mastervol);
+    give_start_up_state(e);
 }
 
 void internetcheck::on_http(const rt::HttpAnswer& answer) {

@@ -13,6 +13,10 @@ inline constexpr const char* kSuccessText = "CONNECTION SUCCESSFUL!";
 inline constexpr const char* kNoInternetText = "YOU HAVE NO INTERNET.#OFFLINE MODE!";
 inline constexpr const char* kTimeoutText = "INTERNET TIME-OUT!#OFFLINE MODE!#VOLTPUG'S IMPATIENT FOR YOU!";
 
+// What the first room gives the game besides the probe: every global's default around the load of
+// the save file, the fonts and the master gain. A run that starts in another room gets it too.
+void give_start_up_state(rt::Engine& engine);
+
 class internetcheck : public rt::Instance {
 public:
     static constexpr int kTimeoutAlarm = 0;

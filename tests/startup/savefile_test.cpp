@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game_fixture.hpp"
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
 #include "runtime/io/ini.hpp"
 #include "startup/globals.hpp"
 #include "startup/savecontroller.hpp"
@@ -133,6 +135,17 @@ TEST(SaveFile, TheGoldenTwinLoads) {
     EXPECT_EQ(glob().biopkamp, 1);
     EXPECT_EQ(glob().bioorbitalmrl, 1);
     EXPECT_EQ(glob().biohector, 1);
+}
+
+TEST(SaveFile, TheMasterGainIsTheLoadedMasterVolume) {
+    rt::SoundBank bank;
+    rt::Mixer mixer(bank);
+    zw_test::Game game;
+    game.engine->audio = &mixer;
+    put_twin(game.files, "[settings]\nmastervol=0.35\n");
+    game.start();
+    EXPECT_EQ(mixer.master_gain(), 0.35);
+    game.engine->audio = nullptr;
 }
 
 TEST(SaveFile, TheRunStateNeverComesFromTheFile) {

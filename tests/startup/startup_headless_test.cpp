@@ -99,4 +99,23 @@ TEST_F(StartUpHeadless, AFirstStartLeavesAScrambledSaveThatTheNextStartReadsBack
     EXPECT_TRUE(fs::exists(plain)) << "the plain file stands until the first room change";
 }
 
+TEST_F(StartUpHeadless, AStartRoomRunLoadsTheSaveAndGivesItsPlayersTheirLives) {
+    const fs::path save = dir / "save", dump = dir / "d.json";
+    fs::create_directories(save);
+    rt::IniData ini;
+    ini.write_real("settings", "acmode", 4);
+    std::ofstream(save / "savedata.ini.xor", std::ios::binary) << zw::xor_bytes(ini.to_text(), zw::game_key());
+    ASSERT_EQ(run_zwomp("--headless --frames 1 --start-room title --players 2 --save-dir " + save.string() +
+                        " --dump-state 1:" + dump.string()),
+              0);
+    std::ifstream in(dump);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["room"], "title");
+    EXPECT_EQ(j["globals"]["acmode"], 4);
+    EXPECT_EQ(j["globals"]["players"], 2);
+    EXPECT_EQ(j["globals"]["livei"], 2);
+    EXPECT_EQ(j["globals"]["liveii"], 2);
+    EXPECT_EQ(j["globals"]["p2done"], 0);
+}
+
 }  // namespace
