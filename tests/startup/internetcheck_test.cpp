@@ -107,6 +107,26 @@ TEST(ConnectivityProbe, EveryAnswerPutsTheDepartureSixtyFramesLaterButOnlyThePro
     EXPECT_EQ(left_loading_at(game), 100);
 }
 
+TEST(ConnectivityProbe, SeveralAnswersToTheProbeKeepASuccessAndLeaveAfterTheLast) {
+    zw_test::Game game("* never\n");
+    game.start();
+    game.run(5);
+    internetcheck* ic = checker(game);
+    rt::HttpAnswer a;
+    a.id = ic->probe;
+    a.ok = true;
+    a.http_status = 200;
+    ic->on_http(a);
+    game.run(30);
+    a.http_status = 404;
+    ic->on_http(a);
+    EXPECT_EQ(ic->text, zw::kNoInternetText);
+    EXPECT_EQ(glob().internet, 1) << "the network was reached once";
+    EXPECT_EQ(ic->alarm[internetcheck::kLeaveAlarm], 60);
+    game.run(100);
+    EXPECT_EQ(left_loading_at(game), 95);
+}
+
 // A port on 127.0.0.1 that nothing listens on: bound once by us and let go.
 int closed_port() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
