@@ -1,15 +1,25 @@
 #include "startup/fonts.hpp"
 
+#include <string>
+
 #include "runtime/core/engine.hpp"
+#include "startup/drawing.hpp"
 #include "startup/globals.hpp"
 
 namespace zw {
 
-void build_fonts(rt::Engine& /*engine*/) {
-    // Without a renderer there are no glyphs to build from: the globals keep -1 (no font), which
-    // every text drawing treats as its fallback font.
+void build_fonts(rt::Engine& engine) {
     GameGlobals& g = glob();
-    g.font1 = g.font2 = g.shopfont = g.amofont = -1;
+    double* slots[] = {&g.font1, &g.font2, &g.shopfont, &g.amofont};
+    const rt::SpriteBank* bank = sprite_bank(engine);
+    for (std::size_t i = 0; i < std::size(kFontSpecs); ++i) {
+        const FontSpec& spec = kFontSpecs[i];
+        *slots[i] = -1;  // no glyph strip, no font: texts in it are then not drawn
+        if (!bank) continue;
+        const std::vector<rt::Image>* frames = bank->frames(bank->find(std::string(spec.name) + "glyphs"));
+        if (!frames || frames->empty()) continue;
+        *slots[i] = store_font(spec.name, rt::Font::from_strip(*frames, spec.map, spec.spacing, true));
+    }
 }
 
 }  // namespace zw

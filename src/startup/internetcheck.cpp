@@ -2,6 +2,7 @@
 
 #include "runtime/audio/mixer.hpp"
 #include "runtime/io/runtime_settings.hpp"
+#include "startup/drawing.hpp"
 #include "startup/fonts.hpp"
 #include "startup/globals.hpp"
 #include "startup/savefile.hpp"
@@ -26,6 +27,7 @@ void internetcheck::on_create() {
     // score features are offered.
     static const rt::RuntimeSettings kDefaults;
     probe = e.http_get((e.settings ? *e.settings : kDefaults).probe_url);
+    make_view_surface();
     text = kCheckingText;
     alarm[kTimeoutAlarm] = kTimeoutFrames;
 
@@ -57,15 +59,68 @@ void internetcheck::on_alarm(int n) {
     }
 }
 
+void internetcheck::make_view_surface() {
+    rt::Renderer* r = renderer(eng());
+    if (!r) return;
+    const rt::View& v = eng().view;
+    surface = r->surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
+}
+
+void internetcheck::free_view_surface() {
+    if (rt::Renderer* r = renderer(eng()); r && r->surface_exists(surface)) r->surface_free(surface);
+    surface = -1;
+}
+
 void internetcheck::on_draw_gui() {
-    rt::Random& r = eng().random;
-    const auto channel = [&r] { return static_cast<std::uint32_t>(r.irandom(255)); };
+    rt::Random& rnd = eng().random;
+    const auto channel = [&rnd] { return static_cast<std::uint32_t>(rnd.irandom(255)); };
     const std::uint32_t red = channel(), green = channel(), blue = channel();
     colour = (red << 16) | (green << 8) | blue;
-    xscale = 0.75 + r.random(0.25);
-    yscale = 0.75 + r.random(0.25);
-    angle = -5 + r.random(10);
+    xscale = 0.75 + rnd.random(0.25);
+    yscale = 0.75 + rnd.random(0.25);
+    angle = -5 + rnd.random(10);
+
+    rt::Renderer* r = renderer(eng());
+    if (!r) return;
+    if (!r->surface_exists(surface)) make_view_surface();
+    const GameGlobals& g = glob();
+    const rt::Image& screen = r->screen();
+    // The status screen is laid out on 360 x 176; the calibration offsets are in layout units.
+    const double unit_x = screen.width / 360.0, unit_y = screen.height / 176.0;
+    const rt::GuiLayer layer = rt::calibrated_gui(screen.width, screen.height, 360, 176, g.screenxs, g.screenys,
+                                                  g.screenx * unit_x, g.screeny * unit_y);
+    const rt::GuiLayer caller = r->gui_layer();
+    r->end_gui();
+    r->clear(rt::kBlack);
+    r->set_gui_layer(layer);
+    r->begin_gui();
+
+    const rt::Font* before = r->font();
+    const rt::HAlign halign = r->halign();
+    const rt::VAlign valign = r->valign();
+    const rt::Colour tint = r->colour();
+    r->set_font(font(g.font1));
+    r->set_halign(rt::HAlign::center);
+    r->set_valign(rt::VAlign::middle);
+    r->set_colour(colour);
+    if (r->font()) r->draw_text_transformed(180, 88, text, xscale, yscale, angle);
+    // Frame 0 of the paper texture over the whole screen; at its own size on this layout, which
+    // is what twice its size on a layout of half the scale comes to.
+    const rt::SpriteBank* bank = sprite_bank(eng());
+    if (const int paper = bank ? bank->find("paptex") : -1; paper >= 0)
+        r->draw_sprite_ext(paper, 0, 0, 0, 1, 1, 0, rt::kWhite, 0.25);
+
+    r->set_font(before);
+    r->set_halign(halign);
+    r->set_valign(valign);
+    r->set_colour(tint);
+    r->end_gui();
+    r->set_gui_layer(caller);
+    r->begin_gui();
 }
+
+void internetcheck::on_room_end() { free_view_surface(); }
+void internetcheck::on_destroy() { free_view_surface(); }
 
 void internetcheck::fields(rt::FieldSink& f) const {
     f.add("probe", probe);

@@ -35,7 +35,14 @@ public:
     void on_alarm(int n) override;
     void on_draw() override {}
     void on_draw_gui() override;
+    void on_room_end() override;
+    void on_destroy() override;
     void fields(rt::FieldSink& f) const override;
+
+private:
+    void make_view_surface();
+    void free_view_surface();
+    int surface = -1;  // the view's size, re-created when lost
 };
 
 }  // namespace zw

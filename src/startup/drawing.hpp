@@ -1,0 +1,27 @@
+#pragma once
+// How game code reaches the renderer and the game's fonts. A headless run without pictures has
+// no renderer: every drawing handler asks here first and draws nothing when there is none.
+#include <string>
+
+#include "runtime/gfx/font.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
+
+namespace rt {
+class Engine;
+}
+
+namespace zw {
+
+// The renderer the engine draws through, or nullptr.
+rt::Renderer* renderer(const rt::Engine& engine);
+// The sprite pictures, or nullptr when the engine has none (or only their sizes).
+const rt::SpriteBank* sprite_bank(const rt::Engine& engine);
+
+// The game's bitmap fonts by id. Building a font under a name it already had keeps its id, so a
+// restart that builds the fonts again reuses their ids.
+int store_font(const std::string& name, rt::Font font);
+// The font of an id held in a font global; nullptr for -1 or an unknown id.
+const rt::Font* font(double id);
+
+}  // namespace zw
