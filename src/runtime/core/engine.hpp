@@ -145,7 +145,7 @@ public:
     std::vector<Instance*> snapshot_all() const;
 
     // An HTTP GET; the answer comes as the asynchronous event of a later frame. Without a network
-    // service the request fails at the start of the next frame like any unanswered one.
+    // service the request fails in the next frame like any unanswered one.
     int http_get(const std::string& url);
 
     // ---- rooms ----

@@ -13,10 +13,10 @@
 //
 // PREFIX is compared with the start of the requested URL; "*" matches every URL. The first rule
 // that matches decides; a request that no rule matches fails on the next frame, as it would
-// offline. N is a whole number of frames, at least 1: a request made during frame F is answered at
-// the start of frame F + N. BODY is the rest of the line after the blank that follows STATUS, and
-// may be empty; in it \n, \r, \t, \\ and \xHH stand for a line break, a carriage return, a tab, a
-// backslash and the byte HH. For example:
+// offline. N is a whole number of frames, at least 1: a request made during frame F is answered in
+// frame F + N, after that frame's alarms. BODY is the rest of the line after the blank that follows
+// STATUS, and may be empty; in it \n, \r, \t, \\ and \xHH stand for a line break, a carriage
+// return, a tab, a backslash and the byte HH. For example:
 //
 //   # the connectivity probe succeeds on the third frame
 //   https://example.com/ answer 3 200 ok
