@@ -33,6 +33,7 @@ inline rt::ScriptedNet scripted_net(const std::string& script) {
     return net ? std::move(*net) : rt::ScriptedNet();
 }
 
+// One Game at a time: the game has one globals record, which each Game registers afresh.
 class Game {
     rt::ScriptedNet net_;  // before the engine, which may still reach it while it goes
 
