@@ -1,5 +1,5 @@
-// The third start-up room's controller. It stands in for the first-run screens and the seizure
-// warning, which are not built yet: the start-up passes straight on to the title room.
+// The third start-up room's controller. The first-run screens and the seizure warning belong here;
+// this one passes straight on to the title room.
 #include "runtime/core/engine.hpp"
 
 namespace zw {
