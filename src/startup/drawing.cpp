@@ -15,11 +15,9 @@ struct StoredFont {
 std::vector<StoredFont> g_fonts;
 }  // namespace
 
-rt::Renderer* renderer(const rt::Engine& engine) { return dynamic_cast<rt::Renderer*>(engine.draw_sink); }
+rt::Renderer* renderer(const rt::Engine& engine) { return engine.gfx; }
 
-const rt::SpriteBank* sprite_bank(const rt::Engine& engine) {
-    return dynamic_cast<const rt::SpriteBank*>(engine.sprites);
-}
+const rt::SpriteBank* sprite_bank(const rt::Engine& engine) { return engine.bank; }
 
 int store_font(const std::string& name, rt::Font f) {
     for (std::size_t i = 0; i < g_fonts.size(); ++i)

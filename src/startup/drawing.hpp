@@ -1,6 +1,6 @@
 #pragma once
-// How game code reaches the renderer and the game's fonts. A headless run without pictures has
-// no renderer: every drawing handler asks here first and draws nothing when there is none.
+// How game code reaches the renderer and the game's fonts. An engine may have no renderer (tests
+// that only count frames): every drawing handler asks here first and draws nothing then.
 #include <string>
 
 #include "runtime/gfx/font.hpp"
@@ -15,7 +15,7 @@ namespace zw {
 
 // The renderer the engine draws through, or nullptr.
 rt::Renderer* renderer(const rt::Engine& engine);
-// The sprite pictures, or nullptr when the engine has none (or only their sizes).
+// The sprite pictures, or nullptr when the engine has none.
 const rt::SpriteBank* sprite_bank(const rt::Engine& engine);
 
 // The game's bitmap fonts by id. Building a font under a name it already had keeps its id, so a

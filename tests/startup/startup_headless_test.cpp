@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/gfx/image.hpp"
 #include "runtime/io/ini.hpp"
 #include "startup/scramble.hpp"
 
@@ -70,6 +72,26 @@ TEST_F(StartUpHeadless, TheTraceShowsTheStartUpRoomsInOrderAndTheProbeAnswerMovi
         EXPECT_EQ(j["globals"]["liveii"], 0);
         EXPECT_EQ(j["globals"]["p1name"], "AAA");
     }
+}
+
+TEST_F(StartUpHeadless, AScreenshotOfTheFirstRoomShowsTheStatusText) {
+    const fs::path shot = dir / "loading.png";
+    ASSERT_EQ(run_zwomp("--headless --frames 3 --save-dir " + (dir / "save").string() + " --screenshot 3:" +
+                        shot.string()),
+              0);
+    rt::Image img;
+    ASSERT_TRUE(rt::read_png(shot.string(), img));
+    // Glyph pixels stand out of the dim paper around the middle of the screen; the corners are black.
+    int bright = 0;
+    for (int y = img.height * 2 / 5; y < img.height * 3 / 5; ++y)
+        for (int x = img.width / 5; x < img.width * 4 / 5; ++x) {
+            const rt::Colour c = rt::unpremultiply(img.at(x, y));
+            bright += rt::colour_red(c) + rt::colour_green(c) + rt::colour_blue(c) > 200;
+        }
+    EXPECT_GT(bright, 100);
+    EXPECT_EQ(rt::unpremultiply(img.at(1, 1)), rt::kBlack);
+    if (const char* keep = std::getenv("ZWOMP_KEEP_SCREENSHOTS")) fs::copy_file(shot, fs::path(keep) / "loading.png",
+                                                                                fs::copy_options::overwrite_existing);
 }
 
 TEST_F(StartUpHeadless, AFirstStartLeavesAScrambledSaveThatTheNextStartReadsBack) {

@@ -25,12 +25,17 @@ struct DrawnGame {
     DrawnGame() : renderer(bank, 720, 352), frames(renderer) {
         bank.load_table(rt::data_dir() + "/sprites.json");
         game.engine->sprites = &bank;
+        game.engine->bank = &bank;
         game.engine->draw_sink = &renderer;
+        game.engine->gfx = &renderer;
         game.engine->drawing = &frames;
+        game.engine->frame_start_hooks.push_back([this](long) { renderer.begin_frame(); });
     }
     ~DrawnGame() {
         game.engine->sprites = nullptr;
+        game.engine->bank = nullptr;
         game.engine->draw_sink = nullptr;
+        game.engine->gfx = nullptr;
         game.engine->drawing = nullptr;
     }
     rt::SpriteBank bank;
