@@ -18,7 +18,7 @@ public:
 };
 RT_KIND(t_asker, rt::Instance);
 
-TEST(HttpEvents, AnswersArriveAtTheStartOfTheirFrameAndAreTraced) {
+TEST(HttpEvents, AnswersArriveOnTheirFrameAfterTheAlarmsAndAreTraced) {
     std::string err;
     auto net = rt::ScriptedNet::parse("http://probe.test/ answer 3 200 ok\n", &err);
     ASSERT_TRUE(net) << err;
