@@ -1,6 +1,7 @@
 #include "startup/game.hpp"
 
 #include "runtime/core/engine.hpp"
+#include "levels/generator.hpp"
 #include "startup/globals.hpp"
 #include "startup/internetcheck.hpp"
 
@@ -8,7 +9,10 @@ namespace zw {
 
 rt::GameSetup game_setup() {
     rt::GameSetup setup;
-    setup.init = [](rt::Engine& engine, const rt::Options&) { register_globals(engine); };
+    setup.init = [](rt::Engine& engine, const rt::Options&) {
+        register_globals(engine);
+        register_levels(engine);
+    };
     // A run that starts in a given room skips the start-up rooms but not what they set up, and
     // its players have the lives a launched run gives them.
     setup.before_start_room = [](rt::Engine& engine, const rt::Options& opt) {

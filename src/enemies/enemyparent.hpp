@@ -1,0 +1,32 @@
+#pragma once
+// The enemy family: every enemy, boss part and shootable target carries the enemy contract, and a
+// test on `enemyparent` finds them all.
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class enemyparent : public rt::Instance {
+public:
+    static constexpr int kStunAlarm = 10;
+    static constexpr int kHitAlarm = 11;
+
+    double hp = 0;
+    double dam = 0;    // damage taken since the hit alarm last fired
+    double hurt = 0;   // 1 from a hit until the hit alarm fires
+    double stunned = 0;
+    double stunner = 0;
+    double lockontime = 0;
+
+    void on_alarm(int n) override;
+    void on_end_step() override;
+    void fields(rt::FieldSink& f) const override;
+};
+
+// What the ordinary enemies share until their behaviour is written: their sprite and health. Not a
+// kind of its own; each enemy is a child kind of `enemyparent`.
+class standinenemy : public enemyparent {
+public:
+    void setup(const char* sprite, double health);
+};
+
+}  // namespace zw

@@ -1,0 +1,14 @@
+#include "levels/forest/generateobs.hpp"
+
+#include "levels/stage.hpp"
+
+namespace zw {
+
+void generateobs::on_create() {
+    sprite_index = sprite_id(eng(), "generateobs");
+    visible = false;
+}
+
+RT_KIND(generateobs, rt::Instance);
+
+}  // namespace zw

@@ -1,0 +1,13 @@
+#include "levels/hazards/forestfire.hpp"
+
+#include "levels/stage.hpp"
+
+namespace zw {
+
+void forestfire::on_create() { sprite_index = sprite_id(eng(), "forestfire"); }
+void lava::on_create() { sprite_index = sprite_id(eng(), "lava"); }
+
+RT_KIND(forestfire, rt::Instance);
+RT_KIND(lava, rt::Instance);
+
+}  // namespace zw

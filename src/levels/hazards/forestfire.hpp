@@ -1,0 +1,21 @@
+#pragma once
+// Forest fire: the burning strip under the forest ground and along forest II's ceiling. The enemy
+// behaviour pass steps it (opacity, descent from above the room, upside-down copies, kills).
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class forestfire : public rt::Instance {
+public:
+    double ys = 0;  // a non-zero value is applied as its vertical scale (-1: burning down)
+    void on_create() override;
+    void fields(rt::FieldSink& f) const override { f.add("ys", ys); }
+};
+
+// Hell lava: instant death to a cat on touch.
+class lava : public rt::Instance {
+public:
+    void on_create() override;
+};
+
+}  // namespace zw

@@ -1,0 +1,40 @@
+#include "levels/terrain/jumpthrupf.hpp"
+
+#include "levels/stage.hpp"
+#include "runtime/collision/space.hpp"
+#include "startup/globals.hpp"
+
+namespace zw {
+
+void jumpthrupf::on_create() { sprite_index = sprite_id(eng(), "jumpthrupf"); }
+
+bool jumpthrupf::carries(const rt::Instance& body) const {
+    if (!eng().space().meet_at(*this, x, y - 16, body)) return false;
+    return body.y + 4 < y && real_field(body, "angle").value_or(0) == 0 && real_field(body, "ys").value_or(1) == 1 &&
+           body.vspeed() >= 0;
+}
+
+void jumpthrupf::on_end_step() {
+    solid = false;
+    // Player 2 first, so that with both cats on it player 1's stick decides.
+    static constexpr const char* kBodies[2] = {"voltpug", "roadkillcat"};
+    for (int p = 1; p >= 0; --p) {
+        rt::Instance* body = first_named(eng(), kBodies[p]);
+        if (!body || !carries(*body)) continue;
+        const PlayerGlobals& pg = glob().p[static_cast<std::size_t>(p)];
+        solid = !(pg.cont >= 0 && pg.gpyl > 0);
+    }
+    // A platform that sits in fire or lava rises out of it, a tile a frame.
+    for (const char* hazard : {"forestfire", "lava"}) {
+        rt::Kind* k = kind_named(eng(), hazard);
+        if (k && eng().space().place_meeting(*this, x, y, k)) {
+            y -= 16;
+            eng().space().refresh(*this);
+            break;
+        }
+    }
+}
+
+RT_KIND(jumpthrupf, rt::Instance);
+
+}  // namespace zw

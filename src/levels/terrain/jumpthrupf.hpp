@@ -1,0 +1,20 @@
+#pragma once
+// The jump-through platform: solid only under a cat standing upright on it that is not rising, and
+// not while that cat's player holds the stick down. Worked out in the end step, so the bodies'
+// movement in the next frame sees it.
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class jumpthrupf : public rt::Instance {
+public:
+    void on_create() override;
+    void on_end_step() override;
+    void on_draw() override {}  // drawn with its posts by the run controller's draw pass
+
+    // Whether this body stands on the platform: it overlaps the platform's shape lifted 16 px, its
+    // feet (y + 4) are above the platform's top, it is upright on a floor and not rising.
+    bool carries(const rt::Instance& body) const;
+};
+
+}  // namespace zw

@@ -1,0 +1,26 @@
+#pragma once
+// The camera object. Its position is the camera's top-left corner; its alarm 0 asks for the ground
+// cache to be repainted. Only the state that the stage objects and generators touch is here yet:
+// the camera, the world draw pass and the HUD build on it.
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class guicontrol : public rt::Instance {
+public:
+    double rdo = 0;
+    double redrawground = 0;  // 1: the ground cache is repainted at the next GUI draw
+    double tran = 0.15, fadetowhite = 0;
+    double grx = 0, gry = 0;  // the view position the ground cache was last painted for
+    double timelimit = 9999;  // the box clock, in frames (box only)
+
+    void on_create() override;
+    void on_alarm(int n) override;
+    void on_draw() override {}
+    void fields(rt::FieldSink& f) const override;
+};
+
+// Asks for the ground cache to be repainted next frame (the camera's alarm 0), if there is a camera.
+void request_ground_redraw(rt::Engine& e);
+
+}  // namespace zw
