@@ -49,7 +49,7 @@ bool pit_covers(Level& l, double px) {
     return l.e().space().collision_point(px, 0, rt::kind_of<zw::generateobs>(), false, nullptr) != nullptr;
 }
 
-// Checks one generated forest level; returns a short text per broken rule.
+// Checks one generated forest level against the level rules.
 void check_forest(Level& l, const Forest& f, std::uint64_t seed) {
     SCOPED_TRACE(std::string(f.room) + " seed " + std::to_string(seed));
     rt::Engine& e = l.e();
@@ -162,11 +162,10 @@ std::vector<std::pair<std::string, std::pair<double, double>>> layout(Level& l) 
 
 TEST(ForestLevels, EachVisitReseedsSoARestartBuildsAnotherLayout) {
     for (const char* room : {"forest1", "forest2"}) {
-        // The random source starts alike; only the seed source differs, and the chain draws from it.
+        // The layout follows the seed source alone, whatever earlier draws left in the random source.
         Level a(room, 1), b(room, 1), c(room, 1);
-        b.seeds.seed = 1;
+        b.e().random.seed_with(99);
         c.seeds.seed = 2;
-        a.seeds.seed = 1;
         a.generate();
         b.generate();
         c.generate();
