@@ -8,24 +8,19 @@
 #include "game_fixture.hpp"
 #include "levels/generator.hpp"
 #include "runtime/collision/space.hpp"
-#include "runtime/core/engine_fixture.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
 
 namespace zw_test {
 
-// The shapes the stage rules depend on: 16-px blocks and pit markers with their origin top left,
-// fires standing on their base, enemies centred.
-inline void add_stage_sprites(rt_test::FakeSprites& s) {
-    s.add("block", 16, 16);
-    s.add("generateobs", 16, 16);
-    s.add("jumpthrupf", 16, 16);
-    s.add("forestfire", 16, 24, 6, 8, 24);
-    s.add("lava", 16, 16);
-    s.add("redbarrel", 14, 18);
-    s.add("vortex", 64, 176);
-    s.add("goal", 32, 32, 12);
-    s.add("boxintro", 32, 32, 1, 16, 16);
-    for (const char* e : {"toaster", "slime", "zombi", "squidonfire", "gunsquid", "machinegunwithlegs"})
-        s.add(e, 24, 24, 4, 12, 12);
+// The game's sprite table, loaded once: the stage rules depend on its sizes and origins.
+inline rt::SpriteBank& stage_sprites() {
+    static rt::SpriteBank bank = [] {
+        rt::SpriteBank b;
+        const auto report = b.load_table(rt::data_dir() + "/sprites.json");
+        EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+        return b;
+    }();
+    return bank;
 }
 
 class FixedSeeds : public rt::SeedSource {
@@ -67,10 +62,7 @@ public:
         rt::Options opt;
         opt.headless = true;
         zw::game_setup().init(*engine, opt);
-        if (!engine->sprites) {
-            add_stage_sprites(sprites);
-            engine->sprites = &sprites;
-        }
+        if (!engine->sprites) engine->sprites = &stage_sprites();
         engine->seeds = &seeds;
         engine->random.seed_with(seed);
         engine->start(engine->rooms().find(room));
@@ -82,7 +74,6 @@ public:
         return k ? engine->instances_of(k) : std::vector<rt::Instance*>{};
     }
 
-    rt_test::FakeSprites sprites;
     FixedSeeds seeds;
     std::unique_ptr<rt::Engine> engine;
 };

@@ -121,7 +121,6 @@ TEST(Platforms, OnlyACatStandingUprightOnTopAndNotRisingIsCarried) {
     Level l("forest1", 5);
     rt::Engine& e = l.e();
     auto* pf = e.create<zw::jumpthrupf>(400, 112);
-    l.sprites.add("t_catbox", 12, 12, 1, 6, 6);
     struct Case {
         double y, vspeed, angle, ys;
         bool carried;
@@ -138,7 +137,7 @@ TEST(Platforms, OnlyACatStandingUprightOnTopAndNotRisingIsCarried) {
     };
     for (const Case& c : cases) {
         auto* cat = e.create<t_platformcat>(408, c.y);
-        cat->sprite_index = e.sprites->find("t_catbox");
+        cat->sprite_index = e.sprites->find("zombi");  // any 24 x 24 box about its origin
         cat->set_vspeed(c.vspeed);
         cat->angle = c.angle;
         cat->ys = c.ys;
