@@ -216,8 +216,8 @@ void paint_city(const Painter& p, const block& b, const std::string& t) {
 
 }  // namespace
 
-void draw_blocks(rt::Engine& e) {
-    if (!e.draw_sink || e.room_name() == "finalboss") return;
+void draw_blocks(rt::Engine& e, rt::DrawSink& out) {
+    if (e.room_name() == "finalboss") return;
     const std::string& world = glob().world;
     const char* picture = world == "hell"     ? "hellground"
                           : world == "sewers" ? "sewerground"
@@ -233,7 +233,7 @@ void draw_blocks(rt::Engine& e) {
         if (box) tiles = std::min(tiles, 13);
         for (int i = 0; i < tiles; ++i) {
             const std::string& t = b->type[static_cast<std::size_t>(std::min(i, 12))];
-            const Painter p{*e.draw_sink, sprite, b->x + 16 * i - e.view.x + 360, b->y - e.view.y + 176};
+            const Painter p{out, sprite, b->x + 16 * i - e.view.x + 360, b->y - e.view.y + 176};
             if (world == "hell") paint_hell(p, t, b->skull);
             else if (world == "sewers") paint_sewers(p, t);
             else if (world == "box") paint_box(p, t, b->skull);

@@ -35,8 +35,8 @@ class fallingblock : public block {};
 // Places a block with its top-left corner at (x, y).
 block* place_block(rt::Engine& e, double x, double y);
 
-// Paints every plain block, world by world, for a ground cache whose origin lies 360 px left of and
-// 176 px above the view's corner. Nothing in the final boss room or without blocks or a painter.
-void draw_blocks(rt::Engine& e);
+// Paints every plain block, world by world, into whatever target `out` draws on: the ground cache,
+// whose origin lies 360 px left of and 176 px above the view's corner. Nothing in the final boss room.
+void draw_blocks(rt::Engine& e, rt::DrawSink& out);
 
 }  // namespace zw

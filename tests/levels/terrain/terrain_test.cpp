@@ -191,7 +191,6 @@ TEST(BlockPainting, EachWorldPaintsItsTilesFromTheLettersAtTheCachePosition) {
         Level l("forest1", 7);
         rt::Engine& e = l.e();
         RecordingSink sink;
-        e.draw_sink = &sink;
         zw::glob().world = c.world;
         e.view.x = 100;
         e.view.y = 20;
@@ -199,7 +198,7 @@ TEST(BlockPainting, EachWorldPaintsItsTilesFromTheLettersAtTheCachePosition) {
         b->type[0] = c.letters;
         b->skull = c.skull;
         e.create<zw::invisiblock>(200, 100);  // never painted
-        zw::draw_blocks(e);
+        zw::draw_blocks(e, sink);
         ASSERT_EQ(sink.calls.size(), c.frames.size());
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             const auto [f, dx, dy] = c.frames[i];
@@ -214,19 +213,17 @@ TEST(BlockPainting, BoxRunsPaintOnlyTheirFirstThirteenTilesAndTheFinalBossRoomNo
     Level l("box", 8);
     rt::Engine& e = l.e();
     RecordingSink sink;
-    e.draw_sink = &sink;
     zw::glob().world = "box";
     zw::block* b = zw::place_block(e, 0, 0);
     b->image_xscale = 20;
-    zw::draw_blocks(e);
+    zw::draw_blocks(e, sink);
     EXPECT_EQ(sink.calls.size(), 13u);
     EXPECT_EQ(std::get<2>(sink.calls.back()), 16 * 12 + 360);
 
     Level fb("finalboss", 8);
     RecordingSink none;
-    fb.e().draw_sink = &none;
     zw::place_block(fb.e(), 0, 0);
-    zw::draw_blocks(fb.e());
+    zw::draw_blocks(fb.e(), none);
     EXPECT_TRUE(none.calls.empty());
 }
 
