@@ -1,12 +1,17 @@
 #include "view/guicontrol.hpp"
 
+#include <algorithm>
+
 #include "levels/stage.hpp"
+#include "levels/terrain/block.hpp"
+#include "runtime/core/mathx.hpp"
 
 namespace zw {
 
 void guicontrol::on_create() {
     rdo = 0;
     redrawground = 0;
+    depth = -1e6;  // drawn after everything else in the world
     const std::string& room = eng().room_name();
     if (room == "finalboss") {
         tran = 1;
@@ -28,6 +33,17 @@ void guicontrol::on_alarm(int n) {
     redrawground = 1;
     grx = eng().view.x;
     gry = eng().view.y;
+}
+
+void guicontrol::on_end_step() {
+    rt::View& v = eng().view;
+    v.x = rt::clamp(x, 0, std::max(0.0, eng().room_width - v.w));
+    v.y = rt::clamp(y, 0, std::max(0.0, eng().room_height - v.h));
+}
+
+// Terrain covers whatever overlaps it, so it is painted last, over the world.
+void guicontrol::on_draw() {
+    if (eng().draw_sink) draw_blocks(eng(), *eng().draw_sink, 0, 0);
 }
 
 void guicontrol::fields(rt::FieldSink& f) const {

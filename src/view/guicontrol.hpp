@@ -1,7 +1,8 @@
 #pragma once
 // The camera object. Its position is the camera's top-left corner; its alarm 0 asks for the ground
-// cache to be repainted. Only the state that the stage objects and generators touch is here yet:
-// the camera, the world draw pass and the HUD build on it.
+// cache to be repainted. Only the state that the stage objects and generators touch is here, with
+// a plain camera (the view put on its position) and the ground painted straight into the world;
+// the following camera, the ground cache, the world draw pass and the HUD build on it.
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -16,7 +17,8 @@ public:
 
     void on_create() override;
     void on_alarm(int n) override;
-    void on_draw() override {}
+    void on_end_step() override;
+    void on_draw() override;
     void fields(rt::FieldSink& f) const override;
 };
 

@@ -216,7 +216,9 @@ void paint_city(const Painter& p, const block& b, const std::string& t) {
 
 }  // namespace
 
-void draw_blocks(rt::Engine& e, rt::DrawSink& out) {
+void draw_blocks(rt::Engine& e, rt::DrawSink& out) { draw_blocks(e, out, e.view.x - 360, e.view.y - 176); }
+
+void draw_blocks(rt::Engine& e, rt::DrawSink& out, double ox, double oy) {
     if (e.room_name() == "finalboss") return;
     const std::string& world = glob().world;
     const char* picture = world == "hell"     ? "hellground"
@@ -233,7 +235,7 @@ void draw_blocks(rt::Engine& e, rt::DrawSink& out) {
         if (box) tiles = std::min(tiles, 13);
         for (int i = 0; i < tiles; ++i) {
             const std::string& t = b->type[static_cast<std::size_t>(std::min(i, 12))];
-            const Painter p{out, sprite, b->x + 16 * i - e.view.x + 360, b->y - e.view.y + 176};
+            const Painter p{out, sprite, b->x + 16 * i - ox, b->y - oy};
             if (world == "hell") paint_hell(p, t, b->skull);
             else if (world == "sewers") paint_sewers(p, t);
             else if (world == "box") paint_box(p, t, b->skull);

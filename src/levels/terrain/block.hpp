@@ -35,8 +35,10 @@ class fallingblock : public block {};
 // Places a block with its top-left corner at (x, y).
 block* place_block(rt::Engine& e, double x, double y);
 
-// Paints every plain block, world by world, into whatever target `out` draws on: the ground cache,
-// whose origin lies 360 px left of and 176 px above the view's corner. Nothing in the final boss room.
+// Paints every plain block, world by world, into whatever target `out` draws on, with the target's
+// origin at room position (ox, oy): for the ground cache 360 px left of and 176 px above the view's
+// corner, the default. Nothing in the final boss room.
 void draw_blocks(rt::Engine& e, rt::DrawSink& out);
+void draw_blocks(rt::Engine& e, rt::DrawSink& out, double ox, double oy);
 
 }  // namespace zw

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -225,6 +226,34 @@ TEST(BlockPainting, BoxRunsPaintOnlyTheirFirstThirteenTilesAndTheFinalBossRoomNo
     zw::place_block(fb.e(), 0, 0);
     zw::draw_blocks(fb.e(), none);
     EXPECT_TRUE(none.calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BlockPainting, AGeneratedForestShowsItsGroundWhereTheEntryBoxPutTheCamera) {
+    Level l("forest1", 12);
+    rt::Engine& e = l.e();
+    RecordingSink sink;
+    e.draw_sink = &sink;
+    zw::glob().world = "jungle";  // the run controller's set-up, which this room leaves out
+    l.generate();
+    e.run_frame();
+    EXPECT_EQ(e.view.x, 720 - 180);
+    EXPECT_EQ(e.view.y, 0);
+    // Every plain block is painted once per tile at its room position, over the rest of the world.
+    const int ground = static_cast<int>(std::count_if(sink.calls.begin(), sink.calls.end(), [&](const auto& c) {
+        return std::get<0>(c) == e.sprites->find("jungleground");
+    }));
+    EXPECT_GE(ground, e.count<zw::block>());
+    ASSERT_FALSE(sink.calls.empty());
+    EXPECT_EQ(std::get<0>(sink.calls.back()), e.sprites->find("jungleground"));
+    bool first_ground_column = false;
+    for (const auto& c : sink.calls)
+        if (std::get<0>(c) == e.sprites->find("jungleground") && std::get<2>(c) == 0 && std::get<3>(c) == 176)
+            first_ground_column = true;
+    EXPECT_TRUE(first_ground_column);
 }
 
 }  // namespace
