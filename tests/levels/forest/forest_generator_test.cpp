@@ -230,3 +230,32 @@ TEST(ForestLevels, AGeneratedLevelRunsItsFirstFramesWithoutACat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ForestLevels, TheRunControllerBuildsTheLevelInTheRoomsFirstFrameAndARestartBuildsAnother) {
+    zw_test::Game g;
+    g.engine->sprites = &zw_test::stage_sprites();
+    zw_test::FixedSeeds seeds(21);
+    g.engine->seeds = &seeds;
+    g.start("forest1");
+    rt::Engine& e = *g.engine;
+    auto count = [&](const char* kind) { return e.count(e.kinds().find(kind)); };
+    // The chain ran inside the run controller's set-up, before any frame.
+    EXPECT_EQ(count("goal"), 1);
+    EXPECT_EQ(count("vortex"), 1);
+    EXPECT_EQ(count("boxintro"), 1);
+    EXPECT_GT(count("generateobs"), 0);
+    std::vector<double> pits;
+    for (rt::Instance* m : e.instances_of(e.kinds().find("generateobs"))) pits.push_back(m->x);
+    seeds.seed = 22;
+    e.restart_room();
+    g.run(1);
+    EXPECT_EQ(count("goal"), 1);
+    EXPECT_EQ(count("vortex"), 1);
+    std::vector<double> again;
+    for (rt::Instance* m : e.instances_of(e.kinds().find("generateobs"))) again.push_back(m->x);
+    EXPECT_NE(pits, again);
+}
+
+}  // namespace
