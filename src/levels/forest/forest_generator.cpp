@@ -28,14 +28,15 @@ bool pit_at(const rt::Engine& e, double x, double y) {
     return e.space().collision_point(x, y, rt::kind_of<generateobs>(), false, nullptr) != nullptr;
 }
 
-// Whether a 16 x 16 square with its top-left corner at (x, y) meets nothing solid.
+// Whether a 16 x 16 square with its top-left corner at (x, y), the run controller's own shape,
+// meets nothing solid.
 bool spot_free(const rt::Engine& e, double x, double y) {
     rt::Instance probe;
     probe.sprite_index = sprite_id(e, "block");
     return e.space().place_free(probe, x, y);
 }
 
-// A block is placed only this far from the nearest block placed so far, origin to origin.
+// Whether the block nearest to (x, y), measured origin to origin, lies closer than dist.
 bool block_nearer_than(const rt::Engine& e, double x, double y, double dist) {
     rt::Instance* b = e.space().nearest(x, y, rt::kind_of<block>());
     return b && rt::point_distance(x, y, b->x, b->y) < dist;

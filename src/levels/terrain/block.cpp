@@ -3,7 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "levels/cells/room_cells.hpp"
 #include "levels/stage.hpp"
+#include "run/gamecontrol.hpp"
 #include "runtime/collision/space.hpp"
 #include "startup/globals.hpp"
 #include "view/guicontrol.hpp"
@@ -15,15 +17,13 @@ namespace {
 constexpr int kCornerAlarm = 5;
 constexpr int kGrowAlarm = 0;
 
-// Box room cells are a later subsystem's; their shapes are found by kind name.
 rt::Instance* box_cell_at(const rt::Engine& e, double px, double py) {
-    rt::Kind* k = kind_named(e, "boxroom");
-    return k ? e.space().collision_point(px, py, k, false, nullptr) : nullptr;
+    return e.space().collision_point(px, py, rt::kind_of<boxroom>(), false, nullptr);
 }
 
 bool level_live(const rt::Engine& e) {
-    rt::Instance* gc = first_named(e, "gamecontrol");
-    return gc && real_field(*gc, "finished2").value_or(0) == 1;
+    const gamecontrol* gc = e.first<gamecontrol>();
+    return gc && gc->finished2 == 1;
 }
 
 bool cat_exists(const rt::Engine& e) {
