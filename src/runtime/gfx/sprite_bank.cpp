@@ -221,6 +221,18 @@ SpriteBank::LoadReport SpriteBank::load_table_text(std::string_view text, const 
             e.painted = false;
             e.info.frames = frame_total;
         }
+        if (e.info.mask == MaskShape::precise) {
+            // A precise mask is the frames' own opaque pixels, so collisions need the pictures now.
+            const auto& frames_now = painted(id).frames;
+            e.info.frame_masks.clear();
+            for (const Image& img : frames_now) {
+                std::vector<std::uint8_t> m(static_cast<std::size_t>(e.info.width) * e.info.height, 0);
+                for (int y = 0; y < std::min(img.height, e.info.height); ++y)
+                    for (int x = 0; x < std::min(img.width, e.info.width); ++x)
+                        m[static_cast<std::size_t>(y) * e.info.width + x] = (img.at(x, y) >> 24) != 0;
+                e.info.frame_masks.push_back(std::move(m));
+            }
+        }
         ++report.sprites;
     }
     return report;
