@@ -107,11 +107,12 @@ void warningcon::on_step() {
     else if (menu == "postscores") question();
 }
 
-void warningcon::tick(const char* sound) {
+// A tick is not started again while it still sounds; a confirmation always sounds.
+void warningcon::tick(const char* sound, bool again) {
     rt::Mixer* audio = eng().audio;
     if (!audio) return;
     const int s = audio->bank().find(sound);
-    if (s >= 0 && !audio->is_sound_playing(s)) audio->play(s, 1, false);
+    if (s >= 0 && (again || !audio->is_sound_playing(s))) audio->play(s, 1, false);
 }
 
 void warningcon::calibrate() {
@@ -131,11 +132,11 @@ void warningcon::calibrate() {
         if (value > 0) tick("wpnslc");
     }
     if (pad_pressed(in, cont, rt::pad::face4)) {
-        tick("menuconfirm");
+        tick("menuconfirm", true);
         g.screenx = g.screeny = g.screenxs = g.screenys = 0;
     }
     if (key_pressed(in, rt::Key::space) || pad_pressed(in, cont, rt::pad::face1)) {
-        tick("menuconfirm");
+        tick("menuconfirm", true);
         menu = "postscores";
         option = 1;
         save_game(eng());
@@ -160,7 +161,7 @@ void warningcon::question() {
     }
     if (v == 0) uplatch = downlatch = 1;
     if (key_pressed(in, rt::Key::space) || pad_pressed(in, cont, rt::pad::face1)) {
-        tick("menuconfirm");
+        tick("menuconfirm", true);
         g.postscores = option == 1 ? 1 : 0;
         menu = "none";
         mode = kShowing;
