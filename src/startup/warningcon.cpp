@@ -1,14 +1,323 @@
-// The third start-up room's controller. The first-run screens and the seizure warning belong here;
-// this one passes straight on to the title room.
-#include "runtime/core/engine.hpp"
+#include "startup/warningcon.hpp"
+
+#include <algorithm>
+
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
+#include "runtime/core/text.hpp"
+#include "runtime/input/input.hpp"
+#include "runtime/io/console.hpp"
+#include "startup/drawing.hpp"
+#include "startup/globals.hpp"
+#include "startup/glowtext.hpp"
+#include "startup/savefile.hpp"
 
 namespace zw {
 
-class warningcon : public rt::Instance {
-public:
-    void on_create() override { eng().next_room(); }
-    void on_draw() override {}
-};
+namespace {
+
+constexpr double kDeadZone = 0.5;
+constexpr double kSavedShown = 3, kSavedStep = 0.1;
+constexpr rt::Colour kNumberInk = rt::rgb(35, 35, 35);
+
+bool pad_connected(const rt::Input* in, int slot) { return in && in->connected(slot); }
+
+double axis(const rt::Input* in, double cont, int code) {
+    const int slot = cont < 0 ? -1 : static_cast<int>(cont);
+    return pad_connected(in, slot) ? in->axis(slot, code) : 0;
+}
+
+bool pad_pressed(const rt::Input* in, double cont, int code) {
+    const int slot = cont < 0 ? -1 : static_cast<int>(cont);
+    return pad_connected(in, slot) && in->pressed(slot, code);
+}
+
+bool key_pressed(const rt::Input* in, rt::Key k) { return in && in->key_pressed(k); }
+bool key_held(const rt::Input* in, rt::Key k) { return in && in->key_held(k); }
+
+// A key pair as a stick at full travel, added to the stick's own value.
+double with_keys(const rt::Input* in, double stick, rt::Key negative, rt::Key positive) {
+    const double keys = (key_held(in, positive) ? 1.0 : 0.0) - (key_held(in, negative) ? 1.0 : 0.0);
+    return std::clamp(stick + keys, -1.0, 1.0);
+}
+
+void draw_picture(rt::Renderer& r, const rt::SpriteBank* bank, const char* name, double frame, double x,
+                  double y, double alpha = 1) {
+    const int s = bank ? bank->find(name) : -1;
+    if (s >= 0) r.draw_sprite_ext(s, frame, x, y, 1, 1, 0, rt::kWhite, alpha);
+}
+
+// A calibration number in dark ink over a white halo.
+void draw_number(rt::Renderer& r, double x, double y, const std::string& text) {
+    draw_string_glow(r, x, y, text, rt::kWhite);
+    r.set_colour(kNumberInk);
+    r.draw_text(x, y, text);
+}
+
+}  // namespace
+
+void warningcon::on_create() {
+    alarm[kStartAlarm] = 1;
+    make_view_surface();
+}
+
+void warningcon::on_alarm(int n) {
+    if (n == kStartAlarm) {
+        if (glob().firsttime == 1) menu = "picture";
+        else mode = kShowing;
+    } else if (n == kHoldAlarm) {
+        mode = kFading;
+    }
+}
+
+// Only the keyboard skips, and only once the warning runs: the keys that answer the first-run
+// screens must not also cut the warning short.
+void warningcon::on_key_any() {
+    if (mode != kWaiting) eng().next_room();
+}
+
+void warningcon::assign_pad() {
+    const rt::Input* in = eng().input;
+    PlayerGlobals& p1 = glob().p[0];
+    PlayerGlobals& p2 = glob().p[1];
+    int slot = -1;
+    if (eng().console && eng().console->is_console()) {
+        // Slot 1 is player 1's on the console; without a pad there the first pad found answers,
+        // or a player whose pad sits in another slot and has no keyboard could never get past.
+        if (pad_connected(in, 1)) slot = 1;
+        else
+            for (int s = 0; s < 3 && slot < 0; ++s)
+                if (pad_connected(in, s)) slot = s;
+    } else {
+        if (pad_connected(in, 0)) slot = 0;
+        else if (pad_connected(in, 1)) slot = 1;
+    }
+    if (slot < 0) return;
+    p1.cont = slot;
+    p2.cont = -1;
+}
+
+void warningcon::on_step() {
+    saved = std::max(0.0, saved - kSavedStep);
+    assign_pad();
+    if (rt::Input* in = eng().input)
+        for (const PlayerGlobals& p : glob().p)
+            if (p.cont >= 0) in->set_deadzone(static_cast<int>(p.cont), kDeadZone);
+    if (menu == "picture") calibrate();
+    else if (menu == "postscores") question();
+}
+
+// A tick is not started again while it still sounds; a confirmation always sounds.
+void warningcon::tick(const char* sound, bool again) {
+    rt::Mixer* audio = eng().audio;
+    if (!audio) return;
+    const int s = audio->bank().find(sound);
+    if (s >= 0 && (again || !audio->is_sound_playing(s))) audio->play(s, 1, false);
+}
+
+void warningcon::calibrate() {
+    const rt::Input* in = eng().input;
+    GameGlobals& g = glob();
+    const double cont = g.p[0].cont;
+    const double v = with_keys(in, axis(in, cont, rt::pad::axis_left_v), rt::Key::w, rt::Key::s);
+    const double h = with_keys(in, axis(in, cont, rt::pad::axis_left_h), rt::Key::a, rt::Key::d);
+    const double rv = axis(in, cont, rt::pad::axis_right_v);
+    const double rh = axis(in, cont, rt::pad::axis_right_h);
+    g.screeny = std::clamp(g.screeny + 2 * v, -kShiftY, kShiftY);
+    g.screenx = std::clamp(g.screenx + 2 * h, -kShiftX, kShiftX);
+    g.screenys = std::clamp(g.screenys + 0.01 * rv, -kScaleOffset, kScaleOffset);
+    g.screenxs = std::clamp(g.screenxs + 0.01 * rh, -kScaleOffset, kScaleOffset);
+    for (double value : {v, h, rv, rh}) {
+        if (value < 0) tick("amoslc");
+        if (value > 0) tick("wpnslc");
+    }
+    if (pad_pressed(in, cont, rt::pad::face4)) {
+        tick("menuconfirm", true);
+        g.screenx = g.screeny = g.screenxs = g.screenys = 0;
+    }
+    if (key_pressed(in, rt::Key::space) || pad_pressed(in, cont, rt::pad::face1)) {
+        tick("menuconfirm", true);
+        menu = "postscores";
+        option = 1;
+        save_game(eng());
+        saved = kSavedShown;
+    }
+}
+
+void warningcon::question() {
+    const rt::Input* in = eng().input;
+    GameGlobals& g = glob();
+    const double cont = g.p[0].cont;
+    const double v = axis(in, cont, rt::pad::axis_left_v);
+    if (key_pressed(in, rt::Key::w) || (v < 0 && uplatch == 1) || pad_pressed(in, cont, rt::pad::dpad_up)) {
+        uplatch = 0;
+        tick("amoslc");
+        option = option <= 1 ? 2 : option - 1;
+    }
+    if (key_pressed(in, rt::Key::s) || (v > 0 && downlatch == 1) || pad_pressed(in, cont, rt::pad::dpad_down)) {
+        downlatch = 0;
+        tick("wpnslc");
+        option = option >= 2 ? 1 : option + 1;
+    }
+    if (v == 0) uplatch = downlatch = 1;
+    if (key_pressed(in, rt::Key::space) || pad_pressed(in, cont, rt::pad::face1)) {
+        tick("menuconfirm", true);
+        g.postscores = option == 1 ? 1 : 0;
+        menu = "none";
+        mode = kShowing;
+        save_game(eng());
+        saved = kSavedShown;
+    }
+}
+
+// The fade runs here rather than in the drawing, so that the room is left on time even when
+// nothing is drawn. Steps of 0.01 do not add up to exactly 0 or 1 in binary, so the opacity is
+// snapped to the end it comes within half a step of.
+void warningcon::on_end_step() {
+    if (mode == kShowing) {
+        const bool first = !hold_armed;
+        alpha = std::min(1.0, alpha + kFadeStep);
+        if (alpha > 1 - kFadeStep / 2) alpha = 1;
+        if (first) {
+            hold_armed = true;
+            alarm[kHoldAlarm] = kHoldFrames;
+        }
+    } else if (mode == kFading) {
+        alpha = std::max(0.0, alpha - kFadeStep);
+        if (alpha < kFadeStep / 2) alpha = 0;
+        if (alpha <= 0) eng().next_room();
+    }
+}
+
+void warningcon::make_view_surface() {
+    rt::Renderer* r = renderer(eng());
+    if (!r) return;
+    const rt::View& v = eng().view;
+    surface = r->surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
+}
+
+void warningcon::free_view_surface() {
+    if (rt::Renderer* r = renderer(eng()); r && r->surface_exists(surface)) r->surface_free(surface);
+    surface = -1;
+}
+
+// What the room's view shows. Nothing else lives in this room, so the controller paints the view's
+// picture itself, into its own surface, which the GUI draw then lays into the calibrated screen.
+void warningcon::on_draw() {
+    rt::Renderer* r = renderer(eng());
+    if (!r) return;
+    if (!r->surface_exists(surface)) make_view_surface();
+    if (!r->surface_set_target(surface)) return;
+    r->clear(rt::kBlack, 0);
+    const rt::SpriteBank* bank = sprite_bank(eng());
+    const GameGlobals& g = glob();
+    DrawStateKeeper keep(*r);
+    r->transform_identity();
+    r->set_alpha(1);
+    r->set_blend(rt::BlendMode::normal);
+    if (menu == "postscores") {
+        draw_picture(*r, bank, "postscoresmenu", 0, 0, 0);
+        draw_picture(*r, bank, "settingsops", option == 1 ? 17 : 16, 180, 118);
+        draw_picture(*r, bank, "settingsops", option == 2 ? 19 : 18, 180, 139);
+    } else if (menu == "picture") {
+        draw_picture(*r, bank, "picturemenu", 0, 0, 0);
+        if (const rt::Font* f = font(g.shopfont)) {
+            const rt::Font* before = r->font();
+            const rt::HAlign halign = r->halign();
+            const rt::VAlign valign = r->valign();
+            r->set_font(f);
+            r->set_valign(rt::VAlign::middle);
+            r->set_halign(rt::HAlign::right);
+            draw_number(*r, 170, 80, rt::number_text(g.screenx));
+            draw_number(*r, 170, 96, rt::number_text(g.screeny));
+            r->set_halign(rt::HAlign::left);
+            draw_number(*r, 190, 80, rt::number_text(100 * (0.9 + g.screenxs)) + "%");
+            draw_number(*r, 190, 96, rt::number_text(100 * (0.9 + g.screenys)) + "%");
+            r->set_font(before);
+            r->set_halign(halign);
+            r->set_valign(valign);
+        }
+        draw_picture(*r, bank, "settingsops", 1, 180, 160);
+    }
+    // The surface holds the view's picture, so its corner is the view's corner.
+    draw_picture(*r, bank, "saved", 0, 0, 0, std::min(saved, 1.0));
+    r->surface_reset_target();
+}
+
+void warningcon::on_draw_gui() {
+    const bool warning = mode != kWaiting;
+    if (warning) {
+        rt::Random& rnd = eng().random;
+        const auto channel = [&rnd] { return static_cast<std::uint32_t>(rnd.irandom(255)); };
+        const std::uint32_t red = channel(), green = channel(), blue = channel();
+        colour = (red << 16) | (green << 8) | blue;
+        xscale = 1 + rnd.random(0.5);
+        yscale = 1 + rnd.random(0.5);
+        angle = -10 + rnd.random(20);
+    }
+
+    rt::Renderer* r = renderer(eng());
+    if (!r) return;
+    if (!r->surface_exists(surface)) make_view_surface();
+    const GameGlobals& g = glob();
+    const rt::Image& screen = r->screen();
+    // Laid out on 360 x 176; the calibration offsets are in layout units.
+    const double unit_x = screen.width / 360.0, unit_y = screen.height / 176.0;
+    const rt::GuiLayer layer = rt::calibrated_gui(screen.width, screen.height, 360, 176, g.screenxs, g.screenys,
+                                                  g.screenx * unit_x, g.screeny * unit_y);
+    const rt::GuiLayer caller = r->gui_layer();
+    DrawStateKeeper keep(*r);
+    const rt::Font* before = r->font();
+    const rt::HAlign halign = r->halign();
+    const rt::VAlign valign = r->valign();
+    r->end_gui();
+    r->clear(rt::kBlack);
+    r->set_gui_layer(layer);
+    r->begin_gui();
+    r->transform_identity();
+    r->set_blend(rt::BlendMode::normal);
+    r->set_alpha(1);
+
+    const rt::View& v = eng().view;
+    r->draw_surface_stretched_ext(surface, 0, 32, v.port_w, v.port_h - 64, rt::kWhite, 1);
+    if (warning) {
+        r->clear(rt::kBlack);
+        if (const rt::Font* f = font(g.font1)) {
+            r->set_font(f);
+            r->set_halign(rt::HAlign::center);
+            r->set_valign(rt::VAlign::middle);
+            r->set_colour(colour);
+            r->set_alpha(alpha);
+            r->draw_text_transformed(180, 88, kSeizureWarning, xscale, yscale, angle);
+            r->set_alpha(1);
+        }
+    }
+    // The paper at its own size on this layout is twice its size on a layout of half the scale.
+    const rt::SpriteBank* bank = sprite_bank(eng());
+    draw_picture(*r, bank, "paptex", g.beatsp == 1 || g.beatmp == 1 ? 1 : 0, 0, 0, 0.25);
+
+    r->set_font(before);
+    r->set_halign(halign);
+    r->set_valign(valign);
+    r->end_gui();
+    r->set_gui_layer(caller);
+    r->begin_gui();
+}
+
+void warningcon::on_room_end() { free_view_surface(); }
+void warningcon::on_destroy() { free_view_surface(); }
+
+void warningcon::fields(rt::FieldSink& f) const {
+    f.add("alpha", alpha);
+    f.add("mode", mode);
+    f.add("menu", menu);
+    f.add("option", option);
+    f.add("saved", saved);
+    f.add("uplatch", uplatch);
+    f.add("downlatch", downlatch);
+    f.add("hold", alarm[kHoldAlarm]);
+}
+
 RT_KIND(warningcon, rt::Instance);
 
 }  // namespace zw

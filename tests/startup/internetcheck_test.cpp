@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "runtime/io/http_client.hpp"
+#include "runtime/io/ini.hpp"
 
 #include "game_fixture.hpp"
 #include "startup/globals.hpp"
 #include "startup/internetcheck.hpp"
+#include "startup/savefile.hpp"
+#include "startup/scramble.hpp"
 
 namespace {
 
@@ -164,12 +167,16 @@ TEST(ConnectivityProbe, OverTheRealNetworkARefusedProbeLeavesSixtyFramesAfterIts
     ASSERT_GT(answered, 0);
     EXPECT_EQ(left_loading_at(game), answered + 60);
     EXPECT_EQ(glob().internet, 0);
-    ASSERT_GT(game.run_until_room("title", 10), 0) << "the rooms following in order";
+    ASSERT_GT(game.run_until_room("warning", 10), 0) << "the rooms following in order";
     game.engine->http = nullptr;
 }
 
 TEST(StartUpRooms, TheStartUpRoomsFollowInOrderToTheTitle) {
     zw_test::Game game;  // every request fails on the next frame
+    // A later start: a first one waits in the warning room for its answers.
+    rt::IniData ini;
+    ini.write_real("settings", "firsttime", 0);
+    game.files.write(zw::kSaveTwin, zw::xor_bytes(ini.to_text(), zw::game_key()));
     game.start();
     ASSERT_GT(game.run_until_room("title"), 0);
     std::vector<std::string> rooms;

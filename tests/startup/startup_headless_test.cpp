@@ -63,8 +63,9 @@ TEST_F(StartUpHeadless, TheTraceShowsTheStartUpRoomsInOrderAndTheProbeAnswerMovi
         std::vector<std::pair<long, std::string>> rooms;
         for (const auto& t : read_trace(trace))
             if (t["event"] == "room") rooms.emplace_back(t["frame"].get<long>(), t["room"].get<std::string>());
+        // A first start then waits in the warning room for the calibration to be confirmed.
         const std::vector<std::pair<long, std::string>> want = {
-            {0, "loading"}, {c.leave, "launch"}, {c.leave + 1, "warning"}, {c.leave + 2, "title"}};
+            {0, "loading"}, {c.leave, "launch"}, {c.leave + 1, "warning"}};
         EXPECT_EQ(rooms, want);
         std::ifstream in(dump);
         const auto j = nlohmann::json::parse(in);
