@@ -169,6 +169,7 @@ void savecontroller::on_game_end() {
 
 void savecontroller::fields(rt::FieldSink& f) const {
     f.add("lastroom", lastroom);
+    f.add("clock", image_index);
     rt::Array<double> hats, items;
     for (std::size_t i = 0; i < hatunlock.size(); ++i) hats[static_cast<int>(i) + 1] = hatunlock[i];
     for (std::size_t i = 0; i < ibiounlock.size(); ++i) items[static_cast<int>(i) + 1] = ibiounlock[i];

@@ -1,5 +1,8 @@
 // The hat and item pop-ups: panels that slide in over every screen, one unlock at a time, each
 // taking the next from its queue when its time is up.
+#include <array>
+#include <string_view>
+
 #include "runtime/gfx/renderer.hpp"
 #include "startup/drawing.hpp"
 #include "startup/savecontroller.hpp"

@@ -69,6 +69,7 @@ TEST(UnlockPopups, AHatPopupOverTheTitleRoomSitsInTheTopRightCornerWithItsName) 
     DrawnGame d;
     d.game.start();
     ASSERT_GT(d.game.run_until_room("title"), 0);
+    EXPECT_EQ(d.renderer.circle_precision(), 8) << "set once by the controller for the whole game";
     d.game.run(2);
     const rt::Image before = d.renderer.screen();
     zw::award_hat(*d.game.engine, 14);
