@@ -4,6 +4,7 @@
 #include "levels/generator.hpp"
 #include "startup/globals.hpp"
 #include "startup/internetcheck.hpp"
+#include "startup/savecontroller.hpp"
 
 namespace zw {
 
@@ -22,6 +23,8 @@ rt::GameSetup game_setup() {
         g.p[0].live = opt.players == 2 ? 2 : 3;
         g.p[1].live = opt.players == 2 ? 2 : 0;
         g.p[1].done = opt.players == 2 ? 0 : 1;
+        // Made before the room so that it is there, as it always is, when the room starts.
+        if (opt.start_room != "launch") engine.create<savecontroller>(0, 0);
     };
     return setup;
 }

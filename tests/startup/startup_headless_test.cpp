@@ -141,4 +141,21 @@ TEST_F(StartUpHeadless, AStartRoomRunLoadsTheSaveAndGivesItsPlayersTheirLives) {
     EXPECT_EQ(j["globals"]["p2done"], 0);
 }
 
+TEST_F(StartUpHeadless, AStartRoomRunHasThePersistentControllerAsEveryRoomDoes) {
+    for (const char* room : {"title", "launch"}) {
+        SCOPED_TRACE(room);
+        const fs::path dump = dir / "d.json";
+        ASSERT_EQ(run_zwomp(std::string("--headless --frames 3 --start-room ") + room + " --save-dir " +
+                            (dir / "save").string() + " --dump-state 3:" + dump.string()),
+                  0);
+        std::ifstream in(dump);
+        const auto j = nlohmann::json::parse(in);
+        int controllers = 0;
+        for (const auto& i : j["instances"]) controllers += i["kind"] == "savecontroller";
+        EXPECT_EQ(controllers, 1);
+        // From launch the start-up goes on to the title; the title's own stays there.
+        EXPECT_EQ(j["room"], "title");
+    }
+}
+
 }  // namespace
