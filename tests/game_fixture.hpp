@@ -15,7 +15,10 @@
 #include "runtime/io/runtime_settings.hpp"
 #include "runtime/io/scripted_net.hpp"
 #include "startup/game.hpp"
+#include "runtime/io/ini.hpp"
 #include "startup/globals.hpp"
+#include "startup/savefile.hpp"
+#include "startup/scramble.hpp"
 
 namespace zw_test {
 
@@ -48,6 +51,14 @@ public:
         rt::Options opt;
         opt.headless = true;
         zw::game_setup().init(*engine, opt);
+    }
+
+    // A save from an earlier start (first run over), so the start-up passes the warning screen
+    // without anyone answering its first-run questions.
+    void returning_player() {
+        rt::IniData ini;
+        ini.write_real("settings", "firsttime", 0);
+        files.write(zw::kSaveTwin, zw::xor_bytes(ini.to_text(), zw::game_key()));
     }
 
     // Enters the first room (or the named one) before the first frame.

@@ -173,10 +173,7 @@ TEST(ConnectivityProbe, OverTheRealNetworkARefusedProbeLeavesSixtyFramesAfterIts
 
 TEST(StartUpRooms, TheStartUpRoomsFollowInOrderToTheTitle) {
     zw_test::Game game;  // every request fails on the next frame
-    // A later start: a first one waits in the warning room for its answers.
-    rt::IniData ini;
-    ini.write_real("settings", "firsttime", 0);
-    game.files.write(zw::kSaveTwin, zw::xor_bytes(ini.to_text(), zw::game_key()));
+    game.returning_player();  // a first start waits in the warning room for its answers
     game.start();
     ASSERT_GT(game.run_until_room("title"), 0);
     std::vector<std::string> rooms;

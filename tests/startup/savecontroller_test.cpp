@@ -274,6 +274,7 @@ TEST(SaveController, AnAskForTheItemPanelWithNothingQueuedShowsNoItem) {
 
 TEST(SaveController, TheClockCountsEveryFrameAcrossRooms) {
     zw_test::Game game;
+    game.returning_player();
     game.start();
     ASSERT_GT(game.run_until_room("launch"), 0);
     const long f0 = game.engine->frame();
@@ -286,6 +287,7 @@ TEST(SaveController, TheClockCountsEveryFrameAcrossRooms) {
 
 TEST(SaveController, ARestartLosesTheQueuesButKeepsTheFlags) {
     zw_test::Game game;
+    game.returning_player();
     game.start();
     ASSERT_GT(game.run_until_room("title"), 0);
     zw::award_hat(*game.engine, 13);

@@ -153,8 +153,9 @@ TEST_F(StartUpHeadless, AStartRoomRunHasThePersistentControllerAsEveryRoomDoes) 
         int controllers = 0;
         for (const auto& i : j["instances"]) controllers += i["kind"] == "savecontroller";
         EXPECT_EQ(controllers, 1);
-        // From launch the start-up goes on to the title; the title's own stays there.
-        EXPECT_EQ(j["room"], "title");
+        // From launch a first start goes on to the warning and waits for its answers there; the
+        // title's own controller stays in the title.
+        EXPECT_EQ(j["room"], std::string(room) == "title" ? "title" : "warning");
     }
 }
 

@@ -67,6 +67,7 @@ int near_colour(const rt::Image& img, rt::Colour c, int x0, int y0, int x1, int 
 
 TEST(UnlockPopups, AHatPopupOverTheTitleRoomSitsInTheTopRightCornerWithItsName) {
     DrawnGame d;
+    d.game.returning_player();
     d.game.start();
     ASSERT_GT(d.game.run_until_room("title"), 0);
     EXPECT_EQ(d.renderer.circle_precision(), 8) << "set once by the controller for the whole game";
@@ -96,6 +97,7 @@ TEST(UnlockPopups, AHatPopupOverTheTitleRoomSitsInTheTopRightCornerWithItsName) 
 
 TEST(UnlockPopups, ThePopupsFollowTheScreenCalibration) {
     DrawnGame d;
+    d.game.returning_player();
     d.game.start();
     ASSERT_GT(d.game.run_until_room("title"), 0);
     zw::glob().screenx = -36;  // a fifth of the 360-wide layout to the left: 72 screen pixels
