@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "run/gamecontrol_music.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -100,6 +101,7 @@ private:
     void free_surfaces();
 
     std::string room_;  // the room this controller was set up in
+    MusicMix music_;
 };
 
 }  // namespace zw

@@ -1,0 +1,19 @@
+#pragma once
+// A coin: dropped by killed enemies and bursting chests. It has no behaviour of its own beyond its
+// creation; the run controller's coin pass moves it, pulls it toward the cats and picks it up.
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+// More coins than this and the newest vanishes at once.
+constexpr int kCoinLimit = 2000;
+
+class coin : public rt::Instance {
+public:
+    // Removes itself at once when the game runs at 10 frames a second or less or when more than
+    // 2000 coins exist (itself included), so a creator sets the speeds only on a coin still alive.
+    void on_create() override;
+    void on_draw() override {}  // the run controller's draw pass draws every coin on one clock
+};
+
+}  // namespace zw

@@ -1,0 +1,84 @@
+#include "run/particles.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "levels/stage.hpp"
+
+namespace zw {
+
+namespace {
+
+constexpr double kLife = 60;
+
+// One of the sprite's frames first to last (1-based, as the art counts them), held still.
+void pick_frame(rt::Instance& p, int first, int last) {
+    p.image_speed = 0;
+    p.image_index = (first - 1) + std::floor(p.eng().random.random(last - first + 1));
+}
+
+}  // namespace
+
+void timedparticle::start_life() { alarm[0] = std::max(1.0, std::ceil(eng().random.random(kLife))); }
+
+void timedparticle::on_alarm(int n) {
+    if (n != 0) return;
+    if (one_in(eng().random, 2)) destroy();
+    else start_life();
+}
+
+void bubble::on_create() {
+    rt::Random& r = eng().random;
+    if (sprite_index < 0) sprite_index = sprite_id(eng(), "bubble");
+    image_xscale = image_yscale = 0.65 + r.random(0.25);
+    set_vspeed(-2);
+}
+
+void waterbubble::on_create() {
+    sprite_index = sprite_id(eng(), "waterbubble");
+    bubble::on_create();
+}
+
+void waterfloatparticle::on_create() {
+    sprite_index = sprite_id(eng(), "waterfloatparticle");
+    pick_frame(*this, 1, 7);
+    image_angle = eng().random.random(360);
+    gravity_direction = 90;
+    start_life();
+}
+
+void baseparticle::on_create() {
+    rt::Random& r = eng().random;
+    sprite_index = sprite_id(eng(), "baseparticle");
+    pick_frame(*this, 7, 10);
+    set_vspeed(-r.random(5));
+    set_hspeed(-r.random(2) + r.random(2));
+    gravity_direction = 270;
+    start_life();
+}
+
+void foamparticle::on_create() {
+    if (eng().fps_real < 30) {
+        destroy();
+        return;
+    }
+    sprite_index = sprite_id(eng(), "foamparticle");
+    pick_frame(*this, 7, 10);
+    set_vspeed(-eng().random.random(3));
+    gravity_direction = 270;
+    start_life();
+}
+
+void bloodpart::on_create() { sprite_index = sprite_id(eng(), "bloodpart"); }
+void sparkpart::on_create() { sprite_index = sprite_id(eng(), "sparkpart"); }
+
+// The two bases share code only; they are no kinds of the game.
+RT_KIND(bubble, rt::Instance);
+RT_KIND(waterbubble, bubble);
+RT_KIND(waterfloatparticle, rt::Instance);
+RT_KIND(baseparticle, rt::Instance);
+RT_KIND(foamparticle, rt::Instance);
+RT_KIND(bloodpart, rt::Instance);
+RT_KIND(sparkpart, rt::Instance);
+
+}  // namespace zw

@@ -1,0 +1,63 @@
+#pragma once
+// The room particles: bubbles in liquid, the specks, foam and spray of sewage, and the blood and
+// sparks of hits. Beyond their creation they do nothing of their own but leave with the view (and
+// live out a timer, where they have one); the run controller's particle pass moves, shrinks and
+// removes them every frame.
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+// Removed when it leaves the view.
+class viewparticle : public rt::Instance {
+public:
+    void on_outside_view() override { destroy(); }
+};
+
+// A particle with a life timer (alarm 0): when it runs out the particle goes with a chance of one
+// in two, else the timer runs again.
+class timedparticle : public viewparticle {
+public:
+    void on_alarm(int n) override;
+
+protected:
+    void start_life();
+};
+
+// Rises from something moving in sewage.
+class bubble : public viewparticle {
+public:
+    void on_create() override;
+};
+// The bubble of box water; it behaves as a bubble.
+class waterbubble : public bubble {
+public:
+    void on_create() override;
+};
+
+// A speck drifting up through a body of liquid.
+class waterfloatparticle : public timedparticle {
+public:
+    void on_create() override;
+};
+// Spray at the foot of a falling column.
+class baseparticle : public timedparticle {
+public:
+    void on_create() override;
+};
+// Foam at the top of a falling column; none below 30 frames a second.
+class foamparticle : public timedparticle {
+public:
+    void on_create() override;
+};
+
+// Blood and sparks: their creators give them a direction, a speed and a horizontal scale.
+class bloodpart : public rt::Instance {
+public:
+    void on_create() override;
+};
+class sparkpart : public rt::Instance {
+public:
+    void on_create() override;
+};
+
+}  // namespace zw
