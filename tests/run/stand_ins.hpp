@@ -1,0 +1,89 @@
+#pragma once
+// A room in a registry of its own, holding the run controller's passes' kinds under the game's
+// names: the real coin and particle kinds beside plain stand-ins for terrain, liquids, cats and
+// bosses whose own kinds live elsewhere (or do not stand yet). The passes find them all by name.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "levels/pickups/coin.hpp"
+#include "run/particles.hpp"
+#include "runtime/collision/space.hpp"
+#include "runtime/core/engine.hpp"
+#include "runtime/core/engine_fixture.hpp"
+#include "startup/globals.hpp"
+
+namespace zw_test {
+
+// A stand-in with the real fields the passes read.
+class t_thing : public rt::Instance {
+public:
+    double walkspd = 0, die = 0, dying = 0, hp = 0, hpstart = 0;
+    void on_draw() override {}
+    void fields(rt::FieldSink& f) const override {
+        f.add("walkspd", walkspd);
+        f.add("die", die);
+        f.add("dying", dying);
+        f.add("hp", hp);
+        f.add("hpstart", hpstart);
+    }
+};
+
+template <class T>
+rt::Kind* add_kind(rt::KindRegistry& reg, const char* name, const char* parent = nullptr) {
+    auto k = std::make_unique<rt::Kind>();
+    k->name = name;
+    k->make = [] { return std::unique_ptr<rt::Instance>(new T()); };
+    k->handles.fill(true);
+    if (parent) k->parent_of = [&reg, p = std::string(parent)] { return reg.find(p); };
+    return reg.add(std::move(k));
+}
+
+class StandIns : public ::testing::Test {
+protected:
+    explicit StandIns(const std::string& room = "sewers1") {
+        zw::glob() = zw::GameGlobals{};
+        add_kind<zw::coin>(reg, "coin");
+        add_kind<zw::bubble>(reg, "bubble");
+        add_kind<zw::waterbubble>(reg, "waterbubble", "bubble");
+        add_kind<zw::waterfloatparticle>(reg, "waterfloatparticle");
+        add_kind<zw::baseparticle>(reg, "baseparticle");
+        add_kind<zw::foamparticle>(reg, "foamparticle");
+        add_kind<zw::bloodpart>(reg, "bloodpart");
+        add_kind<zw::sparkpart>(reg, "sparkpart");
+        for (const char* k : {"block", "lava", "forestfire", "sewage", "voltpug", "roadkillcat", "cigar", "vortex",
+                              "fadeout", "bossintro", "forestkronkle", "cowboss", "neckmanhead", "flappybird",
+                              "guymind"})
+            add_kind<t_thing>(reg, k);
+        add_kind<t_thing>(reg, "water", "sewage");
+        sprites.add("block", 16, 16);
+        sprites.add("cat", 16, 16);
+        sprites.add("coin", 8, 8);
+        sprites.add("small", 4, 4);
+        sprites.add("pool", 200, 100);
+        engine = std::make_unique<rt::Engine>(rt_test::rooms({rt_test::room(room)}), reg);
+        engine->sprites = &sprites;
+        engine->start();
+    }
+    // An instance of the named kind, with the named sprite as its mask.
+    rt::Instance* make(const char* kind, double x, double y, const char* sprite = nullptr) {
+        rt::Instance* i = engine->create(reg.find(kind), x, y);
+        if (sprite && i->alive()) {
+            i->sprite_index = sprites.find(sprite);
+            engine->space().refresh(*i);
+        }
+        return i;
+    }
+    t_thing* thing(const char* kind, double x, double y, const char* sprite = nullptr) {
+        return static_cast<t_thing*>(make(kind, x, y, sprite));
+    }
+    int count(const char* kind) const { return engine->count(reg.find(kind)); }
+
+    rt::KindRegistry reg;
+    rt_test::FakeSprites sprites;
+    std::unique_ptr<rt::Engine> engine;
+};
+
+}  // namespace zw_test
