@@ -42,7 +42,7 @@ rt::Kind* add_kind(rt::KindRegistry& reg, const char* name, const char* parent =
 }
 
 class StandIns : public ::testing::Test {
-protected:
+public:
     explicit StandIns(const std::string& room = "sewers1") {
         zw::glob() = zw::GameGlobals{};
         add_kind<zw::coin>(reg, "coin");
