@@ -21,12 +21,12 @@ struct Track {
     std::string_view room;
     const char* track;
 };
-constexpr std::array<Track, 15> kTracks = {{
+constexpr std::array<Track, 14> kTracks = {{
     {"forest1", "bgforest"},       {"forest2", "bgforest"},      {"forestboss", "bgforestboss"},
     {"sewers1", "bgsewers"},       {"sewers2", "bgsewers"},      {"sewersboss", "bgsewersboss"},
     {"hell1", "bghell"},           {"hell2", "bghell"},          {"hellboss", "bghellboss"},
     {"city1", "bgfinallevel"},     {"cityboss", "bgfinalboss"},  {"finalboss", "guybossbg"},
-    {"howtozwomp", "howtozwompbg"}, {"box", "boxbg"},             {"", nullptr},
+    {"howtozwomp", "howtozwompbg"}, {"box", "boxbg"},
 }};
 
 int sound(const rt::Engine& e, const char* name) { return e.audio ? e.audio->bank().find(name) : -1; }
@@ -68,7 +68,7 @@ void set_gains(rt::Engine& e, int bg, int bgm2, const MusicMix& m, double fade, 
 
 const char* room_track(std::string_view room) {
     for (const Track& t : kTracks)
-        if (t.track && t.room == room) return t.track;
+        if (t.room == room) return t.track;
     return nullptr;
 }
 
