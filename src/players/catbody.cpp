@@ -1,0 +1,388 @@
+// The cats' bodies: set-up, the begin-step push-out, alarms, the end step with health, items and
+// contact hits, the landings, and the switch into the death kind. The step's movement is in
+// catbody_move.cpp.
+#include "players/catbody.hpp"
+
+#include <cmath>
+
+#include "enemies/enemyparent.hpp"
+#include "levels/stage.hpp"
+#include "levels/terrain/block.hpp"
+#include "levels/terrain/jumpthrupf.hpp"
+#include "run/gamecontrol_pads.hpp"
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
+#include "runtime/collision/space.hpp"
+#include "runtime/core/mathx.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/input/input.hpp"
+
+namespace zw {
+
+namespace {
+
+// Same kind or a child of the named kind; false for kinds not in the game.
+bool is_named(const rt::Instance& inst, const char* name) {
+    const rt::Kind* k = kind_named(inst.eng(), name);
+    return k && inst.is(k);
+}
+
+}  // namespace
+
+// ---- helpers ----
+
+bool catbody::free_at(double dx, double dy) const { return eng().space().place_free(*this, x + dx, y + dy); }
+
+bool catbody::free_abs(double px, double py) const { return eng().space().place_free(*this, px, py); }
+
+rt::Instance* catbody::block_at(double dx, double dy) const {
+    return eng().space().instance_place(*this, x + dx, y + dy, rt::kind_of<block>());
+}
+
+bool catbody::touches(const char* kind) const {
+    const rt::Kind* k = kind_named(eng(), kind);
+    return k && eng().space().place_meeting(*this, x, y, k);
+}
+
+bool catbody::in_liquid() const { return touches("sewage"); }
+
+bool catbody::pad_connected() const {
+    const PlayerGlobals& p = pg();
+    if (p.cont < 0) return false;
+    // Without an input service (tests that write the key states themselves) a slot counts as there.
+    return !eng().input || eng().input->connected(static_cast<int>(p.cont));
+}
+
+void catbody::update_bl() {
+    if (bl != rt::kNoone && eng().find(static_cast<int>(bl)) && eng().find(static_cast<int>(bl))->is<block>()) return;
+    rt::Instance* b = eng().space().nearest(x, y, rt::kind_of<block>());
+    bl = b ? b->id() : rt::kNoone;
+}
+
+void catbody::make_current_block(rt::Instance* b) {
+    if (b) bl = b->id();
+}
+
+void catbody::play_here(const char* sound, double pitch) const {
+    rt::Mixer* m = eng().audio;
+    if (!m) return;
+    const int s = m->bank().find(sound);
+    if (s < 0) return;
+    const rt::SoundHandle h = m->play_at(s, x, y, 50, 200, 0, false);
+    if (h && pitch != 1) m->set_pitch(h, pitch);
+}
+
+// ---- creation and end ----
+
+void catbody::on_create() {
+    rt::Engine& e = eng();
+    const std::string stem = player == 0 ? "voltpug" : "roadkillcat";
+    sprite_index = sprite_id(e, stem + "idle");
+    // The box spans x - 4 to x + 7 and y - 6 to y + 6 whatever picture is shown; the corner offsets
+    // of the surface walk fit it.
+    mask_index = sprite_id(e, "catmask");
+    ggf = 1;
+    recov = 0;
+    regen = 0;
+    active = 1;
+    jumpheight = pg().anchor == 1 ? 6.5 : 5.4;
+    hp = 2;
+    walkspd = jumpspd = jump = 0;
+    djump = 1;
+    wwok = 1;
+    angle = 0;
+    xs = ys = 1;
+    mm = 1;
+    moonwalk = 0;
+    counterwho = 0;
+    dashok = bootok = 1;
+    shield = 0;
+    bl = rt::kNoone;
+    update_bl();
+    create_named(e, arm_kind(), x, y);
+    if (e.gfx) zwomp = e.gfx->surface_create(32, 32);
+    const PlayerGlobals& p = pg();
+    if (p.pill == 1) alarm[kPill] = 30;
+    if (p.kittensatellite == 1) create_named(e, "kittensatellite", x, y);
+    if (p.orbitalmrl == 1) {
+        create_named(e, "orbitalmrl", x, y);
+        set_orbital_timer();
+    }
+}
+
+void catbody::set_orbital_timer() {
+    const double r1 = eng().random.random(90), r2 = eng().random.random(2);
+    alarm[kOrbital] = (120 + r1) * (0.5 + r2);
+}
+
+void catbody::on_destroy() {
+    walkspd = 0;
+    set_hspeed(0);
+    set_vspeed(0);
+    if (eng().gfx && zwomp >= 0 && eng().gfx->surface_exists(static_cast<int>(zwomp))) eng().gfx->surface_free(static_cast<int>(zwomp));
+    zwomp = -1;
+    if (pg().whistle == 1)
+        create_named(eng(), "butifuldargon", x + eng().view.w / 2, y + 1.5 * eng().view.h);
+}
+
+void catbody::on_room_end() {
+    if (eng().gfx && zwomp >= 0 && eng().gfx->surface_exists(static_cast<int>(zwomp))) eng().gfx->surface_free(static_cast<int>(zwomp));
+    zwomp = -1;
+}
+
+// Until the world draw pass composes the cat in its surface, the body shows its own picture, turned
+// and flipped as that pass will, blinking while it recovers.
+void catbody::on_draw() {
+    if (active != 1 || !eng().draw_sink || sprite_index < 0) return;
+    if (recov > 0 && static_cast<long>(eng().frame()) % 5 == 0) return;
+    const std::uint32_t tint = recov > 0 ? 0xFF4040 : 0xFFFFFF;
+    eng().draw_sink->draw_sprite_ext(sprite_index, image_index, x, y, xs == 0 ? 1 : xs, ys, angle, tint, 1);
+}
+
+// ---- begin step ----
+
+void catbody::on_begin_step() {
+    rt::Engine& e = eng();
+    update_bl();
+    if (rt::Instance* b = block_at(0, 0); b && b->kind() == rt::kind_of<block>()) {
+        const double dir = rt::point_direction(b->x, b->y, x, y);
+        x += rt::lengthdir_x(2, dir);
+        y += rt::lengthdir_y(2, dir);
+    }
+    active = pg().done == 0 ? 1 : 0;
+    if (active == 0) {
+        gravity = 0;
+        set_vspeed(0);
+        set_hspeed(0);
+        walkspd = 0;
+        for (rt::Instance* a : instances_named(e, arm_kind())) a->destroy();
+        for (rt::Instance* m : instances_named(e, muzzle_kind())) m->destroy();
+    } else if (!any_named(e, arm_kind())) {
+        create_named(e, arm_kind(), x, y);
+    }
+}
+
+// ---- alarms ----
+
+void catbody::on_alarm(int n) {
+    rt::Engine& e = eng();
+    const PlayerGlobals& p = pg();
+    switch (n) {
+        case kRegenDelay:
+            if (active == 1) regen = 1;
+            break;
+        case kPill:
+            if (p.pill == 1 && (angle == 90 || ys == -1) && !touches("pillpuke") &&
+                instances_named(e, "pillpuke").size() < 12) {
+                if (ys == -1 && angle == 0) create_named(e, "pillpuke", x + 4 * xs, y + 1);
+                else create_named(e, "pillpuke", x + 1, y - 4 * xs);
+            }
+            alarm[kPill] = 30;
+            break;
+        case kDashCooldown:
+            dashok = 1;
+            break;
+        case kOrbital:
+            if (p.orbitalmrl == 1) {
+                bool mine = false;
+                for (rt::Instance* o : instances_named(e, "orbitalmrl")) {
+                    const auto plyr = peek_field(*o, "plyr");
+                    if (plyr && plyr->is_text() && plyr->text() == body_kind()) mine = true;
+                }
+                if (!mine) create_named(e, "orbitalmrl", x, y);
+            }
+            set_orbital_timer();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- end step ----
+
+void catbody::on_end_step() {
+    rt::Engine& e = eng();
+    update_bl();
+    if (active != 1) return;
+    // 1. A plain block grown over the cat's origin gives way.
+    if (rt::Instance* b = e.space().collision_point(x, y, rt::kind_of<block>(), false, nullptr);
+        b && b->kind() == rt::kind_of<block>())
+        b->destroy();
+    // 2. Regeneration.
+    if (hp < 2 && regen == 1) hp += pg().helmet == 1 ? 0.25 : 0.01;
+    if (hp >= 2) regen = 0;
+    // 3. Recovery. Player 1's counter target lasts only through the recovery; player 2's until its
+    // enemy is gone.
+    if (recov > 0) recov -= 1;
+    else if (player == 0) counterwho = 0;
+    // 4. Death: the instance becomes its death kind and nothing below runs for it.
+    if (hp < 0) {
+        if (rt::Kind* dk = kind_named(e, death_kind())) {
+            e.become(*this, dk);
+            return;
+        }
+        destroy();
+        return;
+    }
+    end_step_items();
+    if (!contact_hit()) return;
+    if (counterwho != 0 && !e.exists(static_cast<int>(counterwho))) counterwho = 0;
+}
+
+void catbody::end_step_items() {
+    rt::Engine& e = eng();
+    const PlayerGlobals& p = pg();
+    const std::string& run = p.runkey;
+    // 5. Rainbow trail.
+    if (p.poptart == 1) {
+        rt::Kind* rk = kind_named(e, "poptartrainbow");
+        const bool here = rk && e.space().collision_point(x + 2, y, rk, false, nullptr);
+        if (rk && !here && run == kKeyOn && walkspd != 0) {
+            if (rt::Instance* r = e.create(rk, x, y)) {
+                if (angle == 90) r->image_angle = 90;
+                if (hspeed() >= 4) r->image_xscale *= 2;
+            }
+        }
+    }
+    // 6. Fire dash.
+    if (p.fireice == 1 && dashok == 1 && run == kKeyPressed && p.gpxl != 0) {
+        if (rt::Kind* fk = kind_named(e, "fireshield"))
+            if (rt::Instance* f = e.space().instance_place(*this, x, y, fk)) f->destroy();
+        play_here("dash");
+        set_hspeed(13 * rt::sign(p.gpxl));
+        create_named(e, "fireshield", x, y);
+        dashok = 0;
+        alarm[kDashCooldown] = 25;
+    }
+    // 7. Stomp.
+    if (p.boot == 1 && bootok == 1 && run == kKeyPressed && p.gpxl == 0 && gravity != 0) {
+        set_vspeed(vspeed() + 10 * rt::sign(vspeed()));
+        bootok = 0;
+        play_here("dash", 0.7);
+    }
+    // 8. Standing in a solid platform lifts the cat out of it.
+    if (rt::Instance* j = e.space().instance_place(*this, x, y, rt::kind_of<jumpthrupf>()); j && j->solid) y -= 1;
+    // 9. Flashlight beam while airborne.
+    if (p.flashlight == 1 && gravity != 0 && !touches("flashlightbeam")) create_named(e, "flashlightbeam", x, y);
+    // 10. Shield charge.
+    if (p.shield == 1) {
+        const double before = shield;
+        shield = rt::clamp(shield + 0.0025, 0, 2);
+        if (shield >= 2 && before < 2) play_here("jump", 1.5);
+    }
+}
+
+bool catbody::contact_hit() {
+    rt::Engine& e = eng();
+    rt::Instance* en = e.space().instance_place(*this, x, y, rt::kind_of<enemyparent>());
+    if (en) {
+        static constexpr const char* kHarmless[] = {"redbarrel", "chest", "exbox", "balloon", "tutsaw"};
+        for (const char* k : kHarmless)
+            if (is_named(*en, k)) return false;
+        static constexpr const char* kHurtWhenStunned[] = {"forestkronkle", "cowboss", "neckmanhead", "neckmanneck",
+                                                           "flappybirdguy"};
+        if (static_cast<enemyparent*>(en)->stunned == 1) {
+            bool boss = false;
+            for (const char* k : kHurtWhenStunned) boss = boss || is_named(*en, k);
+            if (!boss) return false;
+        }
+        if (e.room_name() == "finalboss" && !en->visible) return false;
+    }
+    rt::Instance* from = en;
+    if (!from) {
+        rt::Kind* hk = kind_named(e, "hpexplosion");
+        from = hk ? e.space().instance_place(*this, x, y, hk) : nullptr;
+    }
+    if (!from) return true;
+    if (recov == 0 && !touches("fireshield")) {
+        hit(from->x);
+        if (pg().counter == 1 && en) counterwho = en->id();
+    }
+    return true;
+}
+
+// ---- the hit ----
+
+void catbody::hit(double from_x) {
+    if (recov != 0 || touches("fireshield")) return;
+    rt::Engine& e = eng();
+    const PlayerGlobals& p = pg();
+    wwok = 0;
+    alarm[kRegenDelay] = 120;
+    if (p.anchor != 1) {
+        set_vspeed(-8);
+        if (walkspd != 0) set_hspeed(12 * rt::sign(walkspd));
+        else set_hspeed(from_x > x ? -12 : 12);
+    }
+    if (p.shield == 1 && shield > 1) {
+        shield -= 1;
+        play_here("voltpughurt", 1.3);
+    } else {
+        if (p.shield == 1) shield -= 1;
+        hp -= 1;
+        if (rt::Instance* c = create_named(e, "cigar", x + 6, y + 3)) {
+            c->set_vspeed(-6);
+            c->set_hspeed(hspeed() / 2 * (1 + e.random.random(0.4)));
+        }
+        play_here("voltpughurt");
+    }
+    recov = 60;
+    if (p.whistle == 1 && e.random.random(10) <= 2)
+        create_named(e, "butifuldargon", x + e.view.w / 2, y + 1.5 * e.view.h);
+}
+
+// ---- landings ----
+
+void catbody::on_collision(rt::Instance& other) {
+    rt::Engine& e = eng();
+    const bool is_block = other.is<block>();
+    const bool is_platform = other.is<jumpthrupf>();
+    if (!is_block && !(is_platform && other.solid && y + 6 < other.y)) return;
+    if (pg().chewedwire == 1) {
+        if (rt::Instance* w = create_named(e, "chewedwire", x - 8, other.y)) {
+            w->x = std::floor(w->x / 16) * 16;
+            w->y = std::floor(w->y);
+        }
+    }
+    bootok = 1;
+    if (vspeed() != 0) {
+        const double gd = glob().gravdir;
+        double dir = gd * rt::sign(vspeed());
+        if (std::fmod(std::fabs(gd), 180) == 0) dir = vspeed() > 0 ? 270 : 90;  // see catbody.hpp
+        e.space().move_contact_solid(*this, dir, is_block ? 8 : 4);
+    }
+    if (is_block) jump = 0;
+    jumpspd = 0;
+    set_vspeed(0);
+    set_hspeed(0);
+}
+
+void catbody::fields(rt::FieldSink& f) const {
+    f.add("walkspd", walkspd);
+    f.add("angle", angle);
+    f.add("ys", ys);
+    f.add("xs", xs);
+    f.add("mm", mm);
+    f.add("bl", bl);
+    f.add("wwok", wwok);
+    f.add("jump", jump);
+    f.add("jumpspd", jumpspd);
+    f.add("jumpheight", jumpheight);
+    f.add("djump", djump);
+    f.add("moonwalk", moonwalk);
+    f.add("ggf", ggf);
+    f.add("active", active);
+    f.add("hp", hp);
+    f.add("recov", recov);
+    f.add("regen", regen);
+    f.add("shield", shield);
+    f.add("counterwho", counterwho);
+    f.add("dashok", dashok);
+    f.add("bootok", bootok);
+    f.add("zwomp", zwomp);
+}
+
+RT_KIND(voltpug, rt::Instance);
+RT_KIND(roadkillcat, rt::Instance);
+
+}  // namespace zw

@@ -1,0 +1,108 @@
+#pragma once
+// The cats' bodies. Both players' cats are one implementation, parametrised by the player's index
+// (0: `voltpug`, 1: `roadkillcat`); the per-player globals are reached through glob().p[player].
+//
+// Decisions taken where the design leaves a point open:
+// - The body is not solid. A solid body would make each cat a wall for the other cat's surface
+//   probes (a cat beside its partner would cling to it) and for every enemy's place-free test.
+// - The liquid test of the fall and the swim stroke is an overlap of the body's box with the liquid
+//   (`sewage` and its children, `sewagefall`), not a test of the origin point alone.
+// - The landing move runs toward `gravdir` times the sign of `vspeed`. With gravity pointing right
+//   (0) or left (180) that product has no up or down in it, so the body then moves to contact along
+//   its own vertical motion: down while falling, up while rising.
+// - When the solid beside or under the cat is not a block, the current block `bl` stays as it was.
+#include <string>
+#include <vector>
+
+#include "runtime/core/engine.hpp"
+#include "startup/globals.hpp"
+
+namespace zw {
+
+class catbody : public rt::Instance {
+public:
+    enum Alarm : int { kRegenDelay = 0, kPill = 1, kDashCooldown = 2, kOrbital = 3 };
+
+    explicit catbody(int player_index) : player(player_index) {}
+    const int player;  // 0 or 1
+
+    // Movement.
+    double walkspd = 0, angle = 0, ys = 1, xs = 1, mm = 1;
+    double bl = rt::kNoone;  // id of the current block
+    double wwok = 1, jump = 0, jumpspd = 0, jumpheight = 5.4, djump = 1, moonwalk = 0, ggf = 1, active = 1;
+    // Health and items.
+    double hp = 2, recov = 0, regen = 0, shield = 0;
+    double counterwho = 0;  // id of the enemy whose touch last hurt the cat, 0 for none
+    double dashok = 1, bootok = 1;
+    double zwomp = -1;  // drawing surface, -1 for none
+
+    static std::vector<const char*> collision_kinds() { return {"block", "jumpthrupf"}; }
+
+    void on_create() override;
+    void on_destroy() override;
+    void on_begin_step() override;
+    void on_alarm(int n) override;
+    void on_step() override;
+    void on_end_step() override;
+    void on_collision(rt::Instance& other) override;
+    void on_room_end() override;
+    void on_draw() override;
+    void fields(rt::FieldSink& f) const override;
+
+    // A hit from something at `from_x` (the hurting instance's x): knock-back, shield, health,
+    // the dropped cigar, recovery. Does nothing while recovering or inside a fire shield.
+    void hit(double from_x);
+
+    PlayerGlobals& pg() const { return glob().p[static_cast<std::size_t>(player)]; }
+    const char* body_kind() const { return player == 0 ? "voltpug" : "roadkillcat"; }
+    const char* arm_kind() const { return player == 0 ? "voltpugarm" : "roadkillcatarm"; }
+    const char* muzzle_kind() const { return player == 0 ? "shootfx" : "roadkillcatshootfx"; }
+    const char* death_kind() const { return player == 0 ? "voltpugdie" : "roadkillcatdie"; }
+
+    // The walking target of this frame's step, kept for the corner rules.
+    double target() const { return target_; }
+
+private:
+    bool free_at(double dx, double dy) const;         // the box moved by (dx, dy) meets no solid
+    bool free_abs(double px, double py) const;        // the box placed at (px, py) meets no solid
+    rt::Instance* block_at(double dx, double dy) const;
+    bool touches(const char* kind) const;
+    bool in_liquid() const;
+    bool pad_connected() const;
+    void update_bl();
+    void make_current_block(rt::Instance* b);
+    void play_here(const char* sound, double pitch = 1) const;
+
+    void catch_surfaces();  // B9
+    bool probe_right(double d);
+    bool probe_left(double d);
+    bool probe_down(double d);
+    bool probe_up(double d, double f);
+    void walk_surfaces();   // B13
+    void corner_wall_mm1();
+    void corner_floor_mm1();
+    void corner_wall_mm_1();
+    void corner_floor_mm_1();
+    void jump_timing();     // B16
+    void jump_starts();     // B17
+    void end_step_items();
+    bool contact_hit();     // false: an exempt enemy ends the end step
+    void set_orbital_timer();
+
+    double target_ = 0;
+};
+
+class voltpug : public catbody {
+public:
+    voltpug() : catbody(0) {}
+};
+
+class roadkillcat : public catbody {
+public:
+    roadkillcat() : catbody(1) {}
+};
+
+// The body kind's name of player `player` (0 or 1).
+inline const char* body_kind_of(int player) { return player == 0 ? "voltpug" : "roadkillcat"; }
+
+}  // namespace zw

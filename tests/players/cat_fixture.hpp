@@ -1,0 +1,103 @@
+#pragma once
+// A room of blocks with one cat in it, without the run controller: the test holds the pad itself,
+// writing the stick and the key states that the controller would compute.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../levels/level_fixture.hpp"
+#include "levels/terrain/block.hpp"
+#include "players/catbody.hpp"
+#include "run/by_name.hpp"
+#include "run/gamecontrol_pads.hpp"
+#include "runtime/collision/space.hpp"
+#include "startup/globals.hpp"
+
+namespace zw_test {
+
+// One action's button: the key state follows the button's held state from frame to frame.
+struct Button {
+    bool down = false;
+    bool was = false;
+    std::string state() const {
+        if (down && !was) return zw::kKeyPressed;
+        if (down) return zw::kKeyOn;
+        if (was) return zw::kKeyReleased;
+        return zw::kKeyOff;
+    }
+};
+
+class CatRoom {
+public:
+    explicit CatRoom(int width = 1440, int height = 352, const std::string& name = "catroom") {
+        rt::RoomTable table;
+        rt::RoomDef r;
+        r.name = name;
+        r.width = width;
+        r.height = height;
+        r.view.enabled = true;
+        r.view.w = width;
+        r.view.h = height;
+        table.add(std::move(r));
+        engine = std::make_unique<rt::Engine>(std::move(table));
+        rt::Options opt;
+        opt.headless = true;
+        zw::game_setup().init(*engine, opt);
+        engine->sprites = &stage_sprites();
+        engine->random.seed_with(7);
+        engine->globals.reset_all();
+        for (auto& p : zw::glob().p) {
+            p.cont = -1;
+            p.done = 0;
+        }
+        zw::glob().p[0].cont = 0;
+        engine->start(0);
+        engine->view.w = width;
+        engine->view.h = height;
+    }
+
+    // A block with its top-left corner at (x, y), stretched by whole tiles.
+    zw::block* block(double x, double y, double xs = 1, double ys = 1) {
+        zw::block* b = zw::place_block(*engine, x, y);
+        b->image_xscale = xs;
+        b->image_yscale = ys;
+        engine->space().refresh(*b);
+        return b;
+    }
+    zw::voltpug* cat(double x, double y) {
+        apply_pad();
+        return engine->create<zw::voltpug>(x, y);
+    }
+    zw::voltpug* body() const { return engine->first<zw::voltpug>(); }
+
+    // Writes this frame's pad into the globals, runs the frame, and moves the buttons on.
+    void frame() {
+        apply_pad();
+        engine->run_frame();
+        run.was = run.down;
+        jump.was = jump.down;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void apply_pad() {
+        zw::PlayerGlobals& p = zw::glob().p[0];
+        p.gpxl = stick;
+        p.runkey = run.state();
+        p.jumpkey = jump.state();
+        for (std::string* k : {&p.shootkey, &p.lockonkey, &p.switchtargetkey, &p.slcwpnlkey, &p.slcwpnrkey,
+                               &p.slcamoukey, &p.slcamodkey})
+            *k = zw::kKeyOff;
+    }
+    int count(const char* kind) const {
+        const rt::Kind* k = engine->kinds().find(kind);
+        return k ? engine->count(k) : 0;
+    }
+
+    double stick = 0;
+    Button run, jump;
+    std::unique_ptr<rt::Engine> engine;
+};
+
+}  // namespace zw_test
