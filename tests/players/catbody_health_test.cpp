@@ -205,3 +205,41 @@ TEST(CatContact, CounterRemembersTheEnemyUntilRecoveryEndsForPlayerOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CatPlayerTwo, RoadkillcatWalksOnItsOwnPadAndKeepsItsCounterTargetWhileTheEnemyLives) {
+    zw_test::CatRoom r;
+    zw::glob().p[1].cont = 1;
+    zw::glob().p[1].counter = 1;
+    r.block(0, 200, 80, 1);
+    auto* cat = r.engine->create<zw::roadkillcat>(300, 193);
+    r.stick = 1;  // player 1's stick moves nothing here
+    r.frames(5);
+    EXPECT_EQ(cat->walkspd, 0);
+    r.stick = 0;
+    zw::glob().p[1].gpxl = -1;
+    for (int i = 0; i < 6; ++i) {
+        r.apply_pad();
+        zw::glob().p[1].runkey = zw::kKeyOff;
+        zw::glob().p[1].jumpkey = zw::kKeyOff;
+        r.engine->run_frame();
+    }
+    EXPECT_EQ(cat->walkspd, -3);
+    EXPECT_EQ(r.count("roadkillcatarm"), 1);
+
+    zw::glob().p[1].gpxl = 0;
+    rt::Instance* en = zw::create_named(*r.engine, "zombi", cat->x + 2, cat->y);
+    r.engine->run_frame();
+    EXPECT_EQ(cat->hp, 1);
+    EXPECT_EQ(cat->counterwho, en->id());
+    en->x = 900;  // out of reach, still alive
+    for (int i = 0; i < 70; ++i) r.engine->run_frame();
+    EXPECT_EQ(cat->recov, 0);
+    EXPECT_EQ(cat->counterwho, en->id()) << "kept after the recovery";
+    en->destroy();
+    r.engine->run_frame();
+    EXPECT_EQ(cat->counterwho, 0) << "forgotten once the enemy is gone";
+}
+
+}  // namespace
