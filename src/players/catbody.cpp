@@ -9,6 +9,7 @@
 #include "levels/stage.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
+#include "run/gamecontrol.hpp"
 #include "run/gamecontrol_pads.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -134,7 +135,9 @@ void catbody::on_room_end() {
 // and flipped as that pass will, blinking while it recovers.
 void catbody::on_draw() {
     if (active != 1 || !eng().draw_sink || sprite_index < 0) return;
-    if (recov > 0 && static_cast<long>(eng().frame()) % 5 == 0) return;
+    const gamecontrol* gc = eng().first<gamecontrol>();
+    const double clock = gc ? gc->clock() : static_cast<double>(eng().frame());
+    if (recov > 0 && std::fmod(clock, 5) == 0) return;
     const std::uint32_t tint = recov > 0 ? 0xFF4040 : 0xFFFFFF;
     eng().draw_sink->draw_sprite_ext(sprite_index, image_index, x, y, xs == 0 ? 1 : xs, ys, angle, tint, 1);
 }

@@ -9,6 +9,7 @@
 #include "run/gamecontrol_pads.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
+#include "startup/savecontroller.hpp"
 
 namespace zw {
 
@@ -36,7 +37,8 @@ void catbody::on_step() {
         if (walkspd != 0 && sign(walkspd) != xs) moonwalk += 1;
         else moonwalk = 0;
         if (moonwalk == 150 && glob().moonwalkforonemin == 0) {
-            // The hat's pop-up is queued by the unlock queue once it stands; the flag is what is saved.
+            // The flag reaches the disk with the save at the next room start.
+            if (auto* sc = e.first<savecontroller>()) sc->hatunlock[17] = 1;
             glob().moonwalkforonemin = 1;
             play_here("achievementget");
         }

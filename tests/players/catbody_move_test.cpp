@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "cat_fixture.hpp"
+#include "startup/savecontroller.hpp"
 
 namespace {
 
@@ -344,6 +345,31 @@ TEST(CatGoal, DonePlayerFreezesTheBody) {
     EXPECT_EQ(cat->active, 0);
     EXPECT_EQ(cat->y, y);
     EXPECT_EQ(r.count("voltpugarm"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatMoonwalk, RunningBackwardsForOneHundredFiftyFramesUnlocksTheMoonwalkHatOnce) {
+    zw_test::CatRoom r(2400, 352);
+    auto* sc = r.engine->create<zw::savecontroller>(0, 0);
+    r.block(0, 100, 150, 1);   // ceiling, underside at y 116
+    r.block(0, 200, 150, 1);   // floor, top at y 200
+    auto* cat = r.cat(100, 122);
+    cat->ys = -1;
+    r.frames(3);
+    ASSERT_EQ(cat->mm, -1) << "clinging to the ceiling with the stick at rest";
+    r.run.down = true;  // let go of the ceiling with run held, then run right
+    r.stick = 1;
+    int unlocked_at = -1;
+    for (int i = 0; i < 220 && unlocked_at < 0; ++i) {
+        r.frame();
+        if (zw::glob().moonwalkforonemin == 1) unlocked_at = i;
+    }
+    ASSERT_GE(unlocked_at, 150);
+    EXPECT_EQ(cat->xs, -1) << "it faces away from where it runs";
+    EXPECT_TRUE(sc->hatunlock[17] == 1 || sc->hatshown == 17) << "hat 16's pop-up is queued";
 }
 
 }  // namespace
