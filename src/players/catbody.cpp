@@ -207,18 +207,18 @@ void catbody::on_end_step() {
     rt::Engine& e = eng();
     update_bl();
     if (active != 1) return;
-    // 1. A plain block grown over the cat's origin gives way.
+    // A plain block grown over the cat's origin gives way.
     if (rt::Instance* b = e.space().collision_point(x, y, rt::kind_of<block>(), false, nullptr);
         b && b->kind() == rt::kind_of<block>())
         b->destroy();
-    // 2. Regeneration.
+    // Regeneration.
     if (hp < 2 && regen == 1) hp += pg().helmet == 1 ? 0.25 : 0.01;
     if (hp >= 2) regen = 0;
-    // 3. Recovery. Player 1's counter target lasts only through the recovery; player 2's until its
+    // Recovery. Player 1's counter target lasts only through the recovery; player 2's until its
     // enemy is gone.
     if (recov > 0) recov -= 1;
     else if (player == 0) counterwho = 0;
-    // 4. Death: the instance becomes its death kind and nothing below runs for it.
+    // Death: the instance becomes its death kind and nothing below runs for it.
     if (hp < 0) {
         if (rt::Kind* dk = kind_named(e, death_kind())) {
             e.become(*this, dk);
@@ -236,7 +236,7 @@ void catbody::end_step_items() {
     rt::Engine& e = eng();
     const PlayerGlobals& p = pg();
     const std::string& run = p.runkey;
-    // 5. Rainbow trail.
+    // Rainbow trail.
     if (p.poptart == 1) {
         rt::Kind* rk = kind_named(e, "poptartrainbow");
         const bool here = rk && e.space().collision_point(x + 2, y, rk, false, nullptr);
@@ -247,7 +247,7 @@ void catbody::end_step_items() {
             }
         }
     }
-    // 6. Fire dash.
+    // Fire dash.
     if (p.fireice == 1 && dashok == 1 && run == kKeyPressed && p.gpxl != 0) {
         if (rt::Kind* fk = kind_named(e, "fireshield"))
             if (rt::Instance* f = e.space().instance_place(*this, x, y, fk)) f->destroy();
@@ -257,17 +257,17 @@ void catbody::end_step_items() {
         dashok = 0;
         alarm[kDashCooldown] = 25;
     }
-    // 7. Stomp.
+    // Stomp.
     if (p.boot == 1 && bootok == 1 && run == kKeyPressed && p.gpxl == 0 && gravity != 0) {
         set_vspeed(vspeed() + 10 * rt::sign(vspeed()));
         bootok = 0;
         play_here("dash", 0.7);
     }
-    // 8. Standing in a solid platform lifts the cat out of it.
+    // Standing in a solid platform lifts the cat out of it.
     if (rt::Instance* j = e.space().instance_place(*this, x, y, rt::kind_of<jumpthrupf>()); j && j->solid) y -= 1;
-    // 9. Flashlight beam while airborne.
+    // Flashlight beam while airborne.
     if (p.flashlight == 1 && gravity != 0 && !touches("flashlightbeam")) create_named(e, "flashlightbeam", x, y);
-    // 10. Shield charge.
+    // Shield charge.
     if (p.shield == 1) {
         const double before = shield;
         shield = rt::clamp(shield + 0.0025, 0, 2);

@@ -73,18 +73,18 @@ private:
     void make_current_block(rt::Instance* b);
     void play_here(const char* sound, double pitch = 1) const;
 
-    void catch_surfaces();  // B9
+    void catch_surfaces();
     bool probe_right(double d);
     bool probe_left(double d);
     bool probe_down(double d);
     bool probe_up(double d, double f);
-    void walk_surfaces();   // B13
+    void walk_surfaces();
     void corner_wall_mm1();
     void corner_floor_mm1();
     void corner_wall_mm_1();
     void corner_floor_mm_1();
-    void jump_timing();     // B16
-    void jump_starts();     // B17
+    void jump_timing();
+    void jump_starts();
     void end_step_items();
     bool contact_hit();     // false: an exempt enemy ends the end step
     void set_orbital_timer();

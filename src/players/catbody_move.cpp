@@ -30,7 +30,7 @@ void catbody::on_step() {
     const std::string& run = p.runkey;
     const bool run_held = held(run);
 
-    // B1, B2: always, also while done.
+    // The run bookkeeping goes on also while the player is done.
     update_bl();
     if (!run_held || run == kKeyReleased) ggf = 0;
     if (run == kKeyPressed || run == kKeyOn) {
@@ -46,7 +46,7 @@ void catbody::on_step() {
     if (active != 1) return;
 
     const double grav = glob().grav;
-    // B3, B4: a running cat is upright and falls with the full gravity.
+    // A running cat is upright and falls with the full gravity, also in a liquid.
     gravity_direction = glob().gravdir;
     if (run_held && angle == 0) {
         if (free_at(0, 1)) {
@@ -56,7 +56,7 @@ void catbody::on_step() {
             gravity = 0;
         }
     }
-    // B5.
+    // Clinging or falling.
     if (!run_held) {
         const bool airborne = (angle == 0 && free_at(0, 2) && free_at(0, -2)) ||
                               (angle == 90 && free_at(-3, 0) && free_at(3, 0));
@@ -76,7 +76,7 @@ void catbody::on_step() {
         angle = 0;
         ys = 1;
     }
-    // B6.
+    // Picture and facing.
     const std::string stem = player == 0 ? "voltpug" : "roadkillcat";
     if (vspeed() != 0) {
         sprite_index = sprite_id(e, stem + "jumpland");
@@ -94,16 +94,16 @@ void catbody::on_step() {
         sprite_index = idle;
         image_speed = 1;
     }
-    // B7.
+    // A fast fall with the fire flower leaves fire shields.
     if (p.fireflower == 1 && std::fabs(vspeed()) >= 7 && !touches("fireshield") &&
         instances_named(e, "fireshield").size() <= 2)
         create_named(e, "fireshield", x, y + vspeed());
-    // B8.
+    // Fall limit.
     if (p.pot == 1 && p.jumpkey == kKeyOn && vspeed() > 1) set_vspeed(1);
     else if (vspeed() > 10) set_vspeed(10);
-    // B9.
     if (!run_held && wwok == 1) catch_surfaces();
-    // B10.
+    // Walking speed from the stick. Targets between 2 and 4 become 3, which touches only rightward
+    // targets: a stick at 0.7 walks at 3 to the right but at -2.1 to the left.
     {
         const double acc = (angle == 0 && ys == 1) ? 0.5 : 1;
         const double stick = p.gpxl;
@@ -119,30 +119,27 @@ void catbody::on_step() {
         if (std::fabs(walkspd) < 0.6 && std::fabs(stick) < 0.6) walkspd = 0;
         target_ = t;
     }
-    // B11.
+    // A solid platform under the feet: walk plainly on it.
     wwok = 1;
     if (rt::Instance* j = e.space().instance_place(*this, x, y + 1, rt::kind_of<jumpthrupf>()); j && j->solid) wwok = 0;
-    // B12.
     if (run == kKeyReleased) mm = 1;
-    // B13.
     if (!run_held && wwok == 1 && bl != rt::kNoone && e.exists(static_cast<int>(bl))) {
         walk_surfaces();
     } else if (free_at(up(walkspd), 0)) {
         x += up(walkspd);
     }
-    // B14.
+    // Knock-back wears off by 1 a frame; a remainder below 1 swings to the other sign.
     if (hspeed() != 0) set_hspeed(hspeed() - sign(hspeed()));
-    // B15.
+    // A still, upright cat a pixel above ground snaps down to it.
     if (hspeed() == 0 && vspeed() == 0 && angle == 0 && ys == 1 && jump == 0 && jumpspd == 0 && free_at(0, 1))
         e.space().move_contact_solid(*this, glob().gravdir, 2);
-    // B16, B17.
     jump_timing();
     jump_starts();
-    // B18.
+    // The double jump comes back once the cat stands still vertically.
     if (vspeed() == 0 && jumpspd == 0) djump = 1;
 }
 
-// ---- B9: catching surfaces ----
+// ---- catching surfaces ----
 
 bool catbody::probe_right(double d) {
     if (!block_at(d, 0)) return false;
@@ -207,7 +204,7 @@ void catbody::catch_surfaces() {
     }
 }
 
-// ---- B13: walking along surfaces ----
+// ---- walking along surfaces and around corners ----
 
 void catbody::walk_surfaces() {
     if (target_ == 0) mm = (angle == 0 && ys == -1) ? -1 : 1;
@@ -347,7 +344,7 @@ void catbody::corner_floor_mm_1() {
     }
 }
 
-// ---- B16, B17: jumps ----
+// ---- jumps ----
 
 void catbody::jump_timing() {
     const std::string& js = pg().jumpkey;
