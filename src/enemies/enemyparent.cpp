@@ -32,6 +32,6 @@ void standinenemy::setup(const char* sprite, double health) {
     hp = health;
 }
 
-RT_KIND(enemyparent, rt::Instance);
+RT_KIND(enemyparent, changeparent);
 
 }  // namespace zw

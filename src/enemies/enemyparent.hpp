@@ -1,11 +1,12 @@
 #pragma once
 // The enemy family: every enemy, boss part and shootable target carries the enemy contract, and a
 // test on `enemyparent` finds them all.
+#include "run/changeparent.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
 
-class enemyparent : public rt::Instance {
+class enemyparent : public changeparent {
 public:
     static constexpr int kStunAlarm = 10;
     static constexpr int kHitAlarm = 11;

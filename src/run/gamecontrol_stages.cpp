@@ -1,17 +1,28 @@
-// The run controller's phases whose work belongs to other parts of the run: block merging and
-// parking, revives and game over, watchdogs, the box go-live and the background surfaces (coins,
-// music, liquids and particles have files of their own). Each is already called at its place in
-// the schedule; until its work stands it does nothing, so the schedule around it can be relied on.
+// The run controller's phases whose work belongs to other parts of the run: revives and game
+// over, watchdogs, the box go-live and the background surfaces (merging, parking, coins, music,
+// liquids and particles have files of their own). Each is already called at its place in the
+// schedule; until its work stands it does nothing, so the schedule around it can be relied on.
 #include "run/gamecontrol.hpp"
+#include "run/gamecontrol_merge.hpp"
+#include "run/gamecontrol_parking.hpp"
+#include "startup/globals.hpp"
 
 namespace zw {
 
-void gamecontrol::merge_blocks_step() {}
-void gamecontrol::bring_back_blocks() {}
-void gamecontrol::park_at_go_live() {}
+void gamecontrol::merge_blocks_step() {
+    if (boxstep < 1 || boxstep > last_merge_step(room_) || !room_merges(room_)) return;
+    merge_step(eng(), room_, glob().world, static_cast<int>(boxstep));
+    // A parking pass in the middle of merging would take back the terrain just brought in.
+    alarm[kParking] += 1;
+    boxstep += 1;
+}
+
+void gamecontrol::bring_back_blocks() { zw::bring_back_blocks(eng()); }
+void gamecontrol::park_at_go_live() { zw::park_at_go_live(eng()); }
+void gamecontrol::parking_pass() { zw::parking_pass(eng(), *this); }
+void gamecontrol::region_wake_up() { zw::region_wake_up(eng(), *this); }
+
 void gamecontrol::box_go_live() {}
-void gamecontrol::parking_pass() {}
-void gamecontrol::region_wake_up() {}
 void gamecontrol::game_over() {}
 void gamecontrol::watchdog_check() {}
 void gamecontrol::revive_check() {}

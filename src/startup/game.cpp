@@ -2,6 +2,7 @@
 
 #include "runtime/core/engine.hpp"
 #include "levels/generator.hpp"
+#include "run/gamecontrol_parking.hpp"
 #include "startup/globals.hpp"
 #include "startup/internetcheck.hpp"
 #include "startup/savecontroller.hpp"
@@ -13,6 +14,7 @@ rt::GameSetup game_setup() {
     setup.init = [](rt::Engine& engine, const rt::Options&) {
         register_globals(engine);
         register_levels(engine);
+        register_parking(engine);
     };
     // A run that starts in a given room skips the start-up rooms but not what they set up, and
     // its players have the lives a launched run gives them.

@@ -4,6 +4,7 @@
 
 #include "levels/stage.hpp"
 #include "levels/terrain/block.hpp"
+#include "run/gamecontrol_parking.hpp"
 #include "runtime/core/mathx.hpp"
 
 namespace zw {
@@ -31,6 +32,13 @@ void guicontrol::on_alarm(int n) {
     rdo = 0;
     if (eng().room_name() == "finalboss") return;
     redrawground = 1;
+    // Parked terrain near the view comes back for the repaint; the hell rooms' flip screens need
+    // only their own screen's sides.
+    const rt::View& v = eng().view;
+    const std::string& room = eng().room_name();
+    const double side = room == "hell1" || room == "hell2" ? 16 : 360;
+    const double ends = room == "hell1" ? 16 : 176;
+    bring_back_blocks_inside(eng(), v.x - side, v.y - ends, v.x + v.w + side, v.y + v.h + ends);
     grx = eng().view.x;
     gry = eng().view.y;
 }

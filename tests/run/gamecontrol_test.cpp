@@ -238,6 +238,11 @@ TEST(RunController, TheParkingPassComesSoonerWhileTheViewIsWidenedAndNeverRepeat
         run.engine->view.h = c.view_h;
         run.run(16);  // the first stage sets the pass 12 frames ahead
         EXPECT_EQ(run.gc()->alarm[gamecontrol::kParking], 12);
+        // Each of the 19 merge steps puts it off by a frame; the final boss room merges nothing.
+        if (std::string(c.room) != "finalboss") {
+            run.run(19);
+            EXPECT_EQ(run.gc()->alarm[gamecontrol::kParking], 12);
+        }
         run.run(12);
         EXPECT_EQ(run.gc()->alarm[gamecontrol::kParking], c.rearm);
     }

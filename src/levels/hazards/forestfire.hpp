@@ -1,11 +1,12 @@
 #pragma once
 // Forest fire: the burning strip under the forest ground and along forest II's ceiling. The enemy
 // behaviour pass steps it (opacity, descent from above the room, upside-down copies, kills).
+#include "run/changeparent.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
 
-class forestfire : public rt::Instance {
+class forestfire : public changeparent {
 public:
     double ys = 0;  // a non-zero value is applied as its vertical scale (-1: burning down)
     void on_create() override;

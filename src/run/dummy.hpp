@@ -1,0 +1,18 @@
+#pragma once
+// The placeholder a parked instance turns into: it keeps the instance (its fields and alarms)
+// inside until the run controller brings it back, and does nothing on its own but come to rest.
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class dummy : public rt::Placeholder {
+public:
+    static constexpr int kSettleAlarm = 7;  // a parked block's: it stops one frame later
+    static constexpr int kStopAlarm = 1;
+
+    void on_alarm(int n) override;
+    // A stand-in is never seen: what it stands for is far outside the view.
+    void on_draw() override {}
+};
+
+}  // namespace zw
