@@ -24,9 +24,9 @@ namespace {
 // The boss parts that act wherever they are: the pilots, heads and limbs whose fights span more
 // than the view.
 constexpr const char* kNeverParked[] = {
-    "forestkronkle",   "neckmanhead",    "neckmanneck",      "neckmanleg",         "neckmanthigh",
-    "flappybirdparasite", "guyboss",     "guybossscreen",    "guybosslimb",        "guybosslimbwp",
-    "guybossparasite", "guybosstongue",  "guybosslimbdebris", "guybossmindeye",    "guymind",
+    "forestkronkle",   "neckmanhead",   "neckmanneck",       "neckmanleg",     "neckmanthigh",
+    "flappybirdparasite", "guyboss",    "guybossscreen",     "guybosslimb",    "guybosslimbwp",
+    "guybossparasite", "guybosstongue", "guybosslimbdebris", "guybossmindeye", "guymind",
 };
 
 constexpr double kBlockReach = 64;       // a parked block comes back this near the view
@@ -140,6 +140,15 @@ void check_ground_cache(rt::Engine& e, gamecontrol& gc) {
 
 }  // namespace
 
+bool never_parked(std::string_view kind) {
+    for (const char* name : kNeverParked)
+        if (kind == name) return true;
+    return false;
+}
+
+double parking_margin(std::string_view kind) { return kind == "hector" || kind == "hectorbody" ? kHectorMargin : 0; }
+
+// The instance forms look the names up once per registry: they run for every instance in a pass.
 bool never_parked(const rt::Instance& inst) {
     const Named& n = named(inst.eng());
     const auto k = static_cast<std::size_t>(inst.kind()->number);
@@ -241,7 +250,12 @@ void region_wake_up(rt::Engine& e, const gamecontrol& gc) {
         }
     }
     if (glob().world == "jungle" || room == "finalboss" || gc.finished2 != 1 || !cat_exists(e)) return;
+    sleep_far_placeholders(e);
+}
+
+void sleep_far_placeholders(rt::Engine& e) {
     e.deactivate_kind(rt::kind_of<dummy>());
+    const std::string& room = e.room_name();
     const rt::View& v = e.view;
     const double ends = room == "box" ? kWakeEndsBox : kWakeEnds;
     e.set_active_region(v.x - kWakeSide, v.y - ends, v.w + 2 * kWakeSide, v.h + 2 * ends, true, true);
