@@ -10,6 +10,10 @@ public:
     static constexpr int kSettleAlarm = 7;  // a parked block's: it stops one frame later
     static constexpr int kStopAlarm = 1;
 
+    // Whether the instance inside was visible: the stand-in itself is hidden, so that the draw
+    // passes skip the thousands a long level parks, and the instance gets its own value back.
+    bool shown = true;
+
     void on_alarm(int n) override;
     // A stand-in is never seen: what it stands for is far outside the view.
     void on_draw() override {}

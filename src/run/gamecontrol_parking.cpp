@@ -176,12 +176,21 @@ rt::Instance* park(rt::Engine& e, rt::Instance& inst) {
     const bool terrain = inst.is<block>();
     rt::Instance* ph = e.park(inst, rt::kind_of<dummy>());
     if (ph == &inst) return ph;
+    auto* d = static_cast<dummy*>(ph);
+    d->shown = d->visible;
+    d->visible = false;
     if (terrain) ph->alarm[dummy::kSettleAlarm] = 1;
     else ph->alarm[dummy::kStopAlarm] = 1;
     return ph;
 }
 
-rt::Instance* bring_back(rt::Engine& e, rt::Instance& placeholder) { return e.unpark(placeholder); }
+rt::Instance* bring_back(rt::Engine& e, rt::Instance& placeholder) {
+    auto* d = dynamic_cast<dummy*>(&placeholder);
+    const bool shown = d ? d->shown : placeholder.visible;
+    rt::Instance* inst = e.unpark(placeholder);
+    if (inst != &placeholder) inst->visible = shown;
+    return inst;
+}
 
 void bring_back_blocks(rt::Engine& e) {
     for (rt::Instance* ph : e.instances_of(rt::kind_of<dummy>()))

@@ -177,6 +177,7 @@ TEST(Parking, AParkedInstanceComesBackWithItsFieldsAndAlarmsAndNoEventRuns) {
     EXPECT_EQ(back->mood, 7);
     EXPECT_EQ(back->alarm[4], 40);
     EXPECT_EQ(back->speed(), 0) << "it stays at rest until its own behaviour moves it";
+    EXPECT_TRUE(back->visible);
     EXPECT_EQ(t_roamer::creates, 0);
     EXPECT_EQ(t_roamer::destroys, 0);
     EXPECT_EQ(t_roamer::alarms, 0) << "the alarm that ran out while parked did nothing";
@@ -191,6 +192,7 @@ TEST(Parking, AParkedBlockStopsTwoFramesLaterAndComesBackWithItsRunAndLetters) {
     b->image_xscale = 3;
     b->type[1] = "bcdaaaaaaaaa";
     b->set_hspeed(1);
+    b->visible = false;
     const int id = b->id();
     p.pass();
     rt::Instance* ph = p.e().find(id);
@@ -205,6 +207,7 @@ TEST(Parking, AParkedBlockStopsTwoFramesLaterAndComesBackWithItsRunAndLetters) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->image_xscale, 3);
     EXPECT_EQ(back->type[1], "bcdaaaaaaaaa");
+    EXPECT_FALSE(back->visible) << "hidden before, hidden after";
 }
 
 TEST(Parking, TheGoalIsParkedAtItsStartPositionAndComesBackThere) {

@@ -35,6 +35,6 @@ void jumpthrupf::on_end_step() {
     }
 }
 
-RT_KIND(jumpthrupf, rt::Instance);
+RT_KIND(jumpthrupf, changeparent);
 
 }  // namespace zw

@@ -2,11 +2,13 @@
 // The jump-through platform: solid only under a cat standing upright on it that is not rising, and
 // not while that cat's player holds the stick down. Worked out in the end step, so the bodies'
 // movement in the next frame sees it.
+#include "run/changeparent.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
 
-class jumpthrupf : public rt::Instance {
+// Parkable: a long level holds a hundred of them, and one far from the view carries no cat.
+class jumpthrupf : public changeparent {
 public:
     void on_create() override;
     void on_end_step() override;
