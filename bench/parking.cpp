@@ -1,6 +1,8 @@
 // Cost of a frame of a long level with parking: forest2 (7,200 px) with the view at its start,
 // beside the same level without parking and beside small rooms (forest2's generator in a room
 // three views wide, and an empty shop). Headless, with the software renderer drawing every frame.
+// BENCH_CASE=n runs one case, BENCH_FRAMES=n times n frames, BENCH_KINDS=1 lists what stays awake.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +76,7 @@ Result measure(const rt::RoomTable& all, const char* room, int width, bool parki
         for (rt::Instance* ph : e.instances_of(rt::kind_of<zw::dummy>())) zw::bring_back(e, *ph);
         hold_parking();
     }
-    constexpr int kFrames = 300;
+    const int kFrames = std::getenv("BENCH_FRAMES") ? std::max(1, std::atoi(std::getenv("BENCH_FRAMES"))) : 300;
     const auto t0 = Clock::now();
     for (int f = 0; f < kFrames; ++f) {
         hold_parking();
@@ -116,7 +118,6 @@ int main() {
         {"forest2 layout, 1080 px, parking", "forest2", 1080, true},
         {"forest1shop, 360 px", "forest1shop", 0, true},
     };
-    // BENCH_CASE=n runs only the n-th case (from 0), for a profiler.
     const char* only = std::getenv("BENCH_CASE");
     int index = -1;
     for (const Case& c : cases) {

@@ -304,13 +304,30 @@ TEST(Parking, FarPlaceholdersSleepUntilAWakeUpCoversThemAndOnlyThenComeBack) {
     p.pass();
     EXPECT_NE(p.e().get<t_roamer>(outside), nullptr);
 
-    // Without a cat, and in the forest zone, the wake-up puts nothing to sleep.
-    const int far = zw::park(p.e(), *p.e().create<t_roamer>(2900, 80))->id();
-    p.gc().finished2 = 1;
-    for (const char* world : {"sewers", "jungle"}) {
-        zw::glob().world = world;
+}
+
+TEST(Parking, TheWakeUpPutsFarPlaceholdersToSleepOnlyOutsideTheForestWithACatInTheLiveLevel) {
+    struct Case {
+        const char* world;
+        bool live, cat, asleep;
+    };
+    const Case cases[] = {
+        {"sewers", true, true, true},   {"hell", true, true, true},      {"jungle", true, true, false},
+        {"sewers", false, true, false}, {"sewers", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.world) + (c.live ? " live" : " not live") + (c.cat ? " with a cat" : " no cat"));
+        Parking p;
+        p.view_at(0);
+        const int far = zw::park(p.e(), *p.e().create<t_roamer>(2900, 80))->id();
+        if (c.cat) {
+            ASSERT_NE(zw::create_named(p.e(), "voltpug", 100, 100), nullptr);
+        }
+        p.gc().finished2 = c.live ? 1 : 0;
+        zw::glob().world = c.world;
         zw::region_wake_up(p.e(), p.gc());
-        EXPECT_TRUE(p.parked(far)) << world;
+        EXPECT_EQ(!p.parked(far), c.asleep);
+        EXPECT_NE(p.any(far), nullptr) << "asleep or not, it is still there";
     }
 }
 
