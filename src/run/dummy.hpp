@@ -11,7 +11,8 @@ public:
     static constexpr int kStopAlarm = 1;
 
     // Whether the instance inside was visible: the stand-in itself is hidden, so that the draw
-    // passes skip the thousands a long level parks, and the instance gets its own value back.
+    // passes skip the thousands a long level parks, and the instance gets its own value back
+    // (bring it back through zw::bring_back, not the engine's unpark alone).
     bool shown = true;
 
     void on_alarm(int n) override;
