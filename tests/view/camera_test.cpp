@@ -1,0 +1,238 @@
+// The camera step: view size, position and locks for scripted cat positions, the boss locks, the
+// flip screens, the refresh request, the cats kept in the room, and the shakes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "camera_fixture.hpp"
+
+namespace {
+
+using cam_test::CameraRoom;
+
+struct Pos {
+    double x, y;
+};
+constexpr Pos kNone{-1, -1};
+
+struct ViewCase {
+    const char* room;
+    int width, height;
+    Pos vp, rk;                      // kNone: that cat is absent
+    double boss_x;                   // x of `flappybird` in cityboss, < 0 for none
+    double vx, vy, vw, vh;           // the view after one camera step
+    bool width_locked, height_locked;
+    Pos vp_after, rk_after;          // where the cats stand after the step
+};
+
+TEST(Camera, ScriptedCatPositionsGiveTheViewSizePositionAndLocks) {
+    const ViewCase cases[] = {
+        // forest1: x follows, y is never followed.
+        {"forest1", 4000, 352, {1000, 100}, kNone, -1, 820, 0, 360, 176, false, false, {1000, 100}, kNone},
+        // 200 apart: the view widens to 560 and the left cat stands 180 from its left edge.
+        {"forest1", 4000, 352, {1000, 100}, {1200, 100}, -1, 820, 0, 560, 176, false, false, {1000, 100}, {1200, 100}},
+        {"forest1", 4000, 352, {1200, 100}, {1000, 100}, -1, 820, 0, 560, 176, false, false, {1200, 100}, {1000, 100}},
+        // 600 apart: 720 wide, x no longer follows.
+        {"forest1", 4000, 352, {1000, 100}, {1600, 100}, -1, 0, 0, 720, 176, true, false, {1000, 100}, {1600, 100}},
+        // 150 apart vertically: the view grows to 326 high; the right-hand rule picks player 1 on a tie.
+        {"forest1", 4000, 352, {1000, 100}, {1000, 250}, -1, 820, 0, 360, 326, false, false, {1000, 100}, {1000, 250}},
+        // Near the room's end x stops at room width - 360.
+        {"forest1", 4000, 352, {3950, 100}, kNone, -1, 3640, 0, 360, 176, false, false, {3950, 100}, kNone},
+        // sewers1: one row of 176 at a time; height grows only for cats in different rows.
+        {"sewers1", 2000, 704, {500, 200}, {500, 300}, -1, 320, 176, 360, 176, false, false, {500, 200}, {500, 300}},
+        {"sewers1", 2000, 704, {500, 150}, {500, 250}, -1, 320, 0, 360, 276, false, false, {500, 150}, {500, 250}},
+        {"sewers1", 2000, 704, {500, 400}, kNone, -1, 320, 176, 360, 176, false, false, {500, 400}, kNone},
+        // cityboss: the view is held at the bird, 360 x 176, and the cats are pushed back into it.
+        {"cityboss", 1440, 176, {900, 100}, kNone, 1000, 752, 0, 360, 176, false, false, {900, 100}, kNone},
+        {"cityboss", 1440, 176, {100, 100}, {1400, 100}, 1000, 752, 0, 360, 176, false, false, {760, 100}, {1104, 100}},
+        {"cityboss", 1440, 176, {1000, 170}, kNone, -1, 0, 0, 360, 176, false, false, {352, 170}, kNone},
+    };
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(std::string(c.room) + " vp " + std::to_string(c.vp.x) + "," + std::to_string(c.vp.y) + " rk " +
+                     std::to_string(c.rk.x) + "," + std::to_string(c.rk.y));
+        CameraRoom r(c.room, c.width, c.height);
+        cam_test::t_cat* vp = c.vp.x >= 0 ? r.cat("voltpug", c.vp.x, c.vp.y) : nullptr;
+        cam_test::t_cat* rk = c.rk.x >= 0 ? r.cat("roadkillcat", c.rk.x, c.rk.y) : nullptr;
+        if (c.boss_x >= 0) r.make("flappybird", c.boss_x, 50);
+        r.step();
+        EXPECT_EQ(r.view().x, c.vx);
+        EXPECT_EQ(r.view().y, c.vy);
+        EXPECT_EQ(r.view().w, c.vw);
+        EXPECT_EQ(r.view().h, c.vh);
+        EXPECT_EQ(r.cam->width_locked(), c.width_locked);
+        EXPECT_EQ(r.cam->height_locked(), c.height_locked);
+        if (vp) {
+            EXPECT_EQ(vp->x, c.vp_after.x);
+            EXPECT_EQ(vp->y, c.vp_after.y);
+        }
+        if (rk) {
+            EXPECT_EQ(rk->x, c.rk_after.x);
+            EXPECT_EQ(rk->y, c.rk_after.y);
+        }
+    }
+}
+
+TEST(Camera, AtFullWidthBothCatsAreHeldInsideTheView) {
+    CameraRoom r("forest1", 4000, 352);
+    auto* vp = r.cat("voltpug", 1000, 100);
+    auto* rk = r.cat("roadkillcat", 1600, 100);
+    r.step();
+    ASSERT_EQ(r.view().w, 720);
+    r.step();  // the lock works on the view of the frame before
+    EXPECT_EQ(vp->x, 720);
+    EXPECT_EQ(rk->x, 720);
+}
+
+TEST(Camera, BeforeTheLevelIsLiveTheViewKeepsItsSizeAndIsNotFollowed) {
+    CameraRoom r("forest1", 4000, 352, false);
+    r.cat("voltpug", 1000, 100);
+    r.cat("roadkillcat", 1300, 100);
+    r.cam->x = 50;
+    r.step();
+    EXPECT_EQ(r.view().x, 50);
+    EXPECT_EQ(r.view().w, 360);
+    EXPECT_EQ(r.cam->rdo, 0);
+    EXPECT_EQ(r.gc->wakeups, 0);
+}
+
+TEST(Camera, ACatBelowTheRoomDiesInTheSameFrameAndOneBeyondTheSidesIsPutBack) {
+    CameraRoom r("forest1", 4000, 352);
+    auto* vp = r.cat("voltpug", -5, 100);
+    auto* rk = r.cat("roadkillcat", 4010, 353);
+    r.run(1);
+    EXPECT_EQ(rk->hp, -1);
+    EXPECT_EQ(vp->hp, 2);
+    EXPECT_EQ(vp->x, 8);
+    EXPECT_EQ(rk->x, 4000 - 16);
+}
+
+TEST(Camera, TheEntryBoxIsFollowedAtItsCreationHeight) {
+    CameraRoom r("forest1", 4000, 352);
+    r.cat("voltpug", 2000, 100);
+    rt::Instance* box = r.make("boxintro", 900, 120);
+    box->y = 104;
+    r.step();
+    EXPECT_EQ(r.view().x, 720);
+    EXPECT_EQ(r.view().y, 128);
+}
+
+TEST(Camera, TheHigherCatExactlyAtTheCameraHeightFlipsUpAndStraightBack) {
+    CameraRoom r("sewers1", 2000, 704);
+    r.cam->y = 176;
+    r.cam->grx = 320 - 360;  // the cache fits: no drift
+    r.cam->gry = 176 - 176;
+    r.cat("voltpug", 500, 176);
+    r.step();
+    EXPECT_EQ(r.view().y, 176);
+    EXPECT_EQ(r.cam->rdo, 1) << "the jump asks for a refresh";
+}
+
+TEST(Camera, InHell2BothCatsInOneCellKeepThePreviousWidth) {
+    CameraRoom r("hell2", 2160, 704);
+    r.cell("hellroom", 360, 0, 360, 352);
+    r.cell("hellroom", 720, 0, 360, 352);
+    auto* vp = r.cat("voltpug", 400, 100);
+    auto* rk = r.cat("roadkillcat", 800, 100);  // different cells: the view widens
+    r.step();
+    EXPECT_EQ(r.view().w, 720);
+    rk->x = 650;  // now both in the cell at 360, 250 apart
+    r.step();
+    EXPECT_EQ(r.view().w, 720);
+    vp->x = 380;
+    rk->x = 420;  // close together: not widened at all
+    r.step();
+    EXPECT_EQ(r.view().w, 360);
+}
+
+TEST(Camera, TheRefreshIsAskedOncePerRedrawUnlessBackspaceIsPressed) {
+    CameraRoom r("forest1", 4000, 352);
+    r.cat("voltpug", 1000, 100);
+    r.gc->alarm[2] = 8;
+    r.step();  // the cache was made for (0, 0): the view has drifted
+    EXPECT_EQ(r.cam->rdo, 1);
+    EXPECT_EQ(r.cam->alarm[0], 2);
+    EXPECT_EQ(r.gc->wakeups, 1);
+    EXPECT_EQ(r.gc->alarm[2], 1);
+    r.cam->alarm[0] = 1;
+    r.step();  // pending: not asked again
+    EXPECT_EQ(r.gc->wakeups, 1);
+    EXPECT_EQ(r.cam->alarm[0], 1);
+    // A parking alarm that is not running stays so.
+    r.gc->alarm[2] = -1;
+    r.cam->rdo = 0;
+    r.step();
+    EXPECT_EQ(r.gc->alarm[2], -1);
+    EXPECT_EQ(r.gc->wakeups, 2);
+}
+
+TEST(Camera, GravityComesFromTheBoxCellAtTheViewCentreOnlyWhileTheViewIsNotWidened) {
+    struct Case {
+        double grav, dir, fps;
+        double want_grav, want_dir;
+    };
+    const Case cases[] = {
+        {0.3, 270, 60, 0.3, 270},
+        {0.6, 90, 60, 0.6, 90},
+        {0.6, 90, 30, 0.6, 270},  // a turned direction alone needs headroom
+        {0.3, 90, 30, 0.3, 90},
+    };
+    for (const Case& c : cases) {
+        CameraRoom r("box", 1472, 704, false);
+        r.engine->fps_real = c.fps;
+        auto* cell = r.cell("boxroom", 0, 0, 368, 176);
+        cell->boxgrav = c.grav;
+        cell->boxgravdir = c.dir;
+        r.step();
+        EXPECT_EQ(zw::glob().grav, c.want_grav);
+        EXPECT_EQ(zw::glob().gravdir, c.want_dir);
+    }
+    CameraRoom wide("box", 1472, 704, false);
+    wide.cell("boxroom", 0, 0, 368, 176)->boxgrav = 0.3;
+    wide.engine->view.w = 500;
+    wide.step();
+    EXPECT_EQ(zw::glob().grav, 0.6);
+}
+
+TEST(Camera, TheBoxClampsTheViewToTheCatsCellAndTheClockShakesAndRumbles) {
+    CameraRoom r("box", 1472, 704);
+    r.cell("boxroom", 368, 176, 368, 176);
+    r.cat("voltpug", 500, 250);
+    r.cam->timelimit = 9999;
+    r.step();
+    EXPECT_EQ(r.view().x, 368 - 6);  // a one-cell room leaves 8 px of play
+    EXPECT_EQ(r.view().y, 176);
+    for (int i = 0; i < 50; ++i) {
+        r.cam->timelimit = 1000;
+        r.step();
+        EXPECT_GE(r.view().x, 362 - 4);
+        EXPECT_LT(r.view().x, 362 + 4);
+        EXPECT_EQ(r.view().y, 176);
+    }
+}
+
+TEST(Camera, TheVortexShakesTheViewUpAndLeftOnly) {
+    CameraRoom r("forest1", 4000, 352);
+    r.cat("voltpug", 200, 100);
+    r.make("vortex", 0, 0);
+    bool moved = false;
+    for (int i = 0; i < 40; ++i) {
+        r.cam->y = 0;
+        r.step();
+        EXPECT_LE(r.view().x, 20);
+        EXPECT_GT(r.view().x, 20 - 32);
+        EXPECT_EQ(r.view().y, 0) << "pushed up, then held at the top";
+        moved = moved || r.view().x < 20;
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST(Camera, UsedUpLoadedAmmoSlotBecomesDefault) {
+    CameraRoom r("forest1");
+    zw::glob().p[0].amo[1] = rt::Value("nothing");
+    zw::glob().p[1].amo[1] = rt::Value("nothing");
+    r.step();
+    EXPECT_EQ(zw::glob().p[0].amo.get(1).text(), "default");
+    EXPECT_EQ(zw::glob().p[1].amo.get(1).text(), "default");
+}
+
+}  // namespace
