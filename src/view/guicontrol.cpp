@@ -3,6 +3,7 @@
 #include "view/guicontrol.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "levels/stage.hpp"
 #include "levels/terrain/block.hpp"
@@ -341,6 +342,16 @@ void guicontrol::fields(rt::FieldSink& f) const {
     f.add("upy", upy);
     f.add("shake", shake);
     f.add("shakedir", shakedir);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const WheelSlots& w = slots[i];
+        const std::string sfx = i == 0 ? "" : "2";
+        const std::pair<const char*, double> named[] = {
+            {"xwvi", w.xwvi},   {"ywvi", w.ywvi},   {"xwi", w.xwi},     {"ywi", w.ywi},     {"xwii", w.xwii},
+            {"ywii", w.ywii},   {"xwiii", w.xwiii}, {"ywiii", w.ywiii}, {"xwiv", w.xwiv},   {"ywiv", w.ywiv},
+            {"xaxiv", w.xaxiv}, {"yaxiv", w.yaxiv}, {"xai", w.xai},     {"yai", w.yai},     {"xaii", w.xaii},
+            {"yaii", w.yaii},   {"xaiii", w.xaiii}, {"yaiii", w.yaiii}, {"xaiv", w.xaiv},   {"yaiv", w.yaiv}};
+        for (const auto& [name, v] : named) f.add((name + sfx).c_str(), v);
+    }
     if (room_ == "box") {
         f.add("timelimit", timelimit);
         f.add("tli", tli);

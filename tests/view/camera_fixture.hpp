@@ -11,6 +11,8 @@
 #include "runtime/collision/space.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/core/engine_fixture.hpp"
+#include "runtime/input/input.hpp"
+#include "runtime/input/input_script.hpp"
 #include "startup/globals.hpp"
 #include "view/cats.hpp"
 #include "view/guicontrol.hpp"
@@ -57,9 +59,10 @@ public:
 };
 
 template <class T>
-void add_kind(rt::KindRegistry& reg, const char* name) {
+void add_kind(rt::KindRegistry& reg, const char* name, const char* parent = nullptr) {
     auto k = std::make_unique<rt::Kind>();
     k->name = name;
+    if (parent) k->parent_of = [&reg, parent] { return reg.find(parent); };
     k->make = [] { return std::unique_ptr<rt::Instance>(new T()); };
     k->handles.fill(true);
     reg.add(std::move(k));
@@ -81,6 +84,9 @@ public:
         add_kind<t_cell>(reg, "boxroom");
         add_kind<t_cell>(reg, "hellroom");
         add_kind<t_dummy>(reg, "dummy");
+        add_kind<t_plain>(reg, "enemyparent");
+        add_kind<t_plain>(reg, "zombi", "enemyparent");
+        add_kind<t_plain>(reg, "sawblade", "enemyparent");
         for (const char* k : {"block", "vortex", "boxintro", "flappybird", "voltpugrespawn", "roadkillrespawn", "pause"})
             add_kind<t_plain>(reg, k);
         sprites.add("tile", 16, 16);
@@ -91,6 +97,8 @@ public:
         def.height = height;
         engine = std::make_unique<rt::Engine>(rt_test::rooms({def}), reg);
         engine->sprites = &sprites;
+        engine->input = &input;
+        engine->frame_start_hooks.push_back([this](long f) { input.begin_frame(f); });
         zw::glob() = zw::GameGlobals();
         engine->start();
         gc = static_cast<t_gamecontrol*>(make("gamecontrol", 8, 8));
@@ -122,8 +130,15 @@ public:
     }
     const rt::View& view() const { return engine->view; }
 
+    void script(const std::string& text) {
+        rt::InputScript s = rt::parse_input_script(text);
+        ASSERT_TRUE(s.ok()) << s.error;
+        input.post(s.events);
+    }
+
     rt::KindRegistry reg;
     rt_test::FakeSprites sprites;
+    rt::Input input;
     std::unique_ptr<rt::Engine> engine;
     t_gamecontrol* gc = nullptr;
     zw::guicontrol* cam = nullptr;

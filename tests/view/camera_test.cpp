@@ -165,6 +165,49 @@ TEST(Camera, TheRefreshIsAskedOncePerRedrawUnlessBackspaceIsPressed) {
     EXPECT_EQ(r.gc->wakeups, 2);
 }
 
+TEST(Camera, BackspaceAsksForARefreshEvenWhileOneIsPending) {
+    CameraRoom r("forest1", 4000, 352);
+    r.cat("voltpug", 1000, 100);
+    r.run(1);
+    ASSERT_EQ(r.cam->rdo, 1);
+    const int wakeups = r.gc->wakeups;
+    r.cam->alarm[0] = 10;
+    r.run(1);
+    EXPECT_EQ(r.gc->wakeups, wakeups) << "pending";
+    r.script("3 key BACKSPACE down\n4 key BACKSPACE up\n");
+    r.run(1);
+    EXPECT_EQ(r.gc->wakeups, wakeups + 1);
+    EXPECT_EQ(r.cam->alarm[0], 2);
+}
+
+TEST(Camera, EnemiesStuckInBlocksAreEasedOutAndBoxEnemiesOutsideEveryCellGo) {
+    CameraRoom r("forest1", 4000, 352);
+    r.make("block", 100, 100, "tile");
+    rt::Instance* stuck = r.make("zombi", 104, 104, "tile");
+    stuck->set_hspeed(3);
+    rt::Instance* saw = r.make("sawblade", 104, 104, "tile");
+    r.step();
+    EXPECT_EQ(stuck->speed(), 0);
+    EXPECT_NEAR(stuck->x, 104 + std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(stuck->y, 104 + std::sqrt(2.0), 1e-9);
+    EXPECT_EQ(saw->x, 104) << "sawblades live in blocks";
+
+    CameraRoom b("box", 1472, 704);
+    b.cell("boxroom", 0, 0, 368, 176);
+    rt::Instance* inside = b.make("zombi", 100, 100);
+    rt::Instance* outside = b.make("zombi", 500, 100);
+    rt::Instance* free_saw = b.make("sawblade", 500, 100);
+    b.step();
+    EXPECT_TRUE(inside->alive());
+    EXPECT_FALSE(outside->alive());
+    EXPECT_TRUE(free_saw->alive());
+
+    CameraRoom early("box", 1472, 704, false);
+    rt::Instance* waiting = early.make("zombi", 500, 100);
+    early.step();
+    EXPECT_TRUE(waiting->alive()) << "only while the level is live";
+}
+
 TEST(Camera, GravityComesFromTheBoxCellAtTheViewCentreOnlyWhileTheViewIsNotWidened) {
     struct Case {
         double grav, dir, fps;
