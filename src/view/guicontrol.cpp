@@ -230,6 +230,21 @@ void guicontrol::wake_parked_blocks() {
 double guicontrol::cache_copy_left() const { return std::round(eng().view.x - grx + kCacheMarginX); }
 double guicontrol::cache_copy_top() const { return std::round(eng().view.y - gry + kCacheMarginY); }
 
+bool guicontrol::ground_cache_exists() const {
+    const rt::Renderer* r = renderer(eng());
+    return r ? r->surface_exists(grsurf) : !finalboss();
+}
+
+double guicontrol::ground_cache_width() const {
+    const rt::Renderer* r = renderer(eng());
+    return r ? r->surface_width(grsurf) : eng().view.w + 2 * kCacheMarginX;
+}
+
+double guicontrol::ground_cache_height() const {
+    const rt::Renderer* r = renderer(eng());
+    return r ? r->surface_height(grsurf) : eng().view.h + 2 * kCacheMarginY;
+}
+
 void guicontrol::ground_cache_pass() {
     rt::Engine& e = eng();
     rt::Renderer* r = renderer(e);

@@ -72,6 +72,12 @@ public:
     double cache_copy_left() const;
     double cache_copy_top() const;
 
+    // The ground cache as the parking pass checks it. Without a renderer (headless runs without
+    // pictures) a cache that fits the view counts as standing, so the checks act as in a drawn game.
+    bool ground_cache_exists() const;
+    double ground_cache_width() const;
+    double ground_cache_height() const;
+
     // The two lock texts show while these hold.
     bool width_locked() const;
     bool height_locked() const;

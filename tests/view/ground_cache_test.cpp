@@ -145,6 +145,11 @@ TEST(CameraSurfaces, LostSurfacesComeBackAtTheirSizesAndTheViewRendersIntoTheNew
     EXPECT_EQ(d.renderer.surface_height(cam->grsurf), 176 + 352);
     EXPECT_EQ(d.renderer.surface_width(cam->vpusurf), 73);
     EXPECT_EQ(cam->redrawground, 0) << "a lost cache is repainted at once";
+    EXPECT_TRUE(cam->ground_cache_exists());
+    EXPECT_EQ(cam->ground_cache_width(), 1080);
+    EXPECT_EQ(cam->ground_cache_height(), 528);
+    d.renderer.lose_all_surfaces();
+    EXPECT_FALSE(cam->ground_cache_exists()) << "the parking pass sees the loss";
 }
 
 TEST(CameraSurfaces, AnOwnedPowerUpShowsInTheRebuiltPictureAndOnePlayerHasNoSecondPicture) {
@@ -187,6 +192,7 @@ TEST(CameraSurfaces, TheFinalBossRoomHasNoGroundCacheAndTheBoxItsClockAndFont) {
     DrawnGame d;
     d.live("finalboss");
     EXPECT_EQ(d.cam()->grsurf, -1);
+    EXPECT_FALSE(d.cam()->ground_cache_exists());
     EXPECT_TRUE(d.renderer.surface_exists(d.cam()->vsurf));
 
     DrawnGame b;
