@@ -253,6 +253,50 @@ TEST(Camera, TheBoxClampsTheViewToTheCatsCellAndTheClockShakesAndRumbles) {
     }
 }
 
+TEST(Camera, InTheBoxCatsInSideBySideCellsWidenTheViewEvenWhenClose) {
+    CameraRoom r("box", 1472, 704);
+    r.cell("boxroom", 0, 176, 368, 176);
+    r.cell("boxroom", 368, 176, 368, 176);
+    r.cat("voltpug", 300, 250);
+    r.cat("roadkillcat", 420, 250);  // 120 apart, level
+    r.step();
+    EXPECT_EQ(r.view().w, 480);
+    EXPECT_EQ(r.view().h, 176);
+}
+
+TEST(Camera, InATallBoxRoomYFollowsTheCatWithinTheRoomAndInAOneCellRoomItStaysAtTheTop) {
+    struct Case {
+        double cell_h, cat_y, want_y;
+    };
+    const Case cases[] = {{352, 300, 188}, {352, 200, 176}, {352, 500, 352}, {176, 300, 176}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cell_h) + " " + std::to_string(c.cat_y));
+        CameraRoom r("box", 1472, 1056);
+        r.cell("boxroom", 0, 176, 368, c.cell_h);
+        r.cat("voltpug", 184, c.cat_y);
+        r.step();
+        EXPECT_EQ(r.view().y, c.want_y);
+    }
+}
+
+TEST(Camera, WithBothCatsDeadTheViewKeepsItsSizeAndFollowsTheCapsule) {
+    CameraRoom r("forest1", 4000, 352);
+    r.engine->view.w = 500;
+    r.engine->view.h = 250;
+    r.make("roadkillrespawn", 1500, 100);
+    r.step();
+    EXPECT_EQ(r.view().w, 500);
+    EXPECT_EQ(r.view().h, 250);
+    EXPECT_EQ(r.view().x, 1320);
+    rt::Instance* first = r.make("voltpugrespawn", 2500, 100);
+    r.step();
+    EXPECT_EQ(r.view().x, 2320) << "player 1's capsule first";
+    first->destroy();
+    r.engine->view.w = 720;
+    r.step();
+    EXPECT_EQ(r.view().x, 2320) << "not followed at full width";
+}
+
 TEST(Camera, TheVortexShakesTheViewUpAndLeftOnly) {
     CameraRoom r("forest1", 4000, 352);
     r.cat("voltpug", 200, 100);
