@@ -1,7 +1,7 @@
 // Cost of the camera's ground cache in the first forest level, drawn by the software renderer:
 // a repaint of every block into the cache (asked for every second frame during play) followed by
-// the copy, and
-// of the part under the view that every frame makes. Prints the time per pass.
+// the copy of the part under the view, and that copy alone, which every frame makes. Prints the
+// time per pass.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
