@@ -1,5 +1,6 @@
 #include "view/cats.hpp"
 
+#include "players/catbody.hpp"
 #include "run/by_name.hpp"
 
 namespace zw {
@@ -16,16 +17,14 @@ rt::Instance* first_of_own_kind(const rt::Engine& e, const char* name) {
 
 }  // namespace
 
-rt::Instance* cat_body(const rt::Engine& e, int player) {
-    return first_of_own_kind(e, player == 0 ? "voltpug" : "roadkillcat");
-}
+rt::Instance* cat_body(const rt::Engine& e, int player) { return first_of_own_kind(e, body_kind_of(player)); }
 
 rt::Instance* cat_capsule(const rt::Engine& e, int player) {
     return first_of_own_kind(e, player == 0 ? "voltpugrespawn" : "roadkillrespawn");
 }
 
 void set_cat_hp(rt::Instance& body, double hp) {
-    if (auto* c = dynamic_cast<CatBody*>(&body)) c->set_body_hp(hp);
+    if (auto* c = dynamic_cast<catbody*>(&body)) c->hp = hp;
 }
 
 }  // namespace zw

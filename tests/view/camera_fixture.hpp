@@ -1,7 +1,9 @@
 #pragma once
-// A play room built in code around the real camera object, with stand-ins of the kinds it reaches
-// by name (the cats, the run controller, room cells, the vortex, the entry box, a boss, parked
-// blocks) in a registry of their own, so they stand beside the game's kinds of the same names.
+// Play rooms built in code around the real camera object.
+// CameraRoom: stand-ins of the kinds the camera reaches by name (the run controller, room cells,
+// the vortex, the entry box, a boss, parked blocks, enemies) in a registry of their own, so they
+// stand beside the game's kinds of the same names and a test sees what the camera did to them.
+// CatCameraRoom: the game's own kinds with the real cats, the run controller's level emptied out.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,18 +16,13 @@
 #include "runtime/input/input.hpp"
 #include "runtime/input/input_script.hpp"
 #include "startup/globals.hpp"
-#include "view/cats.hpp"
+#include "../levels/level_fixture.hpp"
+#include "players/catbody.hpp"
+#include "run/by_name.hpp"
+#include "run/gamecontrol.hpp"
 #include "view/guicontrol.hpp"
 
 namespace cam_test {
-
-class t_cat : public rt::Instance, public zw::CatBody {
-public:
-    double hp = 2;
-    double body_hp() const override { return hp; }
-    void set_body_hp(double v) override { hp = v; }
-    void on_draw() override {}
-};
 
 class t_gamecontrol : public rt::Instance {
 public:
@@ -79,8 +76,6 @@ public:
     explicit CameraRoom(const std::string& room, int width = 4000, int height = 352, bool live = true) {
         add_kind<zw::guicontrol>(reg, "guicontrol");
         add_kind<t_gamecontrol>(reg, "gamecontrol");
-        add_kind<t_cat>(reg, "voltpug");
-        add_kind<t_cat>(reg, "roadkillcat");
         add_kind<t_cell>(reg, "boxroom");
         add_kind<t_cell>(reg, "hellroom");
         add_kind<t_dummy>(reg, "dummy");
@@ -114,7 +109,6 @@ public:
         }
         return i;
     }
-    t_cat* cat(const char* kind, double x, double y) { return static_cast<t_cat*>(make(kind, x, y, "cat")); }
     // A room cell of w x h pixels with its top-left corner at (x, y).
     t_cell* cell(const char* kind, double x, double y, double w, double h) {
         auto* c = static_cast<t_cell*>(make(kind, x, y, "tile"));
@@ -141,6 +135,61 @@ public:
     rt::Input input;
     std::unique_ptr<rt::Engine> engine;
     t_gamecontrol* gc = nullptr;
+    zw::guicontrol* cam = nullptr;
+};
+
+class CatCameraRoom {
+public:
+    explicit CatCameraRoom(const std::string& room, int width = 4000, int height = 352, bool live = true) {
+        rt::RoomDef def = rt_test::room(room, {rt::PlacedInstance{}});
+        def.instances[0].kind = "guicontrol";
+        def.width = width;
+        def.height = height;
+        engine = std::make_unique<rt::Engine>(rt_test::rooms({def}));
+        rt::Options opt;
+        opt.headless = true;
+        zw::game_setup().init(*engine, opt);
+        engine->sprites = &zw_test::stage_sprites();
+        engine->random.seed_with(3);
+        engine->globals.reset_all();
+        zw::glob().players = 2;
+        engine->start(0);
+        cam = engine->first<zw::guicontrol>();
+        // The run controller builds its room's level at once; the tests place what they need.
+        gc = engine->create<zw::gamecontrol>(8, 8);
+        for (rt::Instance* i : engine->snapshot())
+            if (i != cam && i != gc && i->kind()->name != "savecontroller") engine->destroy(*i);
+        gc->finished2 = live ? 1 : 0;
+        for (double& a : gc->alarm) a = -1;
+        for (double& a : cam->alarm) a = -1;
+        cam->x = cam->y = 0;
+        cam->grx = cam->gry = 0;
+    }
+    rt::Instance* make(const char* kind, double x, double y) {
+        rt::Instance* i = zw::create_named(*engine, kind, x, y);
+        EXPECT_NE(i, nullptr) << kind;
+        return i;
+    }
+    zw::catbody* cat(int player, double x, double y) {
+        if (player == 0) return engine->create<zw::voltpug>(x, y);
+        return engine->create<zw::roadkillcat>(x, y);
+    }
+    // A room cell of w x h pixels with its top-left corner at (x, y).
+    rt::Instance* cell(const char* kind, double x, double y, double w, double h) {
+        rt::Instance* c = make(kind, x, y);
+        c->image_xscale = w / 16;
+        c->image_yscale = h / 16;
+        engine->space().refresh(*c);
+        return c;
+    }
+    void step() { engine->perform(*cam, rt::Ev::end_step); }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) engine->run_frame();
+    }
+    const rt::View& view() const { return engine->view; }
+
+    std::unique_ptr<rt::Engine> engine;
+    zw::gamecontrol* gc = nullptr;
     zw::guicontrol* cam = nullptr;
 };
 

@@ -9,6 +9,7 @@
 namespace {
 
 using cam_test::CameraRoom;
+using cam_test::CatCameraRoom;
 
 struct Pos {
     double x, y;
@@ -19,7 +20,6 @@ struct ViewCase {
     const char* room;
     int width, height;
     Pos vp, rk;                      // kNone: that cat is absent
-    double boss_x;                   // x of `flappybird` in cityboss, < 0 for none
     double vx, vy, vw, vh;           // the view after one camera step
     bool width_locked, height_locked;
     Pos vp_after, rk_after;          // where the cats stand after the step
@@ -28,32 +28,32 @@ struct ViewCase {
 TEST(Camera, ScriptedCatPositionsGiveTheViewSizePositionAndLocks) {
     const ViewCase cases[] = {
         // forest1: x follows, y is never followed.
-        {"forest1", 4000, 352, {1000, 100}, kNone, -1, 820, 0, 360, 176, false, false, {1000, 100}, kNone},
+        {"forest1", 4000, 352, {1000, 100}, kNone, 820, 0, 360, 176, false, false, {1000, 100}, kNone},
         // 200 apart: the view widens to 560 and the left cat stands 180 from its left edge.
-        {"forest1", 4000, 352, {1000, 100}, {1200, 100}, -1, 820, 0, 560, 176, false, false, {1000, 100}, {1200, 100}},
-        {"forest1", 4000, 352, {1200, 100}, {1000, 100}, -1, 820, 0, 560, 176, false, false, {1200, 100}, {1000, 100}},
+        {"forest1", 4000, 352, {1000, 100}, {1200, 100}, 820, 0, 560, 176, false, false, {1000, 100}, {1200, 100}},
+        {"forest1", 4000, 352, {1200, 100}, {1000, 100}, 820, 0, 560, 176, false, false, {1200, 100}, {1000, 100}},
         // 600 apart: 720 wide, x no longer follows.
-        {"forest1", 4000, 352, {1000, 100}, {1600, 100}, -1, 0, 0, 720, 176, true, false, {1000, 100}, {1600, 100}},
+        {"forest1", 4000, 352, {1000, 100}, {1600, 100}, 0, 0, 720, 176, true, false, {1000, 100}, {1600, 100}},
         // 150 apart vertically: the view grows to 326 high; the right-hand rule picks player 1 on a tie.
-        {"forest1", 4000, 352, {1000, 100}, {1000, 250}, -1, 820, 0, 360, 326, false, false, {1000, 100}, {1000, 250}},
+        {"forest1", 4000, 352, {1000, 100}, {1000, 250}, 820, 0, 360, 326, false, false, {1000, 100}, {1000, 250}},
         // Near the room's end x stops at room width - 360.
-        {"forest1", 4000, 352, {3950, 100}, kNone, -1, 3640, 0, 360, 176, false, false, {3950, 100}, kNone},
+        {"forest1", 4000, 352, {3950, 100}, kNone, 3640, 0, 360, 176, false, false, {3950, 100}, kNone},
         // sewers1: one row of 176 at a time; height grows only for cats in different rows.
-        {"sewers1", 2000, 704, {500, 200}, {500, 300}, -1, 320, 176, 360, 176, false, false, {500, 200}, {500, 300}},
-        {"sewers1", 2000, 704, {500, 150}, {500, 250}, -1, 320, 0, 360, 276, false, false, {500, 150}, {500, 250}},
-        {"sewers1", 2000, 704, {500, 400}, kNone, -1, 320, 176, 360, 176, false, false, {500, 400}, kNone},
+        {"sewers1", 2000, 704, {500, 200}, {500, 300}, 320, 176, 360, 176, false, false, {500, 200}, {500, 300}},
+        {"sewers1", 2000, 704, {500, 150}, {500, 250}, 320, 0, 360, 276, false, false, {500, 150}, {500, 250}},
+        {"sewers1", 2000, 704, {500, 400}, kNone, 320, 176, 360, 176, false, false, {500, 400}, kNone},
         // cityboss: the view is held at the bird, 360 x 176, and the cats are pushed back into it.
-        {"cityboss", 1440, 176, {900, 100}, kNone, 1000, 752, 0, 360, 176, false, false, {900, 100}, kNone},
-        {"cityboss", 1440, 176, {100, 100}, {1400, 100}, 1000, 752, 0, 360, 176, false, false, {760, 100}, {1104, 100}},
-        {"cityboss", 1440, 176, {1000, 170}, kNone, -1, 0, 0, 360, 176, false, false, {352, 170}, kNone},
+        // cityboss: the view is not followed and stays 360 x 176; the cats are pushed back into it.
+        {"cityboss", 1440, 176, {300, 100}, kNone, 0, 0, 360, 176, false, false, {300, 100}, kNone},
+        {"cityboss", 1440, 176, {100, 100}, {1400, 100}, 0, 0, 360, 176, false, false, {100, 100}, {352, 100}},
+        {"cityboss", 1440, 176, {1000, 175}, {200, 175}, 0, 0, 360, 176, false, false, {352, 175}, {200, 175}},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(std::string(c.room) + " vp " + std::to_string(c.vp.x) + "," + std::to_string(c.vp.y) + " rk " +
                      std::to_string(c.rk.x) + "," + std::to_string(c.rk.y));
-        CameraRoom r(c.room, c.width, c.height);
-        cam_test::t_cat* vp = c.vp.x >= 0 ? r.cat("voltpug", c.vp.x, c.vp.y) : nullptr;
-        cam_test::t_cat* rk = c.rk.x >= 0 ? r.cat("roadkillcat", c.rk.x, c.rk.y) : nullptr;
-        if (c.boss_x >= 0) r.make("flappybird", c.boss_x, 50);
+        CatCameraRoom r(c.room, c.width, c.height);
+        zw::catbody* vp = c.vp.x >= 0 ? r.cat(0, c.vp.x, c.vp.y) : nullptr;
+        zw::catbody* rk = c.rk.x >= 0 ? r.cat(1, c.rk.x, c.rk.y) : nullptr;
         r.step();
         EXPECT_EQ(r.view().x, c.vx);
         EXPECT_EQ(r.view().y, c.vy);
@@ -73,9 +73,9 @@ TEST(Camera, ScriptedCatPositionsGiveTheViewSizePositionAndLocks) {
 }
 
 TEST(Camera, AtFullWidthBothCatsAreHeldInsideTheView) {
-    CameraRoom r("forest1", 4000, 352);
-    auto* vp = r.cat("voltpug", 1000, 100);
-    auto* rk = r.cat("roadkillcat", 1600, 100);
+    CatCameraRoom r("forest1", 4000, 352);
+    auto* vp = r.cat(0, 1000, 100);
+    auto* rk = r.cat(1, 1600, 100);
     r.step();
     ASSERT_EQ(r.view().w, 720);
     r.step();  // the lock works on the view of the frame before
@@ -84,55 +84,58 @@ TEST(Camera, AtFullWidthBothCatsAreHeldInsideTheView) {
 }
 
 TEST(Camera, BeforeTheLevelIsLiveTheViewKeepsItsSizeAndIsNotFollowed) {
-    CameraRoom r("forest1", 4000, 352, false);
-    r.cat("voltpug", 1000, 100);
-    r.cat("roadkillcat", 1300, 100);
+    CatCameraRoom r("forest1", 4000, 352, false);
+    r.cat(0, 1000, 100);
+    r.cat(1, 1300, 100);
     r.cam->x = 50;
     r.step();
     EXPECT_EQ(r.view().x, 50);
     EXPECT_EQ(r.view().w, 360);
     EXPECT_EQ(r.cam->rdo, 0);
-    EXPECT_EQ(r.gc->wakeups, 0);
+    EXPECT_EQ(r.cam->alarm[0], -1) << "no refresh is asked for";
 }
 
 TEST(Camera, ACatBelowTheRoomDiesInTheSameFrameAndOneBeyondTheSidesIsPutBack) {
-    CameraRoom r("forest1", 4000, 352);
-    auto* vp = r.cat("voltpug", -5, 100);
-    auto* rk = r.cat("roadkillcat", 4010, 353);
+    CatCameraRoom r("forest1", 4000, 352);
+    auto* vp = r.cat(0, -5, 100);
+    const int rk = r.cat(1, 4010, 353)->id();
     r.run(1);
-    EXPECT_EQ(rk->hp, -1);
+    // The camera's end step comes first: the cat's own end step finds it dead and turns it into
+    // its death kind in that frame.
+    ASSERT_NE(r.engine->find(rk), nullptr);
+    EXPECT_EQ(r.engine->find(rk)->kind()->name, "roadkillcatdie");
+    EXPECT_EQ(r.engine->find(rk)->x, 4000 - 16);
+    EXPECT_EQ(vp->kind()->name, "voltpug");
     EXPECT_EQ(vp->hp, 2);
     EXPECT_EQ(vp->x, 8);
-    EXPECT_EQ(rk->x, 4000 - 16);
 }
 
 TEST(Camera, TheEntryBoxIsFollowedAtItsCreationHeight) {
-    CameraRoom r("forest1", 4000, 352);
-    r.cat("voltpug", 2000, 100);
-    rt::Instance* box = r.make("boxintro", 900, 120);
-    box->y = 104;
+    CatCameraRoom r("forest1", 4000, 352);
+    r.cat(0, 2000, 100);
+    r.make("boxintro", 900, 120);  // it rises 16 px as it is made
     r.step();
     EXPECT_EQ(r.view().x, 720);
     EXPECT_EQ(r.view().y, 128);
 }
 
 TEST(Camera, TheHigherCatExactlyAtTheCameraHeightFlipsUpAndStraightBack) {
-    CameraRoom r("sewers1", 2000, 704);
+    CatCameraRoom r("sewers1", 2000, 704);
     r.cam->y = 176;
     r.cam->grx = 320 - 360;  // the cache fits: no drift
     r.cam->gry = 176 - 176;
-    r.cat("voltpug", 500, 176);
+    r.cat(0, 500, 176);
     r.step();
     EXPECT_EQ(r.view().y, 176);
     EXPECT_EQ(r.cam->rdo, 1) << "the jump asks for a refresh";
 }
 
 TEST(Camera, InHell2BothCatsInOneCellKeepThePreviousWidth) {
-    CameraRoom r("hell2", 2160, 704);
+    CatCameraRoom r("hell2", 2160, 704);
     r.cell("hellroom", 360, 0, 360, 352);
     r.cell("hellroom", 720, 0, 360, 352);
-    auto* vp = r.cat("voltpug", 400, 100);
-    auto* rk = r.cat("roadkillcat", 800, 100);  // different cells: the view widens
+    auto* vp = r.cat(0, 400, 100);
+    auto* rk = r.cat(1, 800, 100);  // different cells: the view widens
     r.step();
     EXPECT_EQ(r.view().w, 720);
     rk->x = 650;  // now both in the cell at 360, 250 apart
@@ -146,7 +149,6 @@ TEST(Camera, InHell2BothCatsInOneCellKeepThePreviousWidth) {
 
 TEST(Camera, TheRefreshIsAskedOncePerRedrawUnlessBackspaceIsPressed) {
     CameraRoom r("forest1", 4000, 352);
-    r.cat("voltpug", 1000, 100);
     r.gc->alarm[2] = 8;
     r.step();  // the cache was made for (0, 0): the view has drifted
     EXPECT_EQ(r.cam->rdo, 1);
@@ -167,7 +169,6 @@ TEST(Camera, TheRefreshIsAskedOncePerRedrawUnlessBackspaceIsPressed) {
 
 TEST(Camera, BackspaceAsksForARefreshEvenWhileOneIsPending) {
     CameraRoom r("forest1", 4000, 352);
-    r.cat("voltpug", 1000, 100);
     r.run(1);
     ASSERT_EQ(r.cam->rdo, 1);
     const int wakeups = r.gc->wakeups;
@@ -237,9 +238,9 @@ TEST(Camera, GravityComesFromTheBoxCellAtTheViewCentreOnlyWhileTheViewIsNotWiden
 }
 
 TEST(Camera, TheBoxClampsTheViewToTheCatsCellAndTheClockShakesAndRumbles) {
-    CameraRoom r("box", 1472, 704);
+    CatCameraRoom r("box", 1472, 704);
     r.cell("boxroom", 368, 176, 368, 176);
-    r.cat("voltpug", 500, 250);
+    r.cat(0, 500, 250);
     r.cam->timelimit = 9999;
     r.step();
     EXPECT_EQ(r.view().x, 368 - 6);  // a one-cell room leaves 8 px of play
@@ -254,11 +255,11 @@ TEST(Camera, TheBoxClampsTheViewToTheCatsCellAndTheClockShakesAndRumbles) {
 }
 
 TEST(Camera, InTheBoxCatsInSideBySideCellsWidenTheViewEvenWhenClose) {
-    CameraRoom r("box", 1472, 704);
+    CatCameraRoom r("box", 1472, 704);
     r.cell("boxroom", 0, 176, 368, 176);
     r.cell("boxroom", 368, 176, 368, 176);
-    r.cat("voltpug", 300, 250);
-    r.cat("roadkillcat", 420, 250);  // 120 apart, level
+    r.cat(0, 300, 250);
+    r.cat(1, 420, 250);  // 120 apart, level
     r.step();
     EXPECT_EQ(r.view().w, 480);
     EXPECT_EQ(r.view().h, 176);
@@ -271,9 +272,9 @@ TEST(Camera, InATallBoxRoomYFollowsTheCatWithinTheRoomAndInAOneCellRoomItStaysAt
     const Case cases[] = {{352, 300, 188}, {352, 200, 176}, {352, 500, 352}, {176, 300, 176}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cell_h) + " " + std::to_string(c.cat_y));
-        CameraRoom r("box", 1472, 1056);
+        CatCameraRoom r("box", 1472, 1056);
         r.cell("boxroom", 0, 176, 368, c.cell_h);
-        r.cat("voltpug", 184, c.cat_y);
+        r.cat(0, 184, c.cat_y);
         r.step();
         EXPECT_EQ(r.view().y, c.want_y);
     }
@@ -298,8 +299,8 @@ TEST(Camera, WithBothCatsDeadTheViewKeepsItsSizeAndFollowsTheCapsule) {
 }
 
 TEST(Camera, TheVortexShakesTheViewUpAndLeftOnly) {
-    CameraRoom r("forest1", 4000, 352);
-    r.cat("voltpug", 200, 100);
+    CatCameraRoom r("forest1", 4000, 352);
+    r.cat(0, 200, 100);
     r.make("vortex", 0, 0);
     bool moved = false;
     for (int i = 0; i < 40; ++i) {
@@ -320,6 +321,32 @@ TEST(Camera, UsedUpLoadedAmmoSlotBecomesDefault) {
     r.step();
     EXPECT_EQ(zw::glob().p[0].amo.get(1).text(), "default");
     EXPECT_EQ(zw::glob().p[1].amo.get(1).text(), "default");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Camera, ABossRoomHoldsTheViewAtTheBossAndAtTheNormalSize) {
+    struct Case {
+        const char* room;
+        const char* boss;
+        double boss_x, want_x;
+    };
+    const Case cases[] = {{"cityboss", "flappybird", 1000, 752}, {"cityboss", nullptr, 0, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.room) + (c.boss ? " with its boss" : " without"));
+        cam_test::CameraRoom r(c.room, 1440, 176);
+        if (c.boss) r.make(c.boss, c.boss_x, 50);
+        r.cam->x = 40;
+        r.engine->view.w = 720;
+        r.engine->view.h = 352;
+        r.make("vortex", 0, 0);  // its shake needs a cat; none here
+        r.step();
+        EXPECT_EQ(r.view().x, c.want_x);
+        EXPECT_EQ(r.view().w, 360);
+        EXPECT_EQ(r.view().h, 176);
+    }
 }
 
 }  // namespace
