@@ -4,11 +4,13 @@
 // release of everything at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "game_fixture.hpp"
 #include "levels/terrain/block.hpp"
+#include "players/catbody.hpp"
 #include "run/by_name.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
@@ -103,20 +105,30 @@ TEST(GroundCache, TheViewShowsTheTerrainUnderItWhileTheCameraFollowsAndTheCacheL
     EXPECT_GT(compared, 1000);
 }
 
-TEST(HeadlessForest, ScreenshotsShowTheViewFollowingAScriptedStandIn) {
+TEST(HeadlessForest, ScreenshotsShowTheViewFollowingAScriptedCat) {
     DrawnGame d;
     d.live("forest1");
-    rt::Instance* entry = zw::instances_named(d.e(), "boxintro").at(0);
+    rt::Engine& e = d.e();
+    // The cat is dropped in where the entry box stands; here it is placed there and then moved
+    // along the level by the script, a frame at a time.
+    rt::Instance* entry = zw::instances_named(e, "boxintro").at(0);
+    const double start = entry->x;
+    entry->destroy();
+    zw::voltpug* cat = e.create<zw::voltpug>(start, 40);
     const std::string dir = ::testing::TempDir() + "/zwomp_camera";
     std::filesystem::create_directories(dir);
-    rt::Image before = d.renderer.screen();
+    d.game.run(1);
+    const rt::Image before = d.renderer.screen();
     ASSERT_TRUE(rt::write_png(before, dir + "/forest1_start.png"));
-    const double x0 = d.e().view.x;
     for (int f = 0; f < 30; ++f) {
-        entry->x += 12;
+        cat->x = start + 12 * (f + 1);
+        cat->y = 40;
+        cat->set_vspeed(0);
         d.game.run(1);
+        ASSERT_EQ(cat->kind()->name, "voltpug");
+        EXPECT_EQ(e.view.x, std::max(cat->x - 180, zw::instances_named(e, "vortex").at(0)->x)) << f;
     }
-    EXPECT_EQ(d.e().view.x, x0 + 360);
+    EXPECT_EQ(e.view.x, start + 360 - 180);
     const rt::Image& after = d.renderer.screen();
     ASSERT_TRUE(rt::write_png(after, dir + "/forest1_followed.png"));
     int lit = 0, changed = 0;
