@@ -198,8 +198,13 @@ void bring_back_blocks(rt::Engine& e) {
 }
 
 void bring_back_blocks_inside(rt::Engine& e, double left, double top, double right, double bottom) {
-    for (rt::Instance* ph : e.instances_of(rt::kind_of<dummy>()))
-        if (ph->alive() && stands_for_block(*ph) && left < ph->x && ph->x < right && top < ph->y && ph->y < bottom)
+    // The kinds as this engine knows them, so that rooms built on a registry of their own agree.
+    const rt::Kind* placeholder = e.kinds().find("dummy");
+    const rt::Kind* terrain = e.kinds().find("block");
+    if (!placeholder || !terrain) return;
+    for (rt::Instance* ph : e.instances_of(placeholder))
+        if (ph->alive() && ph->original == terrain->number && left < ph->x && ph->x < right && top < ph->y &&
+            ph->y < bottom)
             bring_back(e, *ph);
 }
 

@@ -23,5 +23,7 @@ const rt::SpriteBank* sprite_bank(const rt::Engine& engine);
 int store_font(const std::string& name, rt::Font font);
 // The font of an id held in a font global; nullptr for -1 or an unknown id.
 const rt::Font* font(double id);
+// Deletes a font built where it is used; its id then names no font until the name is built again.
+void drop_font(double id);
 
 }  // namespace zw

@@ -1,58 +1,347 @@
+// The camera object's set-up, its surfaces, the ground cache, the redraw alarm and the upgrade
+// pictures. The camera step itself is in guicontrol_camera.cpp.
 #include "view/guicontrol.hpp"
 
-#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "levels/stage.hpp"
 #include "levels/terrain/block.hpp"
+#include "run/by_name.hpp"
 #include "run/gamecontrol_parking.hpp"
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/mathx.hpp"
+#include "runtime/gfx/frame_drawing.hpp"
+#include "startup/drawing.hpp"
+#include "startup/globals.hpp"
 
 namespace zw {
 
+const std::array<WheelSlots, 2> kWheelHome = {{
+    {-14, 96, 14, 96, 54, 90, 68, 84, 68, 84, 96, -14, 96, 14, 90, 54, 84, 68, 84, 68},
+    {-14, 256, 14, 256, 54, 262, 68, 268, 68, 268, 96, 366, 96, 338, 90, 298, 84, 284, 84, 284},
+}};
+
+namespace {
+
+constexpr int kUpgradeSmall = 73, kUpgradeBig = 118;
+constexpr int kClockW = 227, kClockH = 56;
+constexpr int kLayerW = 720, kLayerH = 352;
+// The cache reaches this far beyond the view on each side.
+constexpr double kCacheMarginX = 360, kCacheMarginY = 176;
+
+// The power-up of each overlay frame, from frame 1 on.
+constexpr const char* kUpgradeFrames[] = {
+    "anchor",     "helmet",       "bread",       "pot",       "pill",        "poptart",
+    "binoculars", "cocaine",      "fireflower",  "firehat",   "fireice",     "firefire",
+    "counter",    "rustysyringe", "lighter",     "mdma",      "chillpill",   "antiantiemetic",
+    "clocknecklace", "transfusion", "battery",   "coil",      "pkamp",       "magnet",
+    "coupon",     "shield",       "muscledrink", "kittensatellite", "whistle", "chewedwire",
+    "helpinghand", "fork",        "orbitalmrl",  "flashlight", "boot",       "match",
+};
+static_assert(std::size(kUpgradeFrames) == 36);
+
+double owned(const PlayerGlobals& p, std::string_view item) {
+#define ZW_OWNED(a) if (item == #a) return p.a;
+    ZW_ITEM_FLAGS(ZW_OWNED)
+#undef ZW_OWNED
+    return 0;
+}
+
+bool level_live(const rt::Engine& e) {
+    rt::Instance* gc = first_named(e, "gamecontrol");
+    return gc && real_field(*gc, "finished2").value_or(0) == 1;
+}
+
+void free_surface(rt::Renderer* r, int& s) {
+    if (r && r->surface_exists(s)) r->surface_free(s);
+    s = -1;
+}
+
+int make_cleared(rt::Renderer* r, double w, double h) {
+    if (!r) return -1;
+    const int s = r->surface_create(static_cast<int>(w), static_cast<int>(h));
+    if (s >= 0 && r->surface_set_target(s)) {
+        r->clear(rt::kBlack, 0);
+        r->surface_reset_target();
+    }
+    return s;
+}
+
+void drop_sprite(rt::Engine& e, int& sprite) {
+    if (e.bank && sprite >= 0) e.bank->remove(sprite);
+    sprite = -1;
+}
+
+}  // namespace
+
+bool guicontrol::finalboss() const { return room_ == "finalboss"; }
+
+// ---------------------------------------------------------------- set-up
+
 void guicontrol::on_create() {
+    rt::Engine& e = eng();
+    rt::Renderer* r = renderer(e);
+    GameGlobals& g = glob();
+    room_ = e.room_name();
+
     rdo = 0;
     redrawground = 0;
-    depth = -1e6;  // drawn after everything else in the world
-    const std::string& room = eng().room_name();
-    if (room == "finalboss") {
+
+    if (room_ == "box") {
+        alarm[kBoxClock] = 300;
+        tlsurf = make_cleared(r, kClockW, kClockH);
+        if (e.audio) {
+            const int quake = e.audio->bank().find("earthquake");
+            if (quake >= 0) iquake = e.audio->play(quake, 88, true);
+            if (iquake) e.audio->set_gain(iquake, 0, 0);
+        }
+        g.nofont = -1;
+        if (const rt::SpriteBank* bank = sprite_bank(e)) {
+            const std::vector<rt::Image>* strip = bank->frames(bank->find("nofontglyphs"));
+            if (strip && !strip->empty())
+                g.nofont = store_font("nofont", rt::Font::from_strip(*strip, "0123456789:.", 1, true));
+        }
+        timelimit = 9999;
+        tli = tlii = tliii = msi = msii = msiii = topms = 0;
+        g.murstri = g.murstrii = g.murstriii = g.timlimi = g.timlimii = g.timlimiii = "";
+        iom = iiom = iiiom = "";
+        map.assign(kMapColumns, std::vector<double>(kMapRows, 0));
+        mapbeen.assign(kMapColumns, std::vector<double>(kMapRows, 0));
+        mloy = 33;
+        mhiy = 0;
+        mlox = 16;
+        mhix = 0;
+    }
+
+    if (finalboss()) {
         tran = 1;
         fadetowhite = -1;
+    } else {
+        tran = 0.15;
+        fadetowhite = 0;
     }
-    y = (room == "hell1" || room == "hell2") ? 352 : 0;
-    grx = eng().view.x;
-    gry = eng().view.y;
-    alarm[0] = 1;
+    y = (room_ == "hell1" || room_ == "hell2") ? 352 : 0;
+
+    // Positional sounds: the mixer has one falloff model, the inverse-distance curve, so there is
+    // nothing to choose here.
+
+    make_view_surface();
+    bsurf = make_cleared(r, kLayerW, kLayerH);
+    gsurf = make_cleared(r, e.view.w / 1.75, e.view.port_h * 2.0);
+
+    // Empty placeholder pictures; the surfaces go again at once so that the first GUI draw
+    // builds the real pictures.
+    vpusurf = make_cleared(r, kUpgradeSmall, kUpgradeSmall);
+    if (r && e.bank) vpuspr = r->sprite_from_surface(*e.bank, vpusurf, 0, 0, kUpgradeSmall, kUpgradeSmall, 0, 0, "vpuspr");
+    free_surface(r, vpusurf);
+    if (g.players == 2) {
+        rkusurf = make_cleared(r, kUpgradeSmall, kUpgradeSmall);
+        if (r && e.bank) rkuspr = r->sprite_from_surface(*e.bank, rkusurf, 0, 0, kUpgradeSmall, kUpgradeSmall, 0, 0, "rkuspr");
+        free_surface(r, rkusurf);
+    }
+
+    upx = 0;
+    upy = -8;
+    shake = 0;
+    shakedir = 1;
+    slots = kWheelHome;
+
+    if (!finalboss()) grsurf = make_cleared(r, 1086, 528);
+
+    grx = e.view.x;
+    gry = e.view.y;
+    alarm[kRedraw] = 1;
+
     // An alarm that is not running reads -1: a run controller made first so gets its parking pass
     // three frames later.
-    if (rt::Instance* gc = first_named(eng(), "gamecontrol")) gc->alarm[2] += 4;
+    if (rt::Instance* gc = first_named(e, "gamecontrol")) gc->alarm[2] += 4;
 }
+
+void guicontrol::make_view_surface() {
+    const rt::View& v = eng().view;
+    vsurf = make_cleared(renderer(eng()), v.w, v.h);
+    attach_view_surface();
+}
+
+void guicontrol::attach_view_surface() {
+    if (auto* fd = dynamic_cast<rt::RendererFrameDrawing*>(eng().drawing)) fd->set_view_surface(vsurf);
+}
+
+// ---------------------------------------------------------------- clean-up
+
+void guicontrol::on_destroy() { release(); }
+
+void guicontrol::on_room_end() { release(); }
+
+void guicontrol::release() {
+    rt::Engine& e = eng();
+    rt::Renderer* r = renderer(e);
+    if (auto* fd = dynamic_cast<rt::RendererFrameDrawing*>(e.drawing); fd && fd->view_surface() == vsurf && vsurf >= 0)
+        fd->set_view_surface(-1);
+    for (int* s : {&vsurf, &bsurf, &gsurf, &vpusurf, &rkusurf, &grsurf}) free_surface(r, *s);
+    drop_sprite(e, vpuspr);
+    drop_sprite(e, rkuspr);
+    if (room_ == "box") {
+        GameGlobals& g = glob();
+        if (g.nofont >= 0) drop_font(g.nofont);
+        g.nofont = -1;
+        free_surface(r, tlsurf);
+        // A looping quake left behind would rumble on through the game-over screen.
+        if (iquake && e.audio) e.audio->stop(iquake);
+        iquake = 0;
+    }
+}
+
+// ---------------------------------------------------------------- the redraw alarm
 
 void guicontrol::on_alarm(int n) {
-    if (n != 0) return;
+    if (n != kRedraw) return;
+    rt::Engine& e = eng();
     rdo = 0;
-    if (eng().room_name() == "finalboss") return;
+    if (finalboss()) return;
+    if (rt::Instance* vx = first_named(e, "vortex")) {
+        const bool from_above = room_ == "hell1" || room_ == "hell2" || room_ == "box";
+        if ((!from_above && vx->x > e.view.x - 32) || (from_above && vx->y > e.view.y - 32)) alarm[kRedraw] = 5;
+    }
     redrawground = 1;
-    // Parked terrain near the view comes back for the repaint; the hell rooms' flip screens need
-    // only their own screen's sides.
-    const rt::View& v = eng().view;
-    const std::string& room = eng().room_name();
-    const double side = room == "hell1" || room == "hell2" ? 16 : 360;
-    const double ends = room == "hell1" ? 16 : 176;
-    bring_back_blocks_inside(eng(), v.x - side, v.y - ends, v.x + v.w + side, v.y + v.h + ends);
-    grx = eng().view.x;
-    gry = eng().view.y;
+    wake_parked_blocks();
+    grx = e.view.x;
+    gry = e.view.y;
 }
 
-void guicontrol::on_end_step() {
-    rt::View& v = eng().view;
-    v.x = rt::clamp(x, 0, std::max(0.0, eng().room_width - v.w));
-    v.y = rt::clamp(y, 0, std::max(0.0, eng().room_height - v.h));
+// Parked terrain near the view comes back for the repaint; the hell rooms' flip screens need only
+// their own screen's sides.
+void guicontrol::wake_parked_blocks() {
+    rt::Engine& e = eng();
+    double mx = 360, my = 176;
+    if (room_ == "hell1") mx = my = 16;
+    else if (room_ == "hell2") mx = 16;
+    const rt::View& v = e.view;
+    bring_back_blocks_inside(e, v.x - mx, v.y - my, v.x + v.w + mx, v.y + v.h + my);
 }
 
-// Terrain covers whatever overlaps it, so it is painted last, over the world.
-void guicontrol::on_draw() {
-    if (eng().draw_sink) draw_blocks(eng(), *eng().draw_sink, 0, 0);
+// ---------------------------------------------------------------- the ground cache
+
+double guicontrol::cache_copy_left() const { return std::round(eng().view.x - grx + kCacheMarginX); }
+double guicontrol::cache_copy_top() const { return std::round(eng().view.y - gry + kCacheMarginY); }
+
+bool guicontrol::ground_cache_exists() const {
+    const rt::Renderer* r = renderer(eng());
+    return r ? r->surface_exists(grsurf) : !finalboss();
 }
+
+double guicontrol::ground_cache_width() const {
+    const rt::Renderer* r = renderer(eng());
+    return r ? r->surface_width(grsurf) : eng().view.w + 2 * kCacheMarginX;
+}
+
+double guicontrol::ground_cache_height() const {
+    const rt::Renderer* r = renderer(eng());
+    return r ? r->surface_height(grsurf) : eng().view.h + 2 * kCacheMarginY;
+}
+
+void guicontrol::ground_cache_pass() {
+    rt::Engine& e = eng();
+    rt::Renderer* r = renderer(e);
+    if (finalboss() || !any_named(e, "block")) return;
+    const rt::View& v = e.view;
+    if (r) r->shader_set("passthrough");
+    if (!any_named(e, "pause")) {
+        const bool lost = !(r && r->surface_exists(grsurf));
+        if (lost || redrawground == 1) {
+            if (lost) grsurf = make_cleared(r, v.w + 2 * kCacheMarginX, v.h + 2 * kCacheMarginY);
+            if (r && r->surface_set_target(grsurf)) {
+                r->clear(rt::kBlack, 0);
+                draw_blocks(e, *r, v.x - kCacheMarginX, v.y - kCacheMarginY);
+                r->surface_reset_target();
+            }
+            grx = v.x;
+            gry = v.y;
+            redrawground = 0;
+        }
+    }
+    if (r && r->surface_exists(grsurf) && r->surface_set_target(vsurf)) {
+        r->draw_surface_part_ext(grsurf, cache_copy_left(), cache_copy_top(), v.w, v.h, 0, 0, 360 / v.w, 176 / v.h,
+                                 rt::kWhite, 1);
+        r->surface_reset_target();
+    }
+    if (r) r->shader_reset();
+}
+
+// ---------------------------------------------------------------- upgrade pictures
+
+void guicontrol::draw_upgrades(int player) {
+    if (player != 1 && player != 2) return;
+    rt::Engine& e = eng();
+    rt::Renderer* r = renderer(e);
+    if (!r) return;
+    const int surface = player == 1 ? vpusurf : rkusurf;
+    if (!r->surface_set_target(surface)) return;
+    r->clear(rt::kBlack, 0);
+    const int sprite = sprite_id(e, player == 1 ? "zappowerups" : "roadkillpowerups");
+    const PlayerGlobals& p = glob().p[static_cast<std::size_t>(player - 1)];
+    if (sprite >= 0)
+        for (int f = 1; f <= 36; ++f)
+            if (owned(p, kUpgradeFrames[f - 1]) != 0) r->draw_sprite_ext(sprite, f, 0, 0, 1, 1, 0, rt::kWhite, 1);
+    r->surface_reset_target();
+}
+
+void guicontrol::build_upgrade_picture(int player) {
+    rt::Engine& e = eng();
+    rt::Renderer* r = renderer(e);
+    if (!r || e.fps_real < 15) return;
+    int& surface = player == 1 ? vpusurf : rkusurf;
+    int& sprite = player == 1 ? vpuspr : rkuspr;
+    if (r->surface_exists(surface)) return;
+    surface = make_cleared(r, kUpgradeBig, kUpgradeBig);
+    draw_upgrades(player);
+    drop_sprite(e, sprite);
+    if (e.bank)
+        sprite = r->sprite_from_surface(*e.bank, surface, 0, 0, kUpgradeBig, kUpgradeBig, 0, 0,
+                                        player == 1 ? "vpuspr" : "rkuspr");
+    r->surface_resize(surface, kUpgradeSmall, kUpgradeSmall);  // cleared as it shrinks
+}
+
+// ---------------------------------------------------------------- the GUI draw
+
+void guicontrol::on_draw_gui() {
+    rt::Engine& e = eng();
+    rt::Renderer* r = renderer(e);
+    if (!level_live(e)) return;
+    if (r && !r->surface_exists(bsurf)) bsurf = make_cleared(r, kLayerW, kLayerH);
+    if (r && !r->surface_exists(vsurf)) make_view_surface();
+    attach_view_surface();
+    ground_cache_pass();
+    compose_world();
+    if (r && !r->surface_exists(gsurf)) gsurf = make_cleared(r, e.view.w / 1.75, e.view.port_h * 2.0);
+    build_upgrade_picture(1);
+    if (glob().players == 2) build_upgrade_picture(2);
+}
+
+// The view surface drawn into its band of the calibrated 360 x 176 layout, at rest. The filters,
+// the streak's zoom and turn, the HUD and the overlays of the full screen composition go around it.
+void guicontrol::compose_world() {
+    rt::Engine& e = eng();
+    rt::Renderer* r = renderer(e);
+    if (!r || !r->surface_exists(vsurf)) return;
+    const GameGlobals& g = glob();
+    const rt::Image& screen = r->screen();
+    const double unit_x = screen.width / 360.0, unit_y = screen.height / 176.0;
+    const rt::GuiLayer caller = r->gui_layer();
+    r->end_gui();
+    r->clear(rt::kBlack);
+    r->set_gui_layer(rt::calibrated_gui(screen.width, screen.height, 360, 176, g.screenxs, g.screenys,
+                                        g.screenx * unit_x, g.screeny * unit_y));
+    r->begin_gui();
+    r->draw_surface_stretched_ext(vsurf, 0, 32, 360, 112, rt::kWhite, 1);
+    r->end_gui();
+    r->set_gui_layer(caller);
+    r->begin_gui();
+}
+
+// ---------------------------------------------------------------- state dumps
 
 void guicontrol::fields(rt::FieldSink& f) const {
     f.add("rdo", rdo);
@@ -61,13 +350,43 @@ void guicontrol::fields(rt::FieldSink& f) const {
     f.add("fadetowhite", fadetowhite);
     f.add("grx", grx);
     f.add("gry", gry);
-    if (eng().room_name() == "box") f.add("timelimit", timelimit);
+    f.add("upx", upx);
+    f.add("upy", upy);
+    f.add("shake", shake);
+    f.add("shakedir", shakedir);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const WheelSlots& w = slots[i];
+        const std::string sfx = i == 0 ? "" : "2";
+        const std::pair<const char*, double> named[] = {
+            {"xwvi", w.xwvi},   {"ywvi", w.ywvi},   {"xwi", w.xwi},     {"ywi", w.ywi},     {"xwii", w.xwii},
+            {"ywii", w.ywii},   {"xwiii", w.xwiii}, {"ywiii", w.ywiii}, {"xwiv", w.xwiv},   {"ywiv", w.ywiv},
+            {"xaxiv", w.xaxiv}, {"yaxiv", w.yaxiv}, {"xai", w.xai},     {"yai", w.yai},     {"xaii", w.xaii},
+            {"yaii", w.yaii},   {"xaiii", w.xaiii}, {"yaiii", w.yaiii}, {"xaiv", w.xaiv},   {"yaiv", w.yaiv}};
+        for (const auto& [name, v] : named) f.add((name + sfx).c_str(), v);
+    }
+    if (room_ == "box") {
+        f.add("timelimit", timelimit);
+        f.add("tli", tli);
+        f.add("tlii", tlii);
+        f.add("tliii", tliii);
+        f.add("msi", msi);
+        f.add("msii", msii);
+        f.add("msiii", msiii);
+        f.add("topms", topms);
+        f.add("iom", iom);
+        f.add("iiom", iiom);
+        f.add("iiiom", iiiom);
+        f.add("mloy", mloy);
+        f.add("mhiy", mhiy);
+        f.add("mlox", mlox);
+        f.add("mhix", mhix);
+    }
 }
 
 RT_KIND(guicontrol, rt::Instance);
 
 void request_ground_redraw(rt::Engine& e) {
-    if (auto* g = e.first<guicontrol>()) g->alarm[0] = 1;
+    if (auto* g = e.first<guicontrol>()) g->alarm[guicontrol::kRedraw] = 1;
 }
 
 }  // namespace zw

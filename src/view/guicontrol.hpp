@@ -1,31 +1,97 @@
 #pragma once
-// The camera object. Its position is the camera's top-left corner; its alarm 0 asks for the ground
-// cache to be repainted. Only the state that the stage objects and generators touch is here, with
-// a plain camera (the view put on its position) and the ground painted straight into the world;
-// the following camera, the ground cache, the world draw pass and the HUD build on it.
+// The camera object, placed in every play room. Its position is the camera's top-left corner; its
+// end step decides where the view stands and how large it is; it owns the drawing surfaces of the
+// screen, the ground cache (a picture of the terrain around the view, repainted only when asked
+// and laid over the world every frame) and the two players' upgrade pictures. Its alarm 0 asks for
+// a ground repaint and wakes parked terrain near the view.
+//
+// Other kinds it works with (the cats, the run controller, room cells, bosses, the vortex) are
+// reached by name, so the camera runs in any room whatever of them exist.
+#include <array>
+#include <string>
+#include <vector>
+
 #include "runtime/core/engine.hpp"
 
 namespace zw {
 
+// Where the HUD draws one player's visible wheel slots (GUI units); the arms push them when a
+// wheel turns and the HUD eases them back home. The roman numerals are slot numbers.
+struct WheelSlots {
+    double xwvi, ywvi, xwi, ywi, xwii, ywii, xwiii, ywiii, xwiv, ywiv;
+    double xaxiv, yaxiv, xai, yai, xaii, yaii, xaiii, yaiii, xaiv, yaiv;
+};
+// Home positions of player 1 (index 0) and player 2.
+extern const std::array<WheelSlots, 2> kWheelHome;
+
+// How the two cats stand in the box's room cells.
+enum class Split { none, rows, columns, diagonal };
+
 class guicontrol : public rt::Instance {
 public:
-    double rdo = 0;
+    enum Alarm : int { kRedraw = 0, kBoxClock = 2 };
+
+    double rdo = 0;           // refresh latch: 1 while a ground repaint is pending
     double redrawground = 0;  // 1: the ground cache is repainted at the next GUI draw
     double tran = 0.15, fadetowhite = 0;
     double grx = 0, gry = 0;  // the view position the ground cache was last painted for
-    double timelimit = 9999;  // the box clock, in frames (box only)
+    double upx = 0, upy = -8, shake = 0, shakedir = 1;
+    std::array<WheelSlots, 2> slots = kWheelHome;
 
-    // The ground cache as the parking pass checks it. The ground is painted straight into the world
-    // for now, so a cache that fits the view always stands.
-    bool ground_cache_exists() const { return true; }
-    double ground_cache_width() const { return eng().view.w + 720; }
-    double ground_cache_height() const { return eng().view.h + 352; }
+    // Surfaces (-1: none) and the upgrade pictures' sprites (-1: none).
+    int vsurf = -1, bsurf = -1, gsurf = -1, grsurf = -1, vpusurf = -1, rkusurf = -1, tlsurf = -1;
+    int vpuspr = -1, rkuspr = -1;
+
+    // Box mode.
+    double timelimit = 9999;  // the box clock, in frames
+    double tli = 0, tlii = 0, tliii = 0, msi = 0, msii = 0, msiii = 0, topms = 0;
+    std::string iom, iiom, iiiom;
+    static constexpr int kMapColumns = 17, kMapRows = 34;
+    std::vector<std::vector<double>> map, mapbeen;  // [column][row]
+    double mloy = 33, mhiy = 0, mlox = 16, mhix = 0;
+    int iquake = 0;  // the looping quake sound's handle, 0 for none
 
     void on_create() override;
+    void on_destroy() override;
+    void on_room_end() override;
     void on_alarm(int n) override;
     void on_end_step() override;
-    void on_draw() override;
+    void on_draw() override {}  // the world draw pass paints on the kinds' behalf
+    void on_draw_gui() override;
     void fields(rt::FieldSink& f) const override;
+
+    // Paints one player's owned power-up overlays into that player's upgrade surface (1 or 2).
+    void draw_upgrades(int player);
+    // The upgrade picture of a player, built again when its surface is gone (HUD, every frame).
+    void build_upgrade_picture(int player);
+    // Repaints the ground cache if asked (or lost) and copies the part under the view into the
+    // view surface. Runs at its place in the GUI draw.
+    void ground_cache_pass();
+    // The ground cache's origin in the cache picture for the view as it stands now: where the copy
+    // into the view surface starts.
+    double cache_copy_left() const;
+    double cache_copy_top() const;
+
+    // The ground cache as the parking pass checks it. Without a renderer (headless runs without
+    // pictures) a cache that fits the view counts as standing, so the checks act as in a drawn game.
+    bool ground_cache_exists() const;
+    double ground_cache_width() const;
+    double ground_cache_height() const;
+
+    // The two lock texts show while these hold.
+    bool width_locked() const;
+    bool height_locked() const;
+
+private:
+    void release();
+    void make_view_surface();
+    void attach_view_surface();
+    void wake_parked_blocks();
+    void compose_world();  // the world picture at rest, until the screen composition stands
+    void enemies_in_blocks();
+    bool finalboss() const;
+
+    std::string room_;
 };
 
 // Asks for the ground cache to be repainted next frame (the camera's alarm 0), if there is a camera.

@@ -127,7 +127,9 @@ TEST(CatInTheForest, WalksRunsJumpsAndCirclesABlockUnderAScriptedPad) {
     EXPECT_LT(cat->y, before - 20) << "it rose";
     EXPECT_GT(f.cat_pixels(), 20);
     f.shot("jumping");
-    f.frames(40, cat);
+    // Not much longer: the running jump comes down in the pit ahead, and a cat that falls below the
+    // room dies.
+    f.frames(15, cat);
 
     // Let go of everything, then put the cat on a block of its own in the air and walk around it.
     now = e.frame();

@@ -235,23 +235,23 @@ namespace {
 TEST(BlockPainting, AGeneratedForestShowsItsGroundWhereTheEntryBoxPutTheCamera) {
     Level l("forest1", 12);
     rt::Engine& e = l.e();
-    RecordingSink sink;
-    e.draw_sink = &sink;
     zw::glob().world = "jungle";  // the run controller's set-up, which this room leaves out
     l.generate();
     e.run_frame();
     EXPECT_EQ(e.view.x, 720 - 180);
     EXPECT_EQ(e.view.y, 0);
-    // Every plain block is painted once per tile at its room position, over the rest of the world.
+    // Terrain is seen through the ground cache: every plain block is painted once per tile, placed
+    // relative to the cache's origin 360 px left of and 176 px above the view.
+    RecordingSink sink;
+    zw::draw_blocks(e, sink);
     const int ground = static_cast<int>(std::count_if(sink.calls.begin(), sink.calls.end(), [&](const auto& c) {
         return std::get<0>(c) == e.sprites->find("jungleground");
     }));
     EXPECT_GE(ground, e.count<zw::block>());
-    ASSERT_FALSE(sink.calls.empty());
-    EXPECT_EQ(std::get<0>(sink.calls.back()), e.sprites->find("jungleground"));
     bool first_ground_column = false;
     for (const auto& c : sink.calls)
-        if (std::get<0>(c) == e.sprites->find("jungleground") && std::get<2>(c) == 0 && std::get<3>(c) == 176)
+        if (std::get<0>(c) == e.sprites->find("jungleground") && std::get<2>(c) == 0 - e.view.x + 360 &&
+            std::get<3>(c) == 176 - e.view.y + 176)
             first_ground_column = true;
     EXPECT_TRUE(first_ground_column);
 }
