@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/gfx/span_avx2.hpp"
+
 namespace rt {
 namespace {
 
 constexpr int kChunk = 256;
+
+bool g_vector = avx2::available();
 constexpr double kTwoPi = 6.283185307179586;
 
 // Span kernels, branch-free so that the compiler can vectorise them; built for AVX2 as well as the
@@ -115,6 +119,34 @@ RT_SPAN_KERNEL void span_flash(Pixel* b, int n, std::uint32_t frb, std::uint32_t
         g = ((g + 0x80u + ((g >> 8) & 0xFFu)) >> 8) & 0xFFu;
         b[i] = (a << 24) | rb | (g << 8);
     }
+}
+
+// The vector kernels where the processor has them; the portable ones otherwise.
+inline void blend_over(Pixel* d, const Pixel* s, int n) {
+    if (g_vector) avx2::over(d, s, n);
+    else span_over(d, s, n);
+}
+inline void blend_add(Pixel* d, const Pixel* s, int n) {
+    if (g_vector) avx2::add(d, s, n);
+    else span_add(d, s, n);
+}
+inline void blend_scale4_over(Pixel* d, const Pixel* s, int n, std::uint32_t ka, std::uint32_t kr,
+                              std::uint32_t kg, std::uint32_t kb) {
+    if (g_vector) avx2::scale4_over(d, s, n, ka, kr, kg, kb);
+    else span_scale4_over(d, s, n, ka, kr, kg, kb);
+}
+inline void tint_scale(Pixel* b, int n, std::uint32_t k) {
+    if (g_vector) avx2::scale4(b, n, k, k, k, k);
+    else span_scale(b, n, k);
+}
+inline void tint_scale4(Pixel* b, int n, std::uint32_t ka, std::uint32_t kr, std::uint32_t kg, std::uint32_t kb) {
+    if (g_vector) avx2::scale4(b, n, ka, kr, kg, kb);
+    else span_scale4(b, n, ka, kr, kg, kb);
+}
+inline void tint_gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
+                         std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
+    if (g_vector) avx2::gouraud(b, n, ma, mr, mg, mb, da, dr, dg, db);
+    else span_gouraud(b, n, ma, mr, mg, mb, da, dr, dg, db);
 }
 
 inline int ch(Pixel p, int shift) { return static_cast<int>((p >> shift) & 255u); }
@@ -340,7 +372,8 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
         for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];
         return;
     }
-    span_fetch_inside(t.px, t.w, u, v, du, dv, n, out);
+    if (g_vector) avx2::fetch_inside(t.px, t.w, u, v, du, dv, n, out);
+    else span_fetch_inside(t.px, t.w, u, v, du, dv, n, out);
 }
 
 // Repeating fetch for tiling: coordinates wrap around the picture instead of stopping at its edge.
@@ -477,6 +510,12 @@ void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
 
 }  // namespace
 
+bool use_vector_kernels(bool on) {
+    bool was = g_vector;
+    g_vector = on && avx2::available();
+    return was;
+}
+
 void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
                  bool per_vertex, bool wrap) {
     if (!st.target || st.target->empty() || n < 3 || n > 64) return;
@@ -596,7 +635,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             // 2. colour blend and opacity
             if (!gouraud && !identity && st.blend == BlendMode::normal && !st.flash &&
                 (setup.filter == ShaderKind::none || setup.filter == ShaderKind::passthrough)) {
-                span_scale4_over(drow + x, buf, len, static_cast<std::uint32_t>(um[0]),
+                blend_scale4_over(drow + x, buf, len, static_cast<std::uint32_t>(um[0]),
                                  static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
                                  static_cast<std::uint32_t>(um[3]));
                 continue;
@@ -605,11 +644,11 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                 // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
                 auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
                 auto dm = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].a / 256.0) << 8); };
-                span_gouraud(buf, len, m(0), m(1), m(2), m(3), dm(0), dm(1), dm(2), dm(3));
+                tint_gouraud(buf, len, m(0), m(1), m(2), m(3), dm(0), dm(1), dm(2), dm(3));
             } else if (!identity && um[0] == um[1] && um[1] == um[2] && um[2] == um[3]) {
-                span_scale(buf, len, static_cast<std::uint32_t>(um[0]));  // a white tint
+                tint_scale(buf, len, static_cast<std::uint32_t>(um[0]));  // a white tint
             } else if (!identity) {
-                span_scale4(buf, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
+                tint_scale4(buf, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
                             static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
             }
             // 3. colour filter
@@ -620,8 +659,8 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             // 5. blend
             Pixel* d = drow + x;
             switch (st.blend) {
-                case BlendMode::normal: span_over(d, buf, len); break;
-                case BlendMode::add: span_add(d, buf, len); break;
+                case BlendMode::normal: blend_over(d, buf, len); break;
+                case BlendMode::add: blend_add(d, buf, len); break;
                 case BlendMode::opaque: span_opaque(d, buf, len); break;
             }
         }

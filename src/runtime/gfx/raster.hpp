@@ -76,4 +76,9 @@ struct RasterVertex {
 void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
                  bool per_vertex, bool wrap = false);
 
+// The span kernels come in a portable build and, where the processor has AVX2, a vector build that
+// gives the same pixels; the vector one is used when available. Tests switch it off to compare the
+// two. Returns whether it was in use.
+bool use_vector_kernels(bool on);
+
 }  // namespace rt
