@@ -235,8 +235,14 @@ void setup_shader(const ShaderState* s, const Texture* tex, ShaderSetup& out) {
         out.haze_u = table_u;
         out.haze_v = table_v;
         double amp_u = s->haze[0] * tex->w, amp_v = s->haze[1] * tex->h;
+        // The sines themselves are the same for every draw; only their scaling differs.
+        static const std::array<double, 1024> sines = [] {
+            std::array<double, 1024> t{};
+            for (int k = 0; k < 1024; ++k) t[static_cast<std::size_t>(k)] = std::sin(kTwoPi * k / 1024.0);
+            return t;
+        }();
         for (int k = 0; k < 1024; ++k) {
-            double sn = std::sin(kTwoPi * k / 1024.0);
+            double sn = sines[static_cast<std::size_t>(k)];
             out.haze_u[k] = fx(amp_u * sn);
             out.haze_v[k] = fx(amp_v * sn);
         }
@@ -461,27 +467,33 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
     fetch_plain(t, u, v, du, dv, n, out);
 }
 
+RT_SPAN_KERNEL void span_swap_rb(Pixel* buf, int n) {
+    for (int i = 0; i < n; ++i) {
+        Pixel p = buf[i];
+        buf[i] = (p & 0xFF00FF00u) | ((p >> 16) & 255u) | ((p & 255u) << 16);
+    }
+}
+
+RT_SPAN_KERNEL void span_swap_gb(Pixel* buf, int n) {
+    for (int i = 0; i < n; ++i) {
+        Pixel p = buf[i];
+        buf[i] = (p & 0xFFFF0000u) | ((p >> 8) & 255u) | ((p & 255u) << 8);
+    }
+}
+
+RT_SPAN_KERNEL void span_greyscale(Pixel* buf, int n) {
+    for (int i = 0; i < n; ++i) {
+        Pixel p = buf[i];
+        Pixel l = (((p >> 16) & 255u) * 77u + ((p >> 8) & 255u) * 150u + (p & 255u) * 29u) >> 8;
+        buf[i] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+    }
+}
+
 void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
     switch (f) {
-        case ShaderKind::swap_rb:
-            for (int i = 0; i < n; ++i) {
-                Pixel p = buf[i];
-                buf[i] = (p & 0xFF00FF00u) | ((p >> 16) & 255u) | ((p & 255u) << 16);
-            }
-            break;
-        case ShaderKind::swap_gb:
-            for (int i = 0; i < n; ++i) {
-                Pixel p = buf[i];
-                buf[i] = (p & 0xFFFF0000u) | ((p >> 8) & 255u) | ((p & 255u) << 8);
-            }
-            break;
-        case ShaderKind::greyscale:
-            for (int i = 0; i < n; ++i) {
-                Pixel p = buf[i];
-                Pixel l = static_cast<Pixel>((ch(p, 16) * 77 + ch(p, 8) * 150 + ch(p, 0) * 29) >> 8);
-                buf[i] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
-            }
-            break;
+        case ShaderKind::swap_rb: span_swap_rb(buf, n); break;
+        case ShaderKind::swap_gb: span_swap_gb(buf, n); break;
+        case ShaderKind::greyscale: span_greyscale(buf, n); break;
         case ShaderKind::invert:
             for (int i = 0; i < n; ++i) {
                 Pixel p = buf[i];
@@ -567,6 +579,9 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         mults(v[2].colour, opaque ? 1.0 : v[2].alpha, m2);
         for (int k = 0; k < 4; ++k) pm[k] = make_plane(v, m0[k], m1[k], m2[k], det);
     }
+    std::int32_t dm[4] = {0, 0, 0, 0};  // the factors' steps along a row
+    if (gouraud)
+        for (int k = 0; k < 4; ++k) dm[k] = static_cast<std::int32_t>(fx(pm[k].a / 256.0) << 8);
     int um[4];
     for (int k = 0; k < 4; ++k) um[k] = static_cast<int>(m0[k] + 0.5);  // 0..256: truncation rounds
     bool identity = !gouraud && um[0] == 256 && um[1] == 256 && um[2] == 256 && um[3] == 256;
@@ -643,8 +658,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             if (gouraud) {
                 // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
                 auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
-                auto dm = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].a / 256.0) << 8); };
-                tint_gouraud(buf, len, m(0), m(1), m(2), m(3), dm(0), dm(1), dm(2), dm(3));
+                tint_gouraud(buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
             } else if (!identity && um[0] == um[1] && um[1] == um[2] && um[2] == um[3]) {
                 tint_scale(buf, len, static_cast<std::uint32_t>(um[0]));  // a white tint
             } else if (!identity) {
