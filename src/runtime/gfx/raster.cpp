@@ -520,6 +520,34 @@ void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
     }
 }
 
+// The texels of an unscaled, unturned span that lies within one row of the picture, where they
+// lie; nullptr when the span needs fetching.
+const Pixel* texels_in_place(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t du,
+                             std::int32_t dv, int n, bool wrap) {
+    if (dv != 0 || du != 65536) return nullptr;
+    const std::int64_t W = static_cast<std::int64_t>(t.w) << 16, H = static_cast<std::int64_t>(t.h) << 16;
+    std::int64_t uu = u, vv = v;
+    if (wrap) {
+        uu %= W;
+        if (uu < 0) uu += W;
+        vv %= H;
+        if (vv < 0) vv += H;
+    }
+    std::int64_t ue = uu + static_cast<std::int64_t>(du) * (n - 1);
+    if (uu < 0 || ue >= W || vv < 0 || vv >= H) return nullptr;
+    return t.px + static_cast<std::size_t>(vv >> 16) * static_cast<std::size_t>(t.w) + static_cast<std::size_t>(uu >> 16);
+}
+
+// An untextured span's texels: opaque white.
+const Pixel* white_run() {
+    static const std::array<Pixel, kChunk> run = [] {
+        std::array<Pixel, kChunk> r;
+        r.fill(0xFFFFFFFFu);
+        return r;
+    }();
+    return run.data();
+}
+
 }  // namespace
 
 bool use_vector_kernels(bool on) {
@@ -618,6 +646,11 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     Chain left{top, (top + 1) % n, 1}, right{top, (top + n - 1) % n, n - 1};
     bool alive = enter(left, y0 + 0.5) && enter(right, y0 + 0.5);
 
+    // Which stages run is the same for every span of the polygon.
+    const bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
+    const bool fused_tint = !gouraud && !identity && st.blend == BlendMode::normal && !st.flash && !filtered;
+    const bool read_only = fused_tint || (!gouraud && identity && !filtered && !st.flash);
+
     Pixel buf[kChunk];
     const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
     Pixel fr = st.flash_colour & 0xFF00FFu, fg = st.flash_colour & 0xFF00u;
@@ -638,21 +671,24 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         for (int x = ix0; x < ix1; x += kChunk) {
             int len = std::min(kChunk, ix1 - x);
             double xc = x + 0.5;
-            // 1. fetch
+            // 1. fetch; stages that only read the texels may take them where they lie
+            const Pixel* src = buf;
             if (tex) {
                 std::int32_t u = fx(pu.at(xc, yc)), vv = fx(pv.at(xc, yc));
                 if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf);
-                else if (wrap) fetch_wrap(t, u, vv, du, dv, len, buf);
-                else fetch_plain(t, u, vv, du, dv, len, buf);
+                else if (read_only && (src = texels_in_place(t, u, vv, du, dv, len, wrap))) {}
+                else if (wrap) { src = buf; fetch_wrap(t, u, vv, du, dv, len, buf); }
+                else { src = buf; fetch_plain(t, u, vv, du, dv, len, buf); }
+            } else if (read_only) {
+                src = white_run();
             } else {
                 std::fill(buf, buf + len, 0xFFFFFFFFu);
             }
             // 2. colour blend and opacity
-            if (!gouraud && !identity && st.blend == BlendMode::normal && !st.flash &&
-                (setup.filter == ShaderKind::none || setup.filter == ShaderKind::passthrough)) {
-                blend_scale4_over(drow + x, buf, len, static_cast<std::uint32_t>(um[0]),
-                                 static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
-                                 static_cast<std::uint32_t>(um[3]));
+            if (fused_tint) {
+                blend_scale4_over(drow + x, src, len, static_cast<std::uint32_t>(um[0]),
+                                  static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
+                                  static_cast<std::uint32_t>(um[3]));
                 continue;
             }
             if (gouraud) {
@@ -666,16 +702,16 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                             static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
             }
             // 3. colour filter
-            if (setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough)
+            if (filtered)
                 apply_filter(setup.filter, st.shader ? st.shader->levels : 4, buf, len);
             // 4. flat colour: every pixel takes the colour and keeps its opacity
             if (st.flash) span_flash(buf, len, fr, fg >> 8);
             // 5. blend
             Pixel* d = drow + x;
             switch (st.blend) {
-                case BlendMode::normal: blend_over(d, buf, len); break;
-                case BlendMode::add: blend_add(d, buf, len); break;
-                case BlendMode::opaque: span_opaque(d, buf, len); break;
+                case BlendMode::normal: blend_over(d, src, len); break;
+                case BlendMode::add: blend_add(d, src, len); break;
+                case BlendMode::opaque: span_opaque(d, src, len); break;
             }
         }
     }
