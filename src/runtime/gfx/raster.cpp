@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "runtime/gfx/span_avx2.hpp"
 
@@ -648,7 +649,20 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
 
     // Which stages run is the same for every span of the polygon.
     const bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
-    const bool fused_tint = !gouraud && !identity && st.blend == BlendMode::normal && !st.flash && !filtered;
+    bool fused_tint = !gouraud && !identity && st.blend == BlendMode::normal && !st.flash && !filtered;
+    if (fused_tint && wrap && !distort &&
+        static_cast<long long>(y1 - y0) * (c.x1 - c.x0) > static_cast<long long>(t.w) * t.h) {
+        // A tiling covers the picture many times over: tint the picture once instead of every
+        // pixel. The tint is a function of the texel alone, so the pixels are the same.
+        static thread_local std::vector<Pixel> tinted;
+        tinted.assign(t.px, t.px + static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h));
+        tint_scale4(tinted.data(), static_cast<int>(tinted.size()), static_cast<std::uint32_t>(um[0]),
+                    static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
+                    static_cast<std::uint32_t>(um[3]));
+        t.px = tinted.data();
+        fused_tint = false;
+        identity = true;
+    }
     const bool read_only = fused_tint || (!gouraud && identity && !filtered && !st.flash);
 
     Pixel buf[kChunk];
