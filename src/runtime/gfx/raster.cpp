@@ -150,6 +150,19 @@ inline void tint_gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std:
     else span_gouraud(b, n, ma, mr, mg, mb, da, dr, dg, db);
 }
 
+// Shaded and blended; the portable way goes through `buf`, which may already hold the texels.
+inline void shade_over(Pixel* d, const Pixel* s, Pixel* buf, int n, std::int32_t ma, std::int32_t mr,
+                       std::int32_t mg, std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg,
+                       std::int32_t db) {
+    if (g_vector) {
+        avx2::gouraud_over(d, s, n, ma, mr, mg, mb, da, dr, dg, db);
+        return;
+    }
+    if (s != buf) std::memcpy(buf, s, static_cast<std::size_t>(n) * sizeof(Pixel));
+    span_gouraud(buf, n, ma, mr, mg, mb, da, dr, dg, db);
+    span_over(d, buf, n);
+}
+
 inline int ch(Pixel p, int shift) { return static_cast<int>((p >> shift) & 255u); }
 inline Pixel pack(int a, int r, int g, int b) {
     return (static_cast<Pixel>(a) << 24) | (static_cast<Pixel>(r) << 16) |
@@ -663,7 +676,8 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         fused_tint = false;
         identity = true;
     }
-    const bool read_only = fused_tint || (!gouraud && identity && !filtered && !st.flash);
+    const bool fused_shade = gouraud && st.blend == BlendMode::normal && !st.flash && !filtered;
+    const bool read_only = fused_tint || fused_shade || (!gouraud && identity && !filtered && !st.flash);
 
     Pixel buf[kChunk];
     const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
@@ -705,9 +719,13 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                                   static_cast<std::uint32_t>(um[3]));
                 continue;
             }
+            // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
+            auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
+            if (fused_shade) {
+                shade_over(drow + x, src, buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
+                continue;
+            }
             if (gouraud) {
-                // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
-                auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
                 tint_gouraud(buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
             } else if (!identity && um[0] == um[1] && um[1] == um[2] && um[2] == um[3]) {
                 tint_scale(buf, len, static_cast<std::uint32_t>(um[0]));  // a white tint

@@ -152,12 +152,18 @@ RT_AVX2 void scale4(Pixel* b, int n, std::uint32_t ka, std::uint32_t kr, std::ui
     }
 }
 
-RT_AVX2 void gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
-                     std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
-    __m256i va = start(ma, da), vr = start(mr, dr), vg = start(mg, dg), vb = start(mb, db);
-    const __m256i sa = eight(da), sr = eight(dr), sg = eight(dg), sb = eight(db);
-    const __m256i zero = _mm256_setzero_si256(), c256 = _mm256_set1_epi32(256);
-    for (int i = 0; i < n; i += 8) {
+namespace {
+
+// The shading of eight texels of the span starting at lane i; `in` and `out` may be the same.
+struct Shading {
+    __m256i va, vr, vg, vb, sa, sr, sg, sb;
+    RT_AVX2 Shading(std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb, std::int32_t da,
+                    std::int32_t dr, std::int32_t dg, std::int32_t db)
+        : va(start(ma, da)), vr(start(mr, dr)), vg(start(mg, dg)), vb(start(mb, db)),
+          sa(eight(da)), sr(eight(dr)), sg(eight(dg)), sb(eight(db)) {}
+    // The next eight texels shaded.
+    RT_AVX2 __m256i apply(__m256i p) {
+        const __m256i zero = _mm256_setzero_si256(), c256 = _mm256_set1_epi32(256);
         __m256i a = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(va, 16), zero), c256);
         __m256i r = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vr, 16), zero), a);
         __m256i g = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vg, 16), zero), a);
@@ -165,18 +171,37 @@ RT_AVX2 void gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int
         __m256i bg = _mm256_or_si256(c, _mm256_slli_epi32(g, 16));
         __m256i ra = _mm256_or_si256(r, _mm256_slli_epi32(a, 16));
         __m256i k_lo = _mm256_unpacklo_epi32(bg, ra), k_hi = _mm256_unpackhi_epi32(bg, ra);
-        bool whole = i + 8 <= n;
-        __m256i m = whole ? _mm256_set1_epi32(-1) : tail_mask(n - i);
-        __m256i p = whole ? load(b + i) : load_n(b + i, m);
         __m256i lo = div256(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), k_lo));
         __m256i hi = div256(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), k_hi));
-        __m256i out = _mm256_packus_epi16(lo, hi);
-        if (whole) store(b + i, out);
-        else store_n(b + i, m, out);
         va = _mm256_add_epi32(va, sa);
         vr = _mm256_add_epi32(vr, sr);
         vg = _mm256_add_epi32(vg, sg);
         vb = _mm256_add_epi32(vb, sb);
+        return _mm256_packus_epi16(lo, hi);
+    }
+};
+
+}  // namespace
+
+RT_AVX2 void gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
+                     std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
+    Shading sh(ma, mr, mg, mb, da, dr, dg, db);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(b + i, sh.apply(load(b + i)));
+    if (i < n) {
+        __m256i m = tail_mask(n - i);
+        store_n(b + i, m, sh.apply(load_n(b + i, m)));
+    }
+}
+
+RT_AVX2 void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg,
+                          std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
+    Shading sh(ma, mr, mg, mb, da, dr, dg, db);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(d + i, over8(sh.apply(load(s + i)), load(d + i)));
+    if (i < n) {
+        __m256i m = tail_mask(n - i);
+        store_n(d + i, m, over8(sh.apply(load_n(s + i, m)), load_n(d + i, m)));
     }
 }
 
@@ -210,6 +235,8 @@ void add(Pixel*, const Pixel*, int) {}
 void scale4(Pixel*, int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
 void gouraud(Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
              std::int32_t, std::int32_t) {}
+void gouraud_over(Pixel*, const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                  std::int32_t, std::int32_t, std::int32_t) {}
 void fetch_inside(const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*) {}
 
 #endif

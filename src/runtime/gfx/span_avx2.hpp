@@ -24,6 +24,9 @@ void scale4(Pixel* b, int n, std::uint32_t ka, std::uint32_t kr, std::uint32_t k
 // opacity's; in place.
 void gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
              std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db);
+// The source shaded as gouraud() does, then "over".
+void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg,
+                  std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db);
 // Nearest texels along a line lying wholly inside the picture.
 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v, std::int32_t du,
                   std::int32_t dv, int n, Pixel* out);
