@@ -13,6 +13,7 @@ namespace {
 constexpr int kChunk = 256;
 
 bool g_vector = avx2::available();
+bool g_shortcuts = true;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Span kernels, branch-free so that the compiler can vectorise them; built for AVX2 as well as the
@@ -564,6 +565,12 @@ const Pixel* white_run() {
 
 }  // namespace
 
+bool use_shortcuts(bool on) {
+    bool was = g_shortcuts;
+    g_shortcuts = on;
+    return was;
+}
+
 bool use_vector_kernels(bool on) {
     bool was = g_vector;
     g_vector = on && avx2::available();
@@ -663,7 +670,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     // Which stages run is the same for every span of the polygon.
     const bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
     bool fused_tint = !gouraud && !identity && st.blend == BlendMode::normal && !st.flash && !filtered;
-    if (fused_tint && wrap && !distort &&
+    if (g_shortcuts && fused_tint && wrap && !distort &&
         static_cast<long long>(y1 - y0) * (c.x1 - c.x0) > static_cast<long long>(t.w) * t.h) {
         // A tiling covers the picture many times over: tint the picture once instead of every
         // pixel. The tint is a function of the texel alone, so the pixels are the same.
@@ -676,8 +683,9 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         fused_tint = false;
         identity = true;
     }
-    const bool fused_shade = gouraud && st.blend == BlendMode::normal && !st.flash && !filtered;
-    const bool read_only = fused_tint || fused_shade || (!gouraud && identity && !filtered && !st.flash);
+    const bool fused_shade = g_shortcuts && gouraud && st.blend == BlendMode::normal && !st.flash && !filtered;
+    const bool read_only =
+        g_shortcuts && (fused_tint || fused_shade || (!gouraud && identity && !filtered && !st.flash));
 
     Pixel buf[kChunk];
     const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;

@@ -130,5 +130,46 @@ TEST(FastPaths, VectorKernelsPaintExactlyWhatThePortableKernelsPaint) {
     }
 }
 
+TEST(FastPaths, ShortcutsPaintExactlyWhatTheStagedPipelinePaints) {
+    Scene sc;
+    for (bool vector : {true, false}) {
+        bool was_vector = use_vector_kernels(vector);
+        for (unsigned seed : {5u, 6u, 7u}) {
+            Renderer quick(sc.bank, 200, 120);
+            std::uint64_t a = draw_random(quick, sc, seed, 1500);
+            bool was = use_shortcuts(false);
+            Renderer staged(sc.bank, 200, 120);
+            std::uint64_t b = draw_random(staged, sc, seed, 1500);
+            use_shortcuts(was);
+            EXPECT_EQ(a, b) << "seed " << seed << (vector ? " with" : " without") << " vector kernels";
+        }
+        use_vector_kernels(was_vector);
+    }
+}
+
+TEST(FastPaths, TilingRowsThatEndOnThePicturesEdgeMatchTheStagedPipeline) {
+    // A row of a tiling may end exactly on the last column of the picture, or one past it; both
+    // must take the right texels. Targets as wide as what is left of the picture's row, origins on
+    // whole, half and quarter pixels.
+    Scene sc;
+    const int sprite = 1;  // 7 x 5
+    for (double frac : {0.0, 0.5, 0.25})
+        for (int off = 0; off < 7; ++off)
+            for (int width : {7 - off, 8 - off, 14 - off}) {
+                if (width <= 0) continue;
+                std::uint64_t h[2];
+                for (int k = 0; k < 2; ++k) {
+                    bool was = use_shortcuts(k == 0);
+                    Renderer r(sc.bank, width, 6);
+                    r.clear(0, 0);
+                    r.draw_sprite_tiled_ext(sprite, 0, 2 - off - frac, 0, 1, 1, kWhite, 1);  // its origin is 2 px in
+                    r.draw_sprite_tiled_ext(sprite, 1, 2 - off - frac, 2, 1, 1, rgb(250, 100, 0), 0.5);
+                    h[k] = image_hash(r.screen());
+                    use_shortcuts(was);
+                }
+                EXPECT_EQ(h[0], h[1]) << "offset " << off << " + " << frac << ", width " << width;
+            }
+}
+
 }  // namespace
 }  // namespace rt
