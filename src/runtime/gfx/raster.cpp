@@ -540,6 +540,9 @@ void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
 const Pixel* texels_in_place(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t du,
                              std::int32_t dv, int n, bool wrap) {
     if (dv != 0 || du != 65536) return nullptr;
+    // A large picture (a surface the size of the screen) is mostly out of the cache; the bulk copy
+    // brings it in faster than the blending kernel's own loads do, so it is copied after all.
+    if (static_cast<std::int64_t>(t.w) * t.h > 65536) return nullptr;
     const std::int64_t W = static_cast<std::int64_t>(t.w) << 16, H = static_cast<std::int64_t>(t.h) << 16;
     std::int64_t uu = u, vv = v;
     if (wrap) {
