@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include "runtime/gfx/span_avx2.hpp"
 
 namespace rt {
 namespace {
 
 constexpr int kChunk = 256;
+
+bool g_vector = avx2::available();
+bool g_shortcuts = true;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Span kernels, branch-free so that the compiler can vectorise them; built for AVX2 as well as the
@@ -117,6 +123,47 @@ RT_SPAN_KERNEL void span_flash(Pixel* b, int n, std::uint32_t frb, std::uint32_t
     }
 }
 
+// The vector kernels where the processor has them; the portable ones otherwise.
+inline void blend_over(Pixel* d, const Pixel* s, int n) {
+    if (g_vector) avx2::over(d, s, n);
+    else span_over(d, s, n);
+}
+inline void blend_add(Pixel* d, const Pixel* s, int n) {
+    if (g_vector) avx2::add(d, s, n);
+    else span_add(d, s, n);
+}
+inline void blend_scale4_over(Pixel* d, const Pixel* s, int n, std::uint32_t ka, std::uint32_t kr,
+                              std::uint32_t kg, std::uint32_t kb) {
+    if (g_vector) avx2::scale4_over(d, s, n, ka, kr, kg, kb);
+    else span_scale4_over(d, s, n, ka, kr, kg, kb);
+}
+inline void tint_scale(Pixel* b, int n, std::uint32_t k) {
+    if (g_vector) avx2::scale4(b, n, k, k, k, k);
+    else span_scale(b, n, k);
+}
+inline void tint_scale4(Pixel* b, int n, std::uint32_t ka, std::uint32_t kr, std::uint32_t kg, std::uint32_t kb) {
+    if (g_vector) avx2::scale4(b, n, ka, kr, kg, kb);
+    else span_scale4(b, n, ka, kr, kg, kb);
+}
+inline void tint_gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
+                         std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
+    if (g_vector) avx2::gouraud(b, n, ma, mr, mg, mb, da, dr, dg, db);
+    else span_gouraud(b, n, ma, mr, mg, mb, da, dr, dg, db);
+}
+
+// Shaded and blended; the portable way goes through `buf`, which may already hold the texels.
+inline void shade_over(Pixel* d, const Pixel* s, Pixel* buf, int n, std::int32_t ma, std::int32_t mr,
+                       std::int32_t mg, std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg,
+                       std::int32_t db) {
+    if (g_vector) {
+        avx2::gouraud_over(d, s, n, ma, mr, mg, mb, da, dr, dg, db);
+        return;
+    }
+    if (s != buf) std::memcpy(buf, s, static_cast<std::size_t>(n) * sizeof(Pixel));
+    span_gouraud(buf, n, ma, mr, mg, mb, da, dr, dg, db);
+    span_over(d, buf, n);
+}
+
 inline int ch(Pixel p, int shift) { return static_cast<int>((p >> shift) & 255u); }
 inline Pixel pack(int a, int r, int g, int b) {
     return (static_cast<Pixel>(a) << 24) | (static_cast<Pixel>(r) << 16) |
@@ -203,8 +250,14 @@ void setup_shader(const ShaderState* s, const Texture* tex, ShaderSetup& out) {
         out.haze_u = table_u;
         out.haze_v = table_v;
         double amp_u = s->haze[0] * tex->w, amp_v = s->haze[1] * tex->h;
+        // The sines themselves are the same for every draw; only their scaling differs.
+        static const std::array<double, 1024> sines = [] {
+            std::array<double, 1024> t{};
+            for (int k = 0; k < 1024; ++k) t[static_cast<std::size_t>(k)] = std::sin(kTwoPi * k / 1024.0);
+            return t;
+        }();
         for (int k = 0; k < 1024; ++k) {
-            double sn = std::sin(kTwoPi * k / 1024.0);
+            double sn = sines[static_cast<std::size_t>(k)];
             out.haze_u[k] = fx(amp_u * sn);
             out.haze_v[k] = fx(amp_v * sn);
         }
@@ -340,7 +393,8 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
         for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];
         return;
     }
-    span_fetch_inside(t.px, t.w, u, v, du, dv, n, out);
+    if (g_vector) avx2::fetch_inside(t.px, t.w, u, v, du, dv, n, out);
+    else span_fetch_inside(t.px, t.w, u, v, du, dv, n, out);
 }
 
 // Repeating fetch for tiling: coordinates wrap around the picture instead of stopping at its edge.
@@ -428,27 +482,33 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
     fetch_plain(t, u, v, du, dv, n, out);
 }
 
+RT_SPAN_KERNEL void span_swap_rb(Pixel* buf, int n) {
+    for (int i = 0; i < n; ++i) {
+        Pixel p = buf[i];
+        buf[i] = (p & 0xFF00FF00u) | ((p >> 16) & 255u) | ((p & 255u) << 16);
+    }
+}
+
+RT_SPAN_KERNEL void span_swap_gb(Pixel* buf, int n) {
+    for (int i = 0; i < n; ++i) {
+        Pixel p = buf[i];
+        buf[i] = (p & 0xFFFF0000u) | ((p >> 8) & 255u) | ((p & 255u) << 8);
+    }
+}
+
+RT_SPAN_KERNEL void span_greyscale(Pixel* buf, int n) {
+    for (int i = 0; i < n; ++i) {
+        Pixel p = buf[i];
+        Pixel l = (((p >> 16) & 255u) * 77u + ((p >> 8) & 255u) * 150u + (p & 255u) * 29u) >> 8;
+        buf[i] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+    }
+}
+
 void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
     switch (f) {
-        case ShaderKind::swap_rb:
-            for (int i = 0; i < n; ++i) {
-                Pixel p = buf[i];
-                buf[i] = (p & 0xFF00FF00u) | ((p >> 16) & 255u) | ((p & 255u) << 16);
-            }
-            break;
-        case ShaderKind::swap_gb:
-            for (int i = 0; i < n; ++i) {
-                Pixel p = buf[i];
-                buf[i] = (p & 0xFFFF0000u) | ((p >> 8) & 255u) | ((p & 255u) << 8);
-            }
-            break;
-        case ShaderKind::greyscale:
-            for (int i = 0; i < n; ++i) {
-                Pixel p = buf[i];
-                Pixel l = static_cast<Pixel>((ch(p, 16) * 77 + ch(p, 8) * 150 + ch(p, 0) * 29) >> 8);
-                buf[i] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
-            }
-            break;
+        case ShaderKind::swap_rb: span_swap_rb(buf, n); break;
+        case ShaderKind::swap_gb: span_swap_gb(buf, n); break;
+        case ShaderKind::greyscale: span_greyscale(buf, n); break;
         case ShaderKind::invert:
             for (int i = 0; i < n; ++i) {
                 Pixel p = buf[i];
@@ -475,7 +535,50 @@ void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
     }
 }
 
+// The texels of an unscaled, unturned span that lies within one row of the picture, where they
+// lie; nullptr when the span needs fetching.
+const Pixel* texels_in_place(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t du,
+                             std::int32_t dv, int n, bool wrap) {
+    if (dv != 0 || du != 65536) return nullptr;
+    // A large picture (a surface the size of the screen) is mostly out of the cache; the bulk copy
+    // brings it in faster than the blending kernel's own loads do, so it is copied after all.
+    if (static_cast<std::int64_t>(t.w) * t.h > 65536) return nullptr;
+    const std::int64_t W = static_cast<std::int64_t>(t.w) << 16, H = static_cast<std::int64_t>(t.h) << 16;
+    std::int64_t uu = u, vv = v;
+    if (wrap) {
+        uu %= W;
+        if (uu < 0) uu += W;
+        vv %= H;
+        if (vv < 0) vv += H;
+    }
+    std::int64_t ue = uu + static_cast<std::int64_t>(du) * (n - 1);
+    if (uu < 0 || ue >= W || vv < 0 || vv >= H) return nullptr;
+    return t.px + static_cast<std::size_t>(vv >> 16) * static_cast<std::size_t>(t.w) + static_cast<std::size_t>(uu >> 16);
+}
+
+// An untextured span's texels: opaque white.
+const Pixel* white_run() {
+    static const std::array<Pixel, kChunk> run = [] {
+        std::array<Pixel, kChunk> r;
+        r.fill(0xFFFFFFFFu);
+        return r;
+    }();
+    return run.data();
+}
+
 }  // namespace
+
+bool use_shortcuts(bool on) {
+    bool was = g_shortcuts;
+    g_shortcuts = on;
+    return was;
+}
+
+bool use_vector_kernels(bool on) {
+    bool was = g_vector;
+    g_vector = on && avx2::available();
+    return was;
+}
 
 void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
                  bool per_vertex, bool wrap) {
@@ -528,6 +631,9 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         mults(v[2].colour, opaque ? 1.0 : v[2].alpha, m2);
         for (int k = 0; k < 4; ++k) pm[k] = make_plane(v, m0[k], m1[k], m2[k], det);
     }
+    std::int32_t dm[4] = {0, 0, 0, 0};  // the factors' steps along a row
+    if (gouraud)
+        for (int k = 0; k < 4; ++k) dm[k] = static_cast<std::int32_t>(fx(pm[k].a / 256.0) << 8);
     int um[4];
     for (int k = 0; k < 4; ++k) um[k] = static_cast<int>(m0[k] + 0.5);  // 0..256: truncation rounds
     bool identity = !gouraud && um[0] == 256 && um[1] == 256 && um[2] == 256 && um[3] == 256;
@@ -564,6 +670,26 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     Chain left{top, (top + 1) % n, 1}, right{top, (top + n - 1) % n, n - 1};
     bool alive = enter(left, y0 + 0.5) && enter(right, y0 + 0.5);
 
+    // Which stages run is the same for every span of the polygon.
+    const bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
+    bool fused_tint = !gouraud && !identity && st.blend == BlendMode::normal && !st.flash && !filtered;
+    if (g_shortcuts && fused_tint && wrap && !distort &&
+        static_cast<long long>(y1 - y0) * (c.x1 - c.x0) > static_cast<long long>(t.w) * t.h) {
+        // A tiling covers the picture many times over: tint the picture once instead of every
+        // pixel. The tint is a function of the texel alone, so the pixels are the same.
+        static thread_local std::vector<Pixel> tinted;
+        tinted.assign(t.px, t.px + static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h));
+        tint_scale4(tinted.data(), static_cast<int>(tinted.size()), static_cast<std::uint32_t>(um[0]),
+                    static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
+                    static_cast<std::uint32_t>(um[3]));
+        t.px = tinted.data();
+        fused_tint = false;
+        identity = true;
+    }
+    const bool fused_shade = g_shortcuts && gouraud && st.blend == BlendMode::normal && !st.flash && !filtered;
+    const bool read_only =
+        g_shortcuts && (fused_tint || fused_shade || (!gouraud && identity && !filtered && !st.flash));
+
     Pixel buf[kChunk];
     const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
     Pixel fr = st.flash_colour & 0xFF00FFu, fg = st.flash_colour & 0xFF00u;
@@ -584,45 +710,51 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         for (int x = ix0; x < ix1; x += kChunk) {
             int len = std::min(kChunk, ix1 - x);
             double xc = x + 0.5;
-            // 1. fetch
+            // 1. fetch; stages that only read the texels may take them where they lie
+            const Pixel* src = buf;
             if (tex) {
                 std::int32_t u = fx(pu.at(xc, yc)), vv = fx(pv.at(xc, yc));
                 if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf);
-                else if (wrap) fetch_wrap(t, u, vv, du, dv, len, buf);
-                else fetch_plain(t, u, vv, du, dv, len, buf);
+                else if (read_only && (src = texels_in_place(t, u, vv, du, dv, len, wrap))) {}
+                else if (wrap) { src = buf; fetch_wrap(t, u, vv, du, dv, len, buf); }
+                else { src = buf; fetch_plain(t, u, vv, du, dv, len, buf); }
+            } else if (read_only) {
+                src = white_run();
             } else {
                 std::fill(buf, buf + len, 0xFFFFFFFFu);
             }
             // 2. colour blend and opacity
-            if (!gouraud && !identity && st.blend == BlendMode::normal && !st.flash &&
-                (setup.filter == ShaderKind::none || setup.filter == ShaderKind::passthrough)) {
-                span_scale4_over(drow + x, buf, len, static_cast<std::uint32_t>(um[0]),
-                                 static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
-                                 static_cast<std::uint32_t>(um[3]));
+            if (fused_tint) {
+                blend_scale4_over(drow + x, src, len, static_cast<std::uint32_t>(um[0]),
+                                  static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
+                                  static_cast<std::uint32_t>(um[3]));
+                continue;
+            }
+            // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
+            auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
+            if (fused_shade) {
+                shade_over(drow + x, src, buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
                 continue;
             }
             if (gouraud) {
-                // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
-                auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
-                auto dm = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].a / 256.0) << 8); };
-                span_gouraud(buf, len, m(0), m(1), m(2), m(3), dm(0), dm(1), dm(2), dm(3));
+                tint_gouraud(buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
             } else if (!identity && um[0] == um[1] && um[1] == um[2] && um[2] == um[3]) {
-                span_scale(buf, len, static_cast<std::uint32_t>(um[0]));  // a white tint
+                tint_scale(buf, len, static_cast<std::uint32_t>(um[0]));  // a white tint
             } else if (!identity) {
-                span_scale4(buf, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
+                tint_scale4(buf, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
                             static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
             }
             // 3. colour filter
-            if (setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough)
+            if (filtered)
                 apply_filter(setup.filter, st.shader ? st.shader->levels : 4, buf, len);
             // 4. flat colour: every pixel takes the colour and keeps its opacity
             if (st.flash) span_flash(buf, len, fr, fg >> 8);
             // 5. blend
             Pixel* d = drow + x;
             switch (st.blend) {
-                case BlendMode::normal: span_over(d, buf, len); break;
-                case BlendMode::add: span_add(d, buf, len); break;
-                case BlendMode::opaque: span_opaque(d, buf, len); break;
+                case BlendMode::normal: blend_over(d, src, len); break;
+                case BlendMode::add: blend_add(d, src, len); break;
+                case BlendMode::opaque: span_opaque(d, src, len); break;
             }
         }
     }

@@ -76,4 +76,13 @@ struct RasterVertex {
 void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
                  bool per_vertex, bool wrap = false);
 
+// The span kernels come in a portable build and, where the processor has AVX2, a vector build that
+// gives the same pixels; the vector one is used when available. Tests switch it off to compare the
+// two. Returns whether it was in use.
+bool use_vector_kernels(bool on);
+// Shortcuts for common cases (texels blended where they lie, a tiling's picture tinted once,
+// shading and blending in one pass) give the same pixels as the staged pipeline; tests switch
+// them off to compare. Returns whether they were in use.
+bool use_shortcuts(bool on);
+
 }  // namespace rt

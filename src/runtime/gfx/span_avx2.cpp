@@ -1,0 +1,244 @@
+#include "runtime/gfx/span_avx2.hpp"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define RT_HAVE_AVX2_KERNELS 1
+#define RT_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace rt::avx2 {
+
+#ifdef RT_HAVE_AVX2_KERNELS
+
+bool available() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+namespace {
+
+// Eight pixels are worked as two halves of sixteen 16-bit channel lanes each (pixels 0, 1, 4, 5
+// and 2, 3, 6, 7, in the order the byte unpacking gives), so one multiply treats 16 channels.
+// Every product below is at most 255 x 256 plus a rounding term, which fits a 16-bit lane.
+
+RT_AVX2 inline __m256i tail_mask(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+RT_AVX2 inline __m256i load(const Pixel* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+RT_AVX2 inline void store(Pixel* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+RT_AVX2 inline __m256i load_n(const Pixel* p, __m256i m) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), m);
+}
+RT_AVX2 inline void store_n(Pixel* p, __m256i m, __m256i v) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), m, v);
+}
+
+// (x + 128 + (x >> 8)) >> 8: x / 255 rounded, for x = c x (255 - a).
+RT_AVX2 inline __m256i div255(__m256i x) {
+    const __m256i half = _mm256_set1_epi16(128);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, half), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// (x + 128) >> 8 for x = c x k.
+RT_AVX2 inline __m256i div256(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), 8);
+}
+
+// The destination's share under sources whose 255 - alpha, per 16-bit lane, are ia_lo, ia_hi.
+RT_AVX2 inline __m256i keep(__m256i q, __m256i ia_lo, __m256i ia_hi) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia_lo));
+    __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia_hi));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+RT_AVX2 inline __m256i over8(__m256i p, __m256i q) {
+    // Each pixel's alpha byte spread over its four channel lanes.
+    const __m256i a_lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
+                                          3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i a_hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                          11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i c255 = _mm256_set1_epi16(255);
+    __m256i ia_lo = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(p, a_lo));
+    __m256i ia_hi = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(p, a_hi));
+    // A 32-bit sum, as the portable kernel does, so even a source that is not premultiplied
+    // gives the same word.
+    return _mm256_add_epi32(p, keep(q, ia_lo, ia_hi));
+}
+
+// Lanes of k per channel, in pixel byte order: blue, green, red, alpha.
+RT_AVX2 inline __m256i factors(std::uint32_t ka, std::uint32_t kr, std::uint32_t kg, std::uint32_t kb) {
+    return _mm256_setr_epi16(short(kb), short(kg), short(kr), short(ka), short(kb), short(kg), short(kr),
+                             short(ka), short(kb), short(kg), short(kr), short(ka), short(kb), short(kg),
+                             short(kr), short(ka));
+}
+
+RT_AVX2 inline __m256i scale8(__m256i p, __m256i k) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = div256(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), k));
+    __m256i hi = div256(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), k));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+RT_AVX2 inline __m256i scale_over8(__m256i p, __m256i q, __m256i k) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = div256(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), k));
+    __m256i hi = div256(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), k));
+    const __m256i c255 = _mm256_set1_epi16(255);
+    __m256i ia_lo = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF));
+    __m256i ia_hi = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF));
+    return _mm256_add_epi32(_mm256_packus_epi16(lo, hi), keep(q, ia_lo, ia_hi));
+}
+
+// m + d i for the lanes i = 0..7, and the step of eight lanes, wrapping as 32-bit words do.
+RT_AVX2 inline __m256i start(std::int32_t m, std::int32_t d) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_add_epi32(_mm256_set1_epi32(m), _mm256_mullo_epi32(_mm256_set1_epi32(d), lanes));
+}
+RT_AVX2 inline __m256i eight(std::int32_t d) {
+    return _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(d) * 8u));
+}
+
+}  // namespace
+
+RT_AVX2 void over(Pixel* d, const Pixel* s, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i p = load(s + i);
+        // A wholly transparent source leaves the destination as it is.
+        if (_mm256_testz_si256(p, p)) continue;
+        store(d + i, over8(p, load(d + i)));
+    }
+    if (i < n) {
+        __m256i m = tail_mask(n - i);
+        __m256i p = load_n(s + i, m);
+        if (!_mm256_testz_si256(p, p)) store_n(d + i, m, over8(p, load_n(d + i, m)));
+    }
+}
+
+RT_AVX2 void scale4_over(Pixel* d, const Pixel* s, int n, std::uint32_t ka, std::uint32_t kr,
+                         std::uint32_t kg, std::uint32_t kb) {
+    const __m256i k = factors(ka, kr, kg, kb);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i p = load(s + i);
+        if (_mm256_testz_si256(p, p)) continue;
+        store(d + i, scale_over8(p, load(d + i), k));
+    }
+    if (i < n) {
+        __m256i m = tail_mask(n - i);
+        __m256i p = load_n(s + i, m);
+        if (!_mm256_testz_si256(p, p)) store_n(d + i, m, scale_over8(p, load_n(d + i, m), k));
+    }
+}
+
+RT_AVX2 void add(Pixel* d, const Pixel* s, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(d + i, _mm256_adds_epu8(load(d + i), load(s + i)));
+    if (i < n) {
+        __m256i m = tail_mask(n - i);
+        store_n(d + i, m, _mm256_adds_epu8(load_n(d + i, m), load_n(s + i, m)));
+    }
+}
+
+RT_AVX2 void scale4(Pixel* b, int n, std::uint32_t ka, std::uint32_t kr, std::uint32_t kg, std::uint32_t kb) {
+    const __m256i k = factors(ka, kr, kg, kb);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(b + i, scale8(load(b + i), k));
+    if (i < n) {
+        __m256i m = tail_mask(n - i);
+        store_n(b + i, m, scale8(load_n(b + i, m), k));
+    }
+}
+
+namespace {
+
+// The shading of eight texels of the span starting at lane i; `in` and `out` may be the same.
+struct Shading {
+    __m256i va, vr, vg, vb, sa, sr, sg, sb;
+    RT_AVX2 Shading(std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb, std::int32_t da,
+                    std::int32_t dr, std::int32_t dg, std::int32_t db)
+        : va(start(ma, da)), vr(start(mr, dr)), vg(start(mg, dg)), vb(start(mb, db)),
+          sa(eight(da)), sr(eight(dr)), sg(eight(dg)), sb(eight(db)) {}
+    // The next eight texels shaded.
+    RT_AVX2 __m256i apply(__m256i p) {
+        const __m256i zero = _mm256_setzero_si256(), c256 = _mm256_set1_epi32(256);
+        __m256i a = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(va, 16), zero), c256);
+        __m256i r = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vr, 16), zero), a);
+        __m256i g = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vg, 16), zero), a);
+        __m256i c = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vb, 16), zero), a);
+        __m256i bg = _mm256_or_si256(c, _mm256_slli_epi32(g, 16));
+        __m256i ra = _mm256_or_si256(r, _mm256_slli_epi32(a, 16));
+        __m256i k_lo = _mm256_unpacklo_epi32(bg, ra), k_hi = _mm256_unpackhi_epi32(bg, ra);
+        __m256i lo = div256(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), k_lo));
+        __m256i hi = div256(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), k_hi));
+        va = _mm256_add_epi32(va, sa);
+        vr = _mm256_add_epi32(vr, sr);
+        vg = _mm256_add_epi32(vg, sg);
+        vb = _mm256_add_epi32(vb, sb);
+        return _mm256_packus_epi16(lo, hi);
+    }
+};
+
+}  // namespace
+
+RT_AVX2 void gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
+                     std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
+    Shading sh(ma, mr, mg, mb, da, dr, dg, db);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(b + i, sh.apply(load(b + i)));
+    if (i < n) {
+        __m256i m = tail_mask(n - i);
+        store_n(b + i, m, sh.apply(load_n(b + i, m)));
+    }
+}
+
+RT_AVX2 void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg,
+                          std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
+    Shading sh(ma, mr, mg, mb, da, dr, dg, db);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(d + i, over8(sh.apply(load(s + i)), load(d + i)));
+    if (i < n) {
+        __m256i m = tail_mask(n - i);
+        store_n(d + i, m, over8(sh.apply(load_n(s + i, m)), load_n(d + i, m)));
+    }
+}
+
+RT_AVX2 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v, std::int32_t du,
+                          std::int32_t dv, int n, Pixel* out) {
+    __m256i vu = start(u, du), vv = start(v, dv);
+    const __m256i su = eight(du), sv = eight(dv);
+    const __m256i vw = _mm256_set1_epi32(w);
+    const int* base = reinterpret_cast<const int*>(px);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), vw), _mm256_srai_epi32(vu, 16));
+        store(out + i, _mm256_i32gather_epi32(base, idx, 4));
+        vu = _mm256_add_epi32(vu, su);
+        vv = _mm256_add_epi32(vv, sv);
+    }
+    if (i < n) {
+        __m256i m = tail_mask(n - i);
+        __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), vw), _mm256_srai_epi32(vu, 16));
+        idx = _mm256_and_si256(idx, m);  // lanes past the end read texel 0, which always exists
+        store_n(out + i, m, _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, idx, m, 4));
+    }
+}
+
+#else
+
+bool available() { return false; }
+void over(Pixel*, const Pixel*, int) {}
+void scale4_over(Pixel*, const Pixel*, int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void add(Pixel*, const Pixel*, int) {}
+void scale4(Pixel*, int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void gouraud(Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+             std::int32_t, std::int32_t) {}
+void gouraud_over(Pixel*, const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                  std::int32_t, std::int32_t, std::int32_t) {}
+void fetch_inside(const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*) {}
+
+#endif
+
+}  // namespace rt::avx2

@@ -1,0 +1,34 @@
+#pragma once
+// Hand-written AVX2 versions of the rasteriser's hottest span kernels. Each gives exactly the
+// pixels of its portable twin in raster.cpp (the same integer formulas, worked in 16-bit lanes
+// where every intermediate value provably fits), so the choice between them never shows.
+// Callers must check available() first; on other processors these functions must not be called.
+#include <cstdint>
+
+#include "runtime/gfx/image.hpp"
+
+namespace rt::avx2 {
+
+bool available();
+
+// Premultiplied "over": d = s + d x (255 - alpha(s)) / 255, rounded.
+void over(Pixel* d, const Pixel* s, int n);
+// The source first multiplied per channel by k / 256 (k 0..256), then "over".
+void scale4_over(Pixel* d, const Pixel* s, int n, std::uint32_t ka, std::uint32_t kr,
+                 std::uint32_t kg, std::uint32_t kb);
+// Channel-wise saturating sum.
+void add(Pixel* d, const Pixel* s, int n);
+// Every channel times its k / 256 (k 0..256), in place.
+void scale4(Pixel* b, int n, std::uint32_t ka, std::uint32_t kr, std::uint32_t kg, std::uint32_t kb);
+// Factors stepping along the span in 16.16, clamped to 0..256 and each colour at or below the
+// opacity's; in place.
+void gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
+             std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db);
+// The source shaded as gouraud() does, then "over".
+void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg,
+                  std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db);
+// Nearest texels along a line lying wholly inside the picture.
+void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v, std::int32_t du,
+                  std::int32_t dv, int n, Pixel* out);
+
+}  // namespace rt::avx2

@@ -1,0 +1,175 @@
+// The renderer's quick routes (vector kernels, shortcuts for common draws) must paint exactly what
+// the general pipeline paints. Each test draws the same random scene both ways and compares every
+// pixel of every target.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "runtime/gfx/renderer.hpp"
+
+namespace rt {
+namespace {
+
+// Pictures with every kind of texel: fully transparent, opaque, partly transparent, random
+// premultiplied colours; odd sizes so that spans end at every lane of a vector.
+SpriteBank random_bank(std::mt19937& g) {
+    SpriteBank bank;
+    const int sizes[][2] = {{1, 1}, {7, 5}, {24, 24}, {33, 17}, {9, 40}, {70, 3}, {16, 16}};
+    int k = 0;
+    for (const auto& s : sizes) {
+        std::vector<Image> frames;
+        for (int f = 0; f < 2; ++f) {
+            Image img(s[0], s[1]);
+            for (Pixel& p : img.pixels) {
+                int kind = static_cast<int>(g() % 4);
+                int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(g() % 256);
+                p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), a);
+            }
+            frames.push_back(std::move(img));
+        }
+        SpriteInfo i;
+        i.name = "s" + std::to_string(k++);
+        i.width = s[0];
+        i.height = s[1];
+        i.xorig = s[0] / 3;
+        i.yorig = s[1] / 2;
+        bank.add(i, std::move(frames));
+    }
+    return bank;
+}
+
+struct Scene {
+    std::mt19937 g{2024};
+    SpriteBank bank = random_bank(g);
+    Font font = Font::from_strip(pixel_glyph_strip("AB1!", 2, kWhite, true), "AB1!", 1);
+};
+
+// Draws `count` random calls into the renderer's screen and two surfaces; the same seed gives the
+// same calls. Returns a hash over all three pictures.
+std::uint64_t draw_random(Renderer& r, const Scene& sc, unsigned seed, int count) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<double> U(0, 1);
+    auto pick = [&](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
+    int small = r.surface_create(61, 37), big = r.surface_create(150, 90);
+    r.surface_set_target(big);
+    r.clear(rgb(10, 80, 160), 0.7);
+    r.surface_reset_target();
+    const char* shaders[] = {"passthrough", "greyscale", "heathaze", "radialblur", "vbposterize", "invert"};
+    auto scale = [&] {
+        const double s[] = {1, 1, 1, 2, 3, -1, -2, 0.5, 1.5, 0.75};
+        return pick(4) == 0 ? U(g) * 3 - 1 : s[pick(10)];
+    };
+    auto angle = [&] {
+        const double a[] = {0, 0, 0, 90, 180, 270, 45};
+        return pick(3) == 0 ? U(g) * 720 - 360 : a[pick(7)];
+    };
+    for (int it = 0; it < count; ++it) {
+        r.reset_state();
+        r.set_font(&sc.font);
+        int target = pick(3);
+        if (target == 1) r.surface_set_target(small);
+        if (target == 2) r.surface_set_target(big);
+        if (pick(5) == 0) r.transform_translate(pick(40) / 4.0, pick(40) / 4.0);
+        if (pick(8) == 0) r.transform_scale(scale(), scale());
+        int blend = pick(5);
+        r.set_blend(blend < 3 ? BlendMode::normal : blend == 3 ? BlendMode::add : BlendMode::opaque);
+        if (pick(8) == 0) r.set_flash(rgb(pick(256), pick(256), pick(256)));
+        if (pick(6) == 0) {
+            int sh = r.shader_find(shaders[pick(6)]);
+            r.shader_set(sh);
+            r.shader_set_uniform(r.shader_uniform(sh, "uPhase"), 0.01f, 0.02f, float(U(g) * 10), 4);
+            r.shader_set_uniform(r.shader_uniform(sh, "mouse_pos"), 30, 20);
+            r.shader_set_uniform(r.shader_uniform(sh, "resolution"), 60, 40);
+            r.shader_set_uniform(r.shader_uniform(sh, "radial_blur_offset"), 0.05f);
+            r.shader_set_uniform(r.shader_uniform(sh, "radial_brightness"), 1);
+        }
+        Colour col = pick(2) ? kWhite : rgb(pick(256), pick(256), pick(256));
+        double al = pick(2) ? 1.0 : U(g);
+        r.set_colour(col);
+        r.set_alpha(al);
+        int s = pick(7);
+        double x = pick(220) - 30, y = pick(140) - 30;
+        if (pick(2)) { x += U(g); y += U(g); }
+        double frame = pick(3);
+        switch (pick(10)) {
+            case 0: case 1: case 2: r.draw_sprite_ext(s, frame, x, y, scale(), scale(), angle(), col, al); break;
+            case 3: r.draw_sprite(s, frame, x, y); break;
+            case 4: r.draw_sprite_part_ext(s, frame, pick(8) - 1, pick(8) - 1, pick(40), pick(40), x, y, scale(), scale(), col, al); break;
+            case 5: r.draw_sprite_stretched_ext(s, frame, x, y, pick(90) + U(g), pick(60), col, al); break;
+            case 6: if (pick(3) == 0) r.draw_sprite_tiled_ext(s, frame, x, y, scale(), scale(), col, al); break;
+            case 7: r.draw_surface_ext(target == 2 ? small : big, x, y, scale(), scale(), angle(), col, al); break;
+            case 8:
+                if (pick(2)) r.draw_text_colour(x, y, "AB1!#BA", rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255), col, al);
+                else r.draw_text_transformed(x, y, "B1A", scale(), scale(), angle());
+                break;
+            case 9:
+                if (pick(2)) r.draw_rectangle_colour(x, y, x + pick(80), y + pick(50), rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255), col, false);
+                else r.draw_circle_colour(x, y, pick(40), col, rgb(0, 0, 255), false);
+                break;
+        }
+        if (target != 0) r.surface_reset_target();
+    }
+    std::uint64_t h = image_hash(r.screen());
+    h = h * 31 + image_hash(*r.surface_image(small));
+    return h * 31 + image_hash(*r.surface_image(big));
+}
+
+TEST(FastPaths, VectorKernelsPaintExactlyWhatThePortableKernelsPaint) {
+    Scene sc;
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        bool was = use_vector_kernels(true);
+        Renderer vec(sc.bank, 200, 120);
+        std::uint64_t a = draw_random(vec, sc, seed, 1500);
+        use_vector_kernels(false);
+        Renderer portable(sc.bank, 200, 120);
+        std::uint64_t b = draw_random(portable, sc, seed, 1500);
+        use_vector_kernels(was);
+        EXPECT_EQ(a, b) << "seed " << seed;
+    }
+}
+
+TEST(FastPaths, ShortcutsPaintExactlyWhatTheStagedPipelinePaints) {
+    Scene sc;
+    for (bool vector : {true, false}) {
+        bool was_vector = use_vector_kernels(vector);
+        for (unsigned seed : {5u, 6u, 7u}) {
+            Renderer quick(sc.bank, 200, 120);
+            std::uint64_t a = draw_random(quick, sc, seed, 1500);
+            bool was = use_shortcuts(false);
+            Renderer staged(sc.bank, 200, 120);
+            std::uint64_t b = draw_random(staged, sc, seed, 1500);
+            use_shortcuts(was);
+            EXPECT_EQ(a, b) << "seed " << seed << (vector ? " with" : " without") << " vector kernels";
+        }
+        use_vector_kernels(was_vector);
+    }
+}
+
+TEST(FastPaths, TilingRowsThatEndOnThePicturesEdgeMatchTheStagedPipeline) {
+    // A row of a tiling may end exactly on the last column of the picture, or one past it; both
+    // must take the right texels. Targets as wide as what is left of the picture's row, origins on
+    // whole, half and quarter pixels.
+    Scene sc;
+    const int sprite = 1;  // 7 x 5
+    for (double frac : {0.0, 0.5, 0.25})
+        for (int off = 0; off < 7; ++off)
+            for (int width : {7 - off, 8 - off, 14 - off}) {
+                if (width <= 0) continue;
+                std::uint64_t h[2];
+                for (int k = 0; k < 2; ++k) {
+                    bool was = use_shortcuts(k == 0);
+                    Renderer r(sc.bank, width, 6);
+                    r.clear(0, 0);
+                    r.draw_sprite_tiled_ext(sprite, 0, 2 - off - frac, 0, 1, 1, kWhite, 1);  // its origin is 2 px in
+                    r.draw_sprite_tiled_ext(sprite, 1, 2 - off - frac, 2, 1, 1, rgb(250, 100, 0), 0.5);
+                    h[k] = image_hash(r.screen());
+                    use_shortcuts(was);
+                }
+                EXPECT_EQ(h[0], h[1]) << "offset " << off << " + " << frac << ", width " << width;
+            }
+}
+
+}  // namespace
+}  // namespace rt
