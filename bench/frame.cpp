@@ -1,0 +1,64 @@
+// Headless frame cost of play rooms once they are live: the logic alone (no draw phases) and the
+// whole frame (logic, drawing and composition with the software renderer). Reported per room.
+#include <chrono>
+#include <cstdio>
+
+#include "run/gamecontrol.hpp"
+#include "runtime/app/options.hpp"
+#include "runtime/app/runner.hpp"
+#include "runtime/core/engine.hpp"
+#include "runtime/gfx/frame_drawing.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
+#include "startup/game.hpp"
+#include "startup/globals.hpp"
+
+namespace {
+
+class Seeds : public rt::SeedSource {
+public:
+    std::uint64_t next_seed() override { return 11; }
+};
+
+double measure(const char* room, bool draw, int frames) {
+    std::string error;
+    rt::RoomTable rooms = rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error);
+    rt::SpriteBank sprites;
+    sprites.load_table(rt::data_dir() + "/sprites.json");
+    rt::Renderer renderer(sprites);
+    rt::RendererFrameDrawing drawing(renderer);
+    Seeds seeds;
+    rt::Engine e(std::move(rooms));
+    e.sprites = &sprites;
+    e.bank = &sprites;
+    e.draw_sink = &renderer;
+    e.drawing = &drawing;
+    e.gfx = &renderer;
+    e.frame_start_hooks.push_back([&](long) { renderer.begin_frame(); });
+    e.seeds = &seeds;
+    rt::Options opt;
+    opt.headless = true;
+    opt.start_room = room;
+    const rt::GameSetup setup = zw::game_setup();
+    setup.init(e, opt);
+    e.globals.reset_all();
+    if (setup.before_start_room) setup.before_start_room(e, opt);
+    e.start(e.rooms().find(room));
+    for (int i = 0; i < 400; ++i) e.run_frame();  // past the go-live and the entry box
+    e.draw_enabled = draw;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) e.run_frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+}  // namespace
+
+int main() {
+    for (const char* room : {"forest1", "forest2", "forestboss"}) {
+        const double logic = measure(room, false, 1000);
+        const double whole = measure(room, true, 500);
+        std::printf("frame %-10s logic %.3f ms (%.0f frames/s)   whole frame %.3f ms (%.0f frames/s)\n", room, logic,
+                    1000 / logic, whole, 1000 / whole);
+    }
+    return 0;
+}
