@@ -70,7 +70,7 @@ public:
     void on_begin_step() override;
     void on_alarm(int n) override;
     void on_end_step() override;
-    void on_draw() override {}
+    void on_draw() override;  // the draw pass (gamecontrol_draw.cpp)
     void fields(rt::FieldSink& sink) const override;
 
     // The go-live (alarm 3), public so that a test or the box's retry can be reasoned about alone.
@@ -99,6 +99,7 @@ private:
     void particle_pass();       // alarm 10
     void make_surfaces();
     void free_surfaces();
+    friend void draw_pass(rt::Engine&, gamecontrol&);
 
     std::string room_;  // the room this controller was set up in
     MusicMix music_;

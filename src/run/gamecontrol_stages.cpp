@@ -26,7 +26,5 @@ void gamecontrol::box_go_live() {}
 void gamecontrol::game_over() {}
 void gamecontrol::watchdog_check() {}
 void gamecontrol::revive_check() {}
-void gamecontrol::make_surfaces() {}
-void gamecontrol::free_surfaces() {}
 
 }  // namespace zw

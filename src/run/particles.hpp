@@ -54,6 +54,7 @@ public:
 class bloodpart : public rt::Instance {
 public:
     void on_create() override;
+    void on_draw() override {}  // drawn with its streak by the run controller's draw pass
 };
 class sparkpart : public rt::Instance {
 public:

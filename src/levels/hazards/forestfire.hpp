@@ -17,6 +17,7 @@ public:
 class lava : public rt::Instance {
 public:
     void on_create() override;
+    void on_draw() override {}  // glows in the run controller's additive layer
 };
 
 }  // namespace zw

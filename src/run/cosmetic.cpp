@@ -1,0 +1,188 @@
+#include "run/cosmetic.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "levels/stage.hpp"
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
+#include "runtime/collision/space.hpp"
+#include "runtime/core/mathx.hpp"
+#include "startup/drawing.hpp"
+#include "startup/globals.hpp"
+
+namespace zw {
+
+namespace {
+
+rt::Colour random_colour(rt::Random& r) {
+    return rt::rgb(static_cast<int>(r.random(256)), static_cast<int>(r.random(256)), static_cast<int>(r.random(256)));
+}
+
+int sound_id(const rt::Engine& e, const char* name) { return e.audio ? e.audio->bank().find(name) : -1; }
+
+}  // namespace
+
+int flash_copy_count(bool stock, double ms, rt::Random& random) {
+    if (stock) return whole_count(ms + random.random(2));
+    return std::min(whole_count(ms / 2), kFlashCopyCap);
+}
+
+void draw_flash(rt::Instance& f, bool stock) {
+    rt::Engine& e = f.eng();
+    rt::Renderer* r = renderer(e);
+    if (!r || f.sprite_index < 0) return;
+    rt::Random& rnd = e.random;
+    const double ms = glob().murderstreak;
+    const rt::BlendMode before = r->blend();
+    r->set_blend(rt::BlendMode::add);
+    const int copies = flash_copy_count(stock, ms, rnd);
+    const rt::Box b = e.bbox(f);
+    const double grow = std::min(std::max(ms / 10, 0.0), 3.5);
+    for (int i = 0; i < copies; ++i) {
+        const double px = b.empty() ? f.x : b.left + rnd.random(b.right - b.left + 1);
+        const double py = b.empty() ? f.y : b.top + rnd.random(b.bottom - b.top + 1);
+        const double xs = f.image_xscale + rnd.random(1) + grow;
+        const double ys = f.image_yscale + rnd.random(1) + grow;
+        const double ang = f.image_angle - 30 + rnd.random(60);
+        const rt::Colour c = random_colour(rnd);
+        r->draw_sprite_ext(f.sprite_index, f.image_index, px, py, xs, ys, ang, c, 0.55 + rnd.random(0.25));
+        if (e.fps_real <= kFlashCopiesStopFps) break;
+    }
+    r->draw_sprite_ext(f.sprite_index, f.image_index, f.x, f.y, f.image_xscale, f.image_yscale, f.image_angle,
+                       rt::kWhite, 0.95);
+    r->set_blend(before);
+}
+
+void cosmstockexplosion::on_create() {
+    rt::Engine& e = eng();
+    sprite_index = sprite_id(e, e.random.random(2) < 1 ? "stockexplosion1" : "stockexplosion2");
+    image_index = 0;
+    image_speed = 1;
+    image_angle = e.random.random(360);
+    image_xscale = image_yscale = 2;
+    if (e.audio) {
+        const int s = sound_id(e, "voltpugdie");
+        if (s >= 0) e.audio->play(s, 99, false);
+    }
+}
+
+void cosmexplosion::on_create() {
+    rt::Engine& e = eng();
+    if (sprite_index < 0) sprite_index = sprite_id(e, "cosmexplosion");
+    image_index = 0;
+    image_speed = 1;
+    image_angle = e.random.random(360);
+    for (const PlayerGlobals& p : glob().p)
+        if (p.binoculars == 1) {
+            image_xscale *= 1.5;
+            image_yscale *= 1.5;
+        }
+    if (e.audio) {
+        const int s = sound_id(e, "explosion");
+        if (s >= 0) e.audio->play_at(s, x, y, 50, 200, 57, false);
+    }
+}
+
+void boxbg::on_create() {
+    rt::Random& r = eng().random;
+    sprite_index = sprite_id(eng(), "bigbox");
+    image_xscale = image_yscale = r.random(1);
+    image_angle = r.random(360);
+    rot = (5 + r.random(30)) * (r.random(2) < 1 ? 1 : -1);
+    depth += 10 - 5 * image_xscale;
+    viewx = eng().view.x;
+    viewy = eng().view.y;
+}
+
+void motiontrailparticle::on_create() {
+    trail_image = sprite_id(eng(), "motiontrailparticle");
+    image_alpha = 1;
+    image_speed = 0;
+    alarm[0] = 1;
+}
+
+void motiontrailparticle::on_alarm(int n) {
+    if (n == 0) sprite_index = static_cast<int>(trail_image);
+}
+
+void motiontrailparticle::on_step() {
+    image_alpha -= 0.05;
+    if (image_alpha <= 0) destroy();
+}
+
+void motiontrailparticle::on_draw() {
+    rt::Engine& e = eng();
+    // A picture freed by someone else (or never made) ends the after-image.
+    if (alarm[0] < 0 && (sprite_index < 0 || !e.sprites || !e.sprites->info(sprite_index))) {
+        destroy();
+        return;
+    }
+    rt::Renderer* r = renderer(e);
+    if (!r || sprite_index < 0) return;
+    r->draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle,
+                       husk ? rt::rgb(65, 65, 65) : rt::kWhite, image_alpha);
+}
+
+void motiontrailparticle::release() {
+    if (!owns_image) return;
+    owns_image = false;
+    rt::Engine& e = eng();
+    if (e.bank && trail_image >= 0) e.bank->remove(static_cast<int>(trail_image));
+    trail_image = -1;
+    sprite_index = -1;
+}
+
+void arm_sparks(rt::Engine& e, const rt::Instance& arm, double charge) {
+    rt::Kind* k = kind_named(e, "minichargeparticle");
+    if (!k || e.fps_real <= kArmSparksFps) return;
+    const int n = whole_count(e.random.random(4 * charge));
+    for (int i = 0; i < n && e.count(k) < kArmSparkCap; ++i) {
+        auto* s = static_cast<minichargeparticle*>(e.create(k, arm.x, arm.y));
+        if (!s->alive()) continue;
+        s->set_direction(e.random.random(360));
+        s->set_speed(2 * charge * e.random.random(2));
+        s->ob = arm.id();
+        s->charge = charge;
+    }
+}
+
+void smokeparticle::on_create() {
+    rt::Engine& e = eng();
+    rt::Random& r = e.random;
+    sprite_index = sprite_id(e, "smokeparticle");
+    image_xscale = 1.5 + r.random(0.75);
+    image_yscale = 1.5 + r.random(0.75);
+    image_index = 0;
+    image_speed = 0;
+    gravity = glob().grav * 0.2;
+    // Smoke rises against the gravity, whichever way it points: the direction turned half round,
+    // which for sideways gravity differs from the mirrored angle (-gravdir) that only works for
+    // up and down. Inside a forest fire the fire gives the direction.
+    const rt::Kind* fire = kind_named(e, "forestfire");
+    if (!(fire && e.space().collision_point(x, y, fire, true, this)))
+        gravity_direction = rt::wrap_angle(glob().gravdir + 180);
+}
+
+void boxgravpart::on_step() {
+    rt::Engine& e = eng();
+    for (rt::Instance* cell : instances_named(e, "boxroom")) {
+        if (!e.space().covers(*cell, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)))) continue;
+        set_speed(real_field(*cell, "boxgrav").value_or(0));
+        set_direction(real_field(*cell, "boxgravdir").value_or(270));
+        image_angle += speed() * 20;
+        return;
+    }
+    destroy();
+}
+
+RT_KIND(cosmstockexplosion, rt::Instance);
+RT_KIND(cosmexplosion, rt::Instance);
+RT_KIND(boxbg, rt::Instance);
+RT_KIND(motiontrailparticle, rt::Instance);
+RT_KIND(chargeparticle, rt::Instance);
+RT_KIND(minichargeparticle, rt::Instance);
+RT_KIND(smokeparticle, rt::Instance);
+RT_KIND(boxgravpart, rt::Instance);
+
+}  // namespace zw

@@ -1,0 +1,675 @@
+#include "run/gamecontrol_draw.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "levels/stage.hpp"
+#include "run/cosmetic.hpp"
+#include "run/gamecontrol.hpp"
+#include "runtime/core/mathx.hpp"
+#include "startup/drawing.hpp"
+#include "startup/glowtext.hpp"
+#include "startup/globals.hpp"
+#include "startup/savecontroller.hpp"
+
+namespace zw {
+
+namespace {
+
+constexpr double kSurfaceW = 360, kSurfaceH = 176;
+
+rt::Colour random_colour(rt::Random& r) {
+    return rt::rgb(static_cast<int>(r.random(256)), static_cast<int>(r.random(256)), static_cast<int>(r.random(256)));
+}
+
+// One to n copies: 1 + a whole count of random(n).
+int one_to(rt::Random& r, int n) { return std::min(n, 1 + whole_count(r.random(n))); }
+
+void draw_inst(rt::Renderer& r, const rt::Instance& i, double alpha) {
+    r.draw_sprite_ext(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
+                      i.image_blend, alpha);
+}
+
+void fill_rect(rt::Renderer& r, double x1, double y1, double x2, double y2, rt::Colour c, double alpha) {
+    const rt::Colour oc = r.colour();
+    const double oa = r.alpha();
+    r.set_colour(c);
+    r.set_alpha(alpha);
+    r.draw_rectangle(x1, y1, x2, y2, false);
+    r.set_colour(oc);
+    r.set_alpha(oa);
+}
+
+// A row of copies of a frame from x (where the tiling starts) across the surface's width.
+void tile_row(rt::Renderer& r, int sprite, double frame, double x, double y, double scale, rt::Colour c,
+              double alpha, const rt::SpriteCatalog* cat, double width = kSurfaceW) {
+    const rt::SpriteInfo* info = cat ? cat->info(sprite) : nullptr;
+    if (!info || info->width <= 0 || scale <= 0) return;
+    const double step = info->width * scale;
+    double start = std::fmod(x, step);
+    if (start > 0) start -= step;
+    for (double px = start; px < width + step; px += step)
+        r.draw_sprite_ext(sprite, frame, px + info->xorig * scale, y, scale, scale, 0, c, alpha);
+}
+
+void select_haze(rt::Renderer& r, float a, float b, float t, float d) {
+    const int shader = r.shader_find("heathaze");
+    r.shader_set(shader);
+    r.shader_set_uniform(r.shader_uniform(shader, "uPhase"), a, b, t, d);
+}
+
+// Makes the surface again, cleared to transparent, when it is missing.
+int ensure(rt::Renderer& r, int surface, int w, int h) {
+    if (r.surface_exists(surface)) return surface;
+    return r.surface_create(w, h);
+}
+
+struct Ctx {
+    rt::Engine& e;
+    rt::Renderer& r;
+    gamecontrol& gc;
+    const std::string& room;
+    double gx, gy, vx, vy, vw, vh, c, H;
+    double F;
+    int spr(const char* name) const { return sprite_id(e, name); }
+};
+
+// ---------------------------------------------------------------- backdrops
+
+void paint_jungle(Ctx& k) {
+    rt::Renderer& r = k.r;
+    rt::Random& rnd = k.e.random;
+    const bool hot = k.F >= kHeatHazeFps;
+    const double t = game_millis(k.e) * 0.01;
+    r.draw_sprite_tiled(k.spr("bgsky"), 0, 0, 0);
+    r.draw_sprite_tiled(k.spr("bgclouds"), 0, -k.gx / 2 - k.c, k.vy);
+    struct Layer {
+        double frame, x, y, scale, haze_div;
+        double sx, sy, jitter, shaft_scale, shaft_alpha;
+    };
+    const Layer layers[] = {
+        {3, -k.gx, k.vy + 57, 0.6, 1, -k.gx / 2 + 296, k.vy + 136, 8, 1.2, 0.3},
+        {2, -k.gx / 2, k.vy + 25, 0.8, 2, -k.gx / 3 + 144, k.vy + 138, 12, 2, 0.4},
+        {1, -k.gx / 3, k.vy - 4, 1, 3, -k.gx / 4 - 8, k.vy - 72, 16, 3, 0.5},
+        {0, -k.gx / 4, k.vy - 30, 1.2, 0, 0, 0, 0, 0, 0},
+    };
+    const int trees = k.spr("bgtrees"), shaft = k.spr("forestlight");
+    for (const Layer& L : layers) {
+        tile_row(r, trees, L.frame, L.x, L.y, L.scale, rt::kWhite, 1, k.e.sprites);
+        if (L.haze_div == 0) continue;
+        if (hot) {
+            select_haze(r, static_cast<float>(1 / (L.haze_div * 480)), static_cast<float>(1 / (L.haze_div * 704)),
+                        static_cast<float>(t), 20);
+            tile_row(r, trees, L.frame, L.x, L.y, L.scale, rt::kWhite, 1, k.e.sprites);
+            r.shader_reset();
+        } else {
+            tile_row(r, trees, L.frame, L.x, L.y, L.scale, rt::kWhite, 1, k.e.sprites);
+        }
+        const rt::BlendMode before = r.blend();
+        r.set_blend(rt::BlendMode::add);
+        const int copies = one_to(rnd, hot ? 3 : 2);
+        const double sc = hot ? L.shaft_scale : L.shaft_scale / 2;
+        for (int i = 0; i < copies; ++i) {
+            const double px = L.sx + rnd.random(L.jitter), py = L.sy + rnd.random(L.jitter);
+            r.draw_sprite_ext(shaft, 0, px, py, sc, sc, 0, rt::kWhite, L.shaft_alpha + rnd.random(0.15));
+        }
+        r.set_blend(before);
+    }
+}
+
+void paint_sewers(Ctx& k) {
+    k.r.shader_set("passthrough");
+    const bool first = k.room == "sewers1";
+    k.r.draw_sprite_tiled(k.spr("bgsewers"), 0, first ? -k.vx : -k.gx / 2, first ? -k.vy : -k.gy / 2);
+    k.r.shader_reset();
+}
+
+void paint_hell(Ctx& k) {
+    rt::Renderer& r = k.r;
+    fill_rect(r, 0, 0, 720, 352, rt::kBlack, 1);
+    r.shader_set("passthrough");
+    const double R = k.H - k.vy, kk = k.room == "hell2" ? -88 : 0;
+    const int bg = k.spr("hellbg");
+    const double ani = k.gc.hellani;
+    auto at = [&](double frame, double y) { r.draw_sprite_ext(bg, frame, 0, y, 1, 1, 0, rt::kWhite, 1); };
+    at(5, R / 11 - 176 + 2 * kk);
+    at(4, R / 11 + 2 * kk);
+    at(2, R / 33 + 132 + kk);
+    at(3, R / 33 - 44 + kk);
+    tile_row(r, bg, 10 + std::floor(ani / 2), 0, R / 33 - 8 + kk, 1, rt::kWhite, 1, k.e.sprites);
+    at(6 + std::floor(ani), R / 33 - 8 + kk);
+    at(12, R / 33 + 168 + kk);
+    at(1, R / 40 + kk);
+    at(0, R / 40 + 176 + kk);
+    at(0, R / 40 + 352 + kk);
+    r.shader_reset();
+}
+
+void paint_tutorial(Ctx& k) {
+    fill_rect(k.r, 0, 0, 720, 352, rt::rgb(10, 10, 10), 1);
+    const int stars = k.spr("bgstars");
+    struct L {
+        double x, y, scale;
+    };
+    const L layers[] = {{-k.gx, k.gy + 96, 0.25}, {-k.gx / 2, k.gy / 2 + 48, 0.5}, {-k.gx / 3, k.gy / 3 + 16, 0.75},
+                        {-k.gx / 4, k.gy / 4, 1}};
+    for (const L& l : layers) k.r.draw_sprite_tiled_ext(stars, 0, l.x, l.y, l.scale, l.scale, rt::kWhite, 1);
+}
+
+void box_debris(Ctx& k) {
+    rt::Engine& e = k.e;
+    rt::Kind* kind = kind_named(e, "boxbg");
+    if (!kind) return;
+    if (k.F > kBoxDebrisMakeFps && e.count(kind) < kBoxDebrisCap)
+        e.create(kind, k.vx + e.random.random(2 * k.vw), k.vy - 176);
+    const double grav = glob().grav;
+    for (rt::Instance* i : e.instances_of(kind)) {
+        if (!i->alive()) continue;
+        auto& b = static_cast<boxbg&>(*i);
+        b.x += k.vx - b.viewx;
+        b.y += k.vy - b.viewy;
+        b.viewx = k.vx;
+        b.viewy = k.vy;
+        b.y += grav * b.image_xscale * 15;
+        if (b.y > k.vy + 352) {
+            e.destroy(b);
+            continue;
+        }
+        b.image_angle += b.rot;
+        const double dx = b.x - (k.vx + 180), dy = b.y - (k.vy + 88);
+        k.r.draw_sprite_ext(b.sprite_index, 0, dx, dy, b.image_xscale, b.image_yscale, b.image_angle, rt::kWhite, 1);
+        k.r.set_flash(rt::kBlack);
+        k.r.draw_sprite_ext(b.sprite_index, 0, dx, dy, b.image_xscale, b.image_yscale, b.image_angle, rt::kBlack,
+                            0.25 + std::max(0.75 - b.image_xscale / 2, 0.0));
+        k.r.clear_flash();
+    }
+}
+
+void paint_box(Ctx& k) {
+    rt::Renderer& r = k.r;
+    rt::Random& rnd = k.e.random;
+    const int bg = k.spr("bgbox");
+    const double x = -k.gx / 2, y = -k.gy / 2 - k.c;
+    auto four = [&](bool tinted) {
+        for (double s : {1.0, -1.0})
+            for (double f : {0.0, 1.0}) {
+                const rt::Colour c = tinted ? random_colour(rnd) : rt::kWhite;
+                const double a = tinted ? rnd.random(0.05 * glob().levelsurvd) : 1;
+                r.draw_sprite_tiled_ext(bg, f, x, y, s, s, c, a);
+            }
+    };
+    four(false);
+    four(true);
+    box_debris(k);
+    r.draw_sprite_ext(k.spr("vignette"), 0, 0, 0, 1, 1, 0, random_colour(rnd), 0.8 + rnd.random(0.1));
+}
+
+void paint_city1(Ctx& k) {
+    rt::Renderer& r = k.r;
+    gamecontrol& gc = k.gc;
+    const double x = gc.x, y = gc.y, H = k.H, vy = k.vy;
+    const double y0 = H / 9 - 64;
+    const bool repaint = k.F > kCityLayersFps;
+    r.draw_sprite(k.spr("titlebgs"), 0, 0, 0);
+    const int strips = k.spr("citystrips");
+    struct Strip {
+        int* surface;
+        double frame, from, top;
+    };
+    const Strip list[] = {{&gc.bg1, 0, -x / 1.35, y0 - vy + y / 1.1},
+                          {&gc.bg2, 1, -x / 2, y0 + 184 - vy + y / 1.2},
+                          {&gc.bg3, 2, -x / 3, y0 + 360 - vy + y / 1.3}};
+    for (const Strip& s : list) {
+        if (!(s.top > -176 && s.top < 176)) continue;
+        *s.surface = ensure(r, *s.surface, 360, 176);
+        if (repaint && r.surface_set_target(*s.surface)) {
+            r.clear(rt::kBlack, 0);
+            tile_row(r, strips, s.frame, s.from, 0, 1, rt::kWhite, 1, k.e.sprites);
+            r.surface_reset_target();
+        }
+        r.draw_surface(*s.surface, 0, s.top);
+        if (s.frame == 2) fill_rect(r, 0, s.top + 176, kSurfaceW, s.top + 640, rt::rgb(80, 80, 80), 1);
+    }
+    gc.bg4 = ensure(r, gc.bg4, 360, 176);
+    if (repaint && r.surface_set_target(gc.bg4)) {
+        r.clear(rt::kBlack, 0);
+        const int sky = k.spr("skyline");
+        tile_row(r, sky, 0, k.c, 0, 1, rt::kWhite, 1, k.e.sprites);
+        tile_row(r, sky, 1, k.c, 0, 1, rt::kWhite, 1, k.e.sprites);
+        r.surface_reset_target();
+    }
+    const int sil = k.spr("silhouette");
+    auto quad = [&](double top, double bottom, rt::Colour c, double a) {
+        const rt::Colour oc = r.colour();
+        r.set_colour(c);
+        r.draw_sprite_pos(sil, 0, 0, top, kSurfaceW, top, kSurfaceW, bottom, 0, bottom, a);
+        r.set_colour(oc);
+    };
+    // Silhouettes: the quad in the flat colour, and the skyline surface flattened to it.
+    r.set_flash(rt::kBlack);
+    quad(0, H / 9 - 232 - vy + y / 1.2, rt::kBlack, 1);
+    r.draw_surface_ext(gc.bg4, 360, H / 9 + 120 - vy + y / 1.2, -1.5, -2, 0, rt::kBlack, 1);
+    r.set_flash(rt::rgb(128, 128, 128));
+    quad(0, H / 9 + 120 - vy + y / 1.3, rt::rgb(128, 128, 128), 0.5);
+    r.draw_surface_ext(gc.bg4, 0, H / 9 + 472 - vy + y / 1.3, 2, -2, 0, rt::rgb(128, 128, 128), 0.5);
+    r.clear_flash();
+    quad(H, H / 9 + 240 - vy + y / 1.2, rt::kWhite, 0.6);
+    r.draw_surface_ext(gc.bg4, 0, H / 9 + 64 - vy + y / 1.2, 1.5, 1, 0, rt::kWhite, 0.6);
+}
+
+void paint_cityboss(Ctx& k) {
+    rt::Renderer& r = k.r;
+    const int bg = k.spr("bgfinalboss");
+    const float t = static_cast<float>(game_millis(k.e) * 0.01);
+    r.draw_sprite_ext(bg, 0, 0, 0, 1, 1, 0, rt::kWhite, 1);
+    select_haze(r, 1.0f / (3 * 480), 1.0f / (3 * 704), t, 20);
+    r.draw_sprite_ext(bg, 0, 0, 0, 1, 1, 0, rt::kWhite, 1);
+    select_haze(r, 1.0f / 2222, 1.0f / (3 * 704), t, 20);
+    r.draw_sprite_ext(bg, 0, 0, 0, 1, 1, 0, rt::kWhite, 0.3);
+    r.shader_reset();
+    const int sky = k.spr("skyline");
+    tile_row(r, sky, 0, -2 * k.c / 3, 176, 1, rt::kWhite, 0.3, k.e.sprites);
+    tile_row(r, sky, 1, -2 * k.c / 3, 176, 1, rt::kWhite, 0.3, k.e.sprites);
+}
+
+void paint_finalboss(Ctx& k) {
+    rt::Engine& e = k.e;
+    rt::Renderer& r = k.r;
+    rt::Random& rnd = e.random;
+    rt::Instance* guy = first_named(e, "guyboss");
+    rt::Instance* mind = first_named(e, "guymind");
+    if (!guy || !guy->visible || !mind || !first_named(e, "savecontroller")) return;
+    const double start = real_field(*mind, "hpstart").value_or(0);
+    // A mind without a starting health shows the wires only, not a division by zero.
+    const double w = start > 0 ? rt::clamp(real_field(*mind, "hp").value_or(0) / start, 0, 1) : 1;
+    const double clk = game_clock(e);
+    r.shader_set("passthrough");
+    r.draw_sprite_tiled_ext(k.spr("fbpattern"), clk, 0, 0, 1, 1, random_colour(rnd), 1);
+    auto centred = [&](const char* name, double frame, double scale, double alpha) {
+        const double s1 = scale + rnd.random(1), s2 = scale + rnd.random(1);
+        r.draw_sprite_ext(k.spr(name), frame, 180, 88, s1, s2, rnd.random(360), rt::kWhite, alpha);
+    };
+    centred("fleshbg", 0, 4, 1 - w);
+    centred("wiresbg", 0, 4, w);
+    const int layers = k.spr("fblayers");
+    auto four = [&](double aw, double aflesh) {
+        r.draw_sprite_tiled_ext(layers, 0, clk, 0, 1, 1, rt::kWhite, aw);
+        r.draw_sprite_tiled_ext(layers, 1, -clk, clk / 2, 1, 1, rt::kWhite, aw);
+        r.draw_sprite_tiled_ext(layers, 2, clk / 2, -clk, 1, 1, rt::kWhite, aflesh);
+        r.draw_sprite_tiled_ext(layers, 3, -clk / 3, -clk / 3, 1, 1, rt::kWhite, aflesh);
+    };
+    four(w, 1 - w);
+    if (glob().players == 1) {
+        const rt::BlendMode before = r.blend();
+        r.set_blend(rnd.random(2) < 1 ? rt::BlendMode::normal : rt::BlendMode::add);
+        centred("fleshbg", whole_count(rnd.random(2)), 3, 1 - w);
+        centred("wiresbg", whole_count(rnd.random(2)), 3, w);
+        four(0.4 * w, 0.4 - 0.4 * w);
+        r.set_blend(before);
+    }
+    r.shader_reset();
+}
+
+void paint_backdrop(Ctx& k) {
+    const std::string& world = glob().world;
+    if (k.room == "city1") paint_city1(k);
+    else if (k.room == "cityboss") paint_cityboss(k);
+    else if (k.room == "finalboss") paint_finalboss(k);
+    else if (world == "howtozwomp") paint_tutorial(k);
+    else if (world == "box") paint_box(k);
+    else if (world == "sewers") paint_sewers(k);
+    else if (world == "jungle") paint_jungle(k);
+    else if (world == "hell") paint_hell(k);
+}
+
+void backdrop(Ctx& k) {
+    rt::Renderer& r = k.r;
+    gamecontrol& gc = k.gc;
+    const double ms = glob().murderstreak;
+    gc.bgsurf = ensure(r, gc.bgsurf, static_cast<int>(k.vw), static_cast<int>(k.vh));
+    if (k.F > kBackdropRepaintFps && r.surface_set_target(gc.bgsurf)) {
+        r.clear(rt::kBlack, 0);
+        paint_backdrop(k);
+        r.shader_reset();
+        r.surface_reset_target();
+    }
+    const bool normal_view = k.vw == 360 && k.vh == 176;
+    if (ms > 5 && k.F >= kStreakBlurFps && normal_view) {
+        r.shader_set("radialblur");
+        r.shader_set_uniform(gc.u_time, static_cast<float>(game_millis(k.e) * 1000 * 0.04));
+        r.shader_set_uniform(gc.u_mouse_pos, 180, 88);
+        r.shader_set_uniform(gc.u_resolution, 360, 176);
+        r.shader_set_uniform(gc.u_radial_blur_offset, static_cast<float>(0.01 * ms));
+        r.shader_set_uniform(gc.u_radial_brightness, 1);
+    }
+    const Wobble w = backdrop_wobble(k.e.random, ms, k.e.view);
+    if (k.room == "finalboss" && any_named(k.e, "guymind"))
+        fill_rect(r, k.vx, k.vy, k.vx + k.vw, k.vy + k.vh, rt::kBlack, 1);
+    draw_surface_center_ext_ext(r, gc.bgsurf, w.cx, w.cy, w.xscale, w.yscale, w.angle, w.angle, w.angle,
+                                rt::kWhite, 1);
+    if (glob().world == "box") {
+        const rt::BlendMode before = r.blend();
+        r.set_blend(rt::BlendMode::add);
+        draw_surface_center_ext_ext(r, gc.bgsurf, w.cx, w.cy, w.xscale, w.yscale, w.angle, w.angle, w.angle,
+                                    random_colour(k.e.random), 0.05 * glob().levelsurvd);
+        r.set_blend(before);
+    }
+    r.shader_reset();
+}
+
+// ---------------------------------------------------------------- on others' behalf
+
+void coins(Ctx& k) {
+    const int spr = k.spr("coin");
+    for (rt::Instance* c : instances_named(k.e, "coin"))
+        k.r.draw_sprite_ext(spr, k.c, c->x, c->y, c->image_xscale, c->image_yscale, c->image_angle, c->image_blend,
+                            c->image_alpha);
+}
+
+void fade_covers(Ctx& k) {
+    for (rt::Instance* f : instances_named(k.e, "fadeout")) {
+        if (!f->alive()) continue;
+        const bool deplete = real_field(*f, "deplete").value_or(0) == 1;
+        if (deplete && f->image_alpha > 0) f->image_alpha = std::max(0.0, f->image_alpha - 0.1);
+        if (deplete && f->image_alpha <= 1e-9) {
+            k.e.destroy(*f);
+            continue;
+        }
+        fill_rect(k.r, k.vx, k.vy, k.vx + k.vw, k.vy + k.vh, rt::kBlack, f->image_alpha);
+    }
+}
+
+void platforms(Ctx& k) {
+    const rt::Kind* kind = kind_named(k.e, "jumpthrupf");
+    if (!kind) return;
+    for (rt::Instance* p : k.e.instances_of(kind)) {
+        if (p->kind() != kind) continue;  // this kind alone, not its children
+        const double limit = std::min(176.0, 352 - k.vh + p->y);
+        for (double off = 0; off < limit; off += 16)
+            k.r.draw_sprite_ext(p->sprite_index, 1, p->x, p->y + off, 1, 1, 0, rt::kWhite, 1);
+        k.r.draw_sprite_ext(p->sprite_index, 0, p->x, p->y, p->image_xscale, p->image_yscale, p->image_angle,
+                            p->image_blend, 1);
+    }
+}
+
+void aim_lines(Ctx& k) {
+    struct Arm {
+        const char* kind;
+        int player;
+        rt::Colour colour;
+    };
+    const Arm arms[] = {{"voltpugarm", 0, rt::rgb(0, 255, 0)}, {"roadkillcatarm", 1, rt::rgb(255, 0, 0)}};
+    const double reach = 3.0 * k.e.view.port_w;
+    for (const Arm& a : arms) {
+        const PlayerGlobals& pl = glob().p[static_cast<std::size_t>(a.player)];
+        if (pl.aimassist != 1) continue;
+        for (rt::Instance* arm : instances_named(k.e, a.kind)) {
+            const double ang = arm->image_angle;
+            const rt::Colour oc = k.r.colour();
+            const double oa = k.r.alpha();
+            k.r.set_colour(a.colour);
+            k.r.set_alpha(0.5);
+            auto line = [&](double dir) {
+                k.r.draw_line(arm->x + rt::lengthdir_x(14, dir), arm->y + rt::lengthdir_y(14, dir),
+                              arm->x + rt::lengthdir_x(reach, dir), arm->y + rt::lengthdir_y(reach, dir));
+            };
+            line(ang);
+            if (pl.helpinghand == 1) line(ang + 180);
+            k.r.set_colour(oc);
+            k.r.set_alpha(oa);
+        }
+    }
+}
+
+void smoke(Ctx& k) {
+    for (rt::Instance* i : instances_named(k.e, "smokeparticle")) {
+        if (!i->alive()) continue;
+        auto& s = static_cast<smokeparticle&>(*i);
+        if (s.colr > 73) s.colr -= 4;
+        if (s.colg < 68) s.colg += 4;
+        if (s.colb < 63) s.colb += 4;
+        s.image_xscale -= k.e.random.random(0.075);
+        if (s.image_xscale <= 0) {
+            k.e.destroy(s);
+            continue;
+        }
+        const rt::Colour oc = k.r.colour();
+        k.r.set_colour(rt::rgb(static_cast<int>(s.colr), static_cast<int>(s.colg), static_cast<int>(s.colb)));
+        k.r.draw_circle(s.x, s.y, 2 * s.image_xscale, false);
+        k.r.set_colour(oc);
+    }
+}
+
+void blood(Ctx& k) {
+    const bool streaks = k.F > kBloodStreakFps;
+    for (rt::Instance* b : instances_named(k.e, "bloodpart")) {
+        if (streaks && b->speed() >= 5) {
+            const rt::SpriteInfo* info = k.e.sprites ? k.e.sprites->info(b->sprite_index) : nullptr;
+            if (info)
+                draw_motion_smear(k.r, b->sprite_index, b->image_index, b->xprevious, b->yprevious, b->x, b->y,
+                                  info->width * b->image_xscale, info->height * b->image_yscale, b->direction(), 0.8);
+        }
+        draw_inst(k.r, *b, b->image_alpha);
+    }
+}
+
+void forest_boss(Ctx& k) {
+    rt::Renderer& r = k.r;
+    for (rt::Instance* c : instances_named(k.e, "bosscannon1")) draw_inst(r, *c, c->image_alpha);
+    for (rt::Instance* t : instances_named(k.e, "bosstank1")) {
+        if (real_field(*t, "intro").value_or(0) == 1) {
+            // The assembled machine: cannons either side, the body upside down above, the tank,
+            // its safe with three digit windows and the done overlay.
+            const int cannon = k.spr("bosscannon1"), safe = k.spr("forestbosssafe");
+            r.draw_sprite_ext(cannon, 0, t->x - 32, t->y - 16, 1, 1, 0, rt::kWhite, 1);
+            r.draw_sprite_ext(cannon, 0, t->x + 32, t->y - 16, -1, 1, 0, rt::kWhite, 1);
+            r.draw_sprite_ext(t->sprite_index, t->image_index, t->x, t->y - 48, t->image_xscale, -t->image_yscale, 0,
+                              rt::kWhite, 1);
+            draw_inst(r, *t, 1);
+            r.draw_sprite_ext(safe, 0, t->x, t->y - 8, 1, 1, 0, rt::kWhite, 1);
+            for (int d = -1; d <= 1; ++d)
+                fill_rect(r, t->x + 8 * d - 3, t->y - 14, t->x + 8 * d + 3, t->y - 6, rt::rgb(20, 20, 20), 1);
+            r.draw_sprite_ext(t->sprite_index, 3, t->x, t->y, t->image_xscale, t->image_yscale, 0, rt::kWhite, 0.5);
+        } else {
+            t->solid = true;
+            t->image_speed = 1;
+            draw_inst(r, *t, t->image_alpha);
+        }
+    }
+}
+
+void fires(Ctx& k) {
+    rt::Renderer& r = k.r;
+    rt::Random& rnd = k.e.random;
+    for (const char* name : {"molotovfire", "enemymolotovfire"}) {
+        for (rt::Instance* f : instances_named(k.e, name)) {
+            draw_inst(r, *f, f->image_alpha);
+            f->image_alpha = 0.7 + rnd.random(0.2);
+            const int copies = one_to(rnd, 4);
+            for (int i = 0; i < copies; ++i) {
+                const double grow = 0.2 + rnd.random(0.3);
+                r.draw_sprite_ext(f->sprite_index, f->image_index - f->image_speed, f->xprevious, f->yprevious,
+                                  f->image_xscale + grow, f->image_yscale + grow, f->image_angle, f->image_blend,
+                                  0.3 + rnd.random(0.25));
+            }
+            draw_inst(r, *f, f->image_alpha);
+        }
+    }
+    const int shield = k.spr("fireshield");
+    for (rt::Instance* s : instances_named(k.e, "fireshield")) {
+        s->sprite_index = shield;
+        const int copies = one_to(rnd, 4);
+        for (int i = 0; i < copies; ++i) {
+            const double shrink = rnd.random(0.3);
+            r.draw_sprite_ext(shield, s->image_index - s->image_speed, s->xprevious - 2 + rnd.random(4),
+                              s->yprevious - 2 + rnd.random(4), s->image_xscale - shrink, s->image_yscale - shrink,
+                              s->image_angle, s->image_blend, 0.2 + rnd.random(0.25));
+        }
+        draw_inst(r, *s, 0.4 + rnd.random(0.1));
+    }
+    const int top = k.spr("plavatop");
+    const double clk = game_clock(k.e);
+    auto shaken = [&](const rt::Instance& l, int sprite, double frame, double dy, double alpha) {
+        const double ds = -0.1 + rnd.random(0.2);
+        r.draw_sprite_ext(sprite, frame, l.x - 1 + rnd.random(2), l.y + dy - 1 + rnd.random(2), l.image_xscale + ds,
+                          l.image_yscale + ds, l.image_angle, l.image_blend, alpha);
+    };
+    for (rt::Instance* l : instances_named(k.e, "lava")) {
+        if (l->x < k.vx - 32 || l->x > k.vx + 360 + 32) continue;
+        draw_inst(r, *l, 0.2);
+        r.draw_sprite_ext(top, clk, l->x, l->y - 16, 1, 1, 0, rt::kWhite, 0.2);
+        shaken(*l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
+        shaken(*l, top, clk, -16, 0.3 + rnd.random(0.3));
+    }
+    for (rt::Instance* l : instances_named(k.e, "plava")) {
+        draw_inst(r, *l, 0.2);
+        shaken(*l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
+    }
+}
+
+void charge_glows(Ctx& k) {
+    rt::Engine& e = k.e;
+    rt::Kind* spark = kind_named(e, "minichargeparticle");
+    for (rt::Instance* i : instances_named(e, "chargeparticle")) {
+        if (!i->alive()) continue;
+        auto& g = static_cast<chargeparticle&>(*i);
+        rt::Instance* ob = e.find(static_cast<int>(g.ob));
+        if (!ob) {
+            e.destroy(g);
+            continue;
+        }
+        g.x = ob->x;
+        g.y = ob->y;
+        g.image_xscale = 0.375 * g.charge + e.random.random(0.4);
+        g.image_yscale = 0.375 * g.charge + e.random.random(0.4);
+        if (g.sprite_index < 0) g.sprite_index = k.spr("chargeparticle");
+        draw_inst(k.r, g, g.image_alpha);
+        g.image_angle += 30 * g.charge;
+        if (!spark) continue;
+        const int n = whole_count(e.random.random(2));
+        for (int s = 0; s < n; ++s) {
+            auto* m = static_cast<minichargeparticle*>(e.create(spark, g.x, g.y));
+            if (!m->alive()) continue;
+            m->set_direction(e.random.random(360));
+            m->set_speed(ob->speed() * g.charge);
+            m->ob = g.id();
+            m->charge = g.charge;
+        }
+    }
+}
+
+void sparks(Ctx& k) {
+    rt::Engine& e = k.e;
+    rt::Random& rnd = e.random;
+    for (rt::Instance* i : instances_named(e, "minichargeparticle")) {
+        if (!i->alive()) continue;
+        auto& m = static_cast<minichargeparticle&>(*i);
+        rt::Instance* ob = e.find(static_cast<int>(m.ob));
+        if (!ob) {
+            e.destroy(m);
+            continue;
+        }
+        const double s = m.charge - rnd.random(3.8), rad = s * m.charge;
+        auto ellipse = [&](double cx, double cy, double alpha) {
+            const int edge = std::min(255, static_cast<int>(254 + rnd.random(32)));
+            const double oa = k.r.alpha();
+            k.r.set_alpha(alpha);
+            k.r.draw_ellipse_colour(cx - rad, cy - rad, cx + rad, cy + rad, rt::rgb(0, 254, 254),
+                                    rt::rgb(0, edge, edge), false);
+            k.r.set_alpha(oa);
+        };
+        ellipse(m.x, m.y, 0.4 + rnd.random(0.5));
+        ellipse(m.xprevious, m.yprevious, (0.4 + rnd.random(0.5)) / 2);
+        if (rt::point_distance(m.x, m.y, ob->x, ob->y) > 4 * m.charge) e.destroy(m);
+    }
+}
+
+}  // namespace
+
+Wobble backdrop_wobble(rt::Random& rnd, double ms, const rt::View& v) {
+    Wobble w;
+    const double s = -0.02 * ms + rnd.random(0.04 * ms);
+    w.xscale = s + (v.w - 0.1 * (ms + rnd.random(2 * ms))) * 0.003;
+    w.yscale = s + (v.h - 0.1 * (ms + rnd.random(2 * ms))) * 0.006;
+    w.angle = -0.5 * ms + rnd.random(ms);
+    w.cx = v.x + v.w / 2 - ms + rnd.random(2 * ms);
+    w.cy = v.y + v.h / 2 - ms + rnd.random(2 * ms);
+    return w;
+}
+
+double game_millis(const rt::Engine& e) { return static_cast<double>(e.frame()) * 1000.0 / 30.0; }
+
+void draw_motion_smear(rt::Renderer& r, int sprite, double frame, double px, double py, double cx, double cy,
+                       double w, double h, double dir, double alpha) {
+    (void)frame;
+    const double d = rt::wrap_angle(dir);
+    // Corners in the sprite's top-left, top-right, bottom-right, bottom-left order.
+    auto quad = [&](double ax, double ay, double bx, double by, double qx, double qy, double ex, double ey) {
+        r.draw_sprite_pos(sprite, frame, ax, ay, bx, by, qx, qy, ex, ey, alpha);
+    };
+    const bool q1 = d >= 0 && d <= 90, q2 = d >= 90 && d <= 180, q3 = d >= 180 && d <= 270,
+               q4 = d >= 270 || d == 0;
+    if (q1) quad(px, py, cx, cy, cx + w, cy + h, px + w, py + h);
+    if (q2) quad(px + w, py - h, cx + w, cy - h, cx, cy, px, py);
+    if (q3) quad(px, py, cx, cy, cx - w, cy - h, px - w, py - h);
+    if (q4) quad(px - w, py + h, cx - w, cy + h, cx, cy, px, py);
+}
+
+void draw_pass(rt::Engine& e, gamecontrol& gc) {
+    const rt::View& v = e.view;
+    if (glob().world == "hell") gc.hellani = gc.hellani < 3 ? gc.hellani + 0.3 : 0;
+    rt::Renderer* r = renderer(e);
+    if (gc.finished2 != 1 || !r) return;
+    const rt::Instance* cam = first_named(e, "guicontrol");
+    Ctx k{e, *r, gc, gc.room_, cam ? cam->x : v.x, cam ? cam->y : v.y, v.x, v.y, v.w, v.h, gc.clock(),
+          static_cast<double>(e.room_height), e.fps_real};
+    if (gc.room_ != "test") backdrop(k);
+    coins(k);
+    fade_covers(k);
+    platforms(k);
+    aim_lines(k);
+    smoke(k);
+    r->shader_set("passthrough");
+    blood(k);
+    if (gc.room_ == "forestboss") forest_boss(k);
+    const rt::BlendMode before = r->blend();
+    r->set_blend(rt::BlendMode::add);
+    fires(k);
+    charge_glows(k);
+    for (rt::Instance* s : instances_named(e, "boxgravpart")) draw_inst(*r, *s, 0.25);
+    r->shader_reset();
+    if (k.F > kSparksFps) sparks(k);
+    r->set_blend(before == rt::BlendMode::add ? rt::BlendMode::normal : before);
+    r->set_alpha(1);
+}
+
+void gamecontrol::on_draw() { draw_pass(eng(), *this); }
+
+void gamecontrol::make_surfaces() {
+    rt::Renderer* r = renderer(eng());
+    if (!r) return;
+    const int blur = r->shader_find("radialblur");
+    u_time = r->shader_uniform(blur, "time");
+    u_mouse_pos = r->shader_uniform(blur, "mouse_pos");
+    u_resolution = r->shader_uniform(blur, "resolution");
+    u_radial_blur_offset = r->shader_uniform(blur, "radial_blur_offset");
+    u_radial_brightness = r->shader_uniform(blur, "radial_brightness");
+    bgsurf = r->surface_create(static_cast<int>(eng().view.w), static_cast<int>(eng().view.h));
+    if (room_ == "city1") {
+        bg1 = r->surface_create(360, 176);
+        bg2 = r->surface_create(360, 176);
+        bg3 = r->surface_create(360, 176);
+        bg4 = r->surface_create(360, 176);
+    }
+}
+
+void gamecontrol::free_surfaces() {
+    rt::Renderer* r = renderer(eng());
+    for (int* s : {&bgsurf, &bg1, &bg2, &bg3, &bg4}) {
+        if (r && *s >= 0) r->surface_free(*s);
+        *s = -1;
+    }
+}
+
+}  // namespace zw

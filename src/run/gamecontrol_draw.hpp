@@ -1,0 +1,44 @@
+#pragma once
+// The run controller's draw pass while the level is live: the room's backdrop painted into the
+// background surface and laid under the world with the murder-streak wobble and blur, and the
+// kinds it draws on others' behalf (coins, the fade cover, platforms, aim lines, smoke, blood, the
+// forest boss's tank scene, fires, shields, lava, charge glows, gravity specks and sparks).
+// Kinds that are not in the game are found by name and simply have no instances.
+#include <string_view>
+
+#include "runtime/core/engine.hpp"
+#include "runtime/gfx/renderer.hpp"
+
+namespace zw {
+
+class gamecontrol;
+
+// Frame-rate gates of the pass (measured frames a second).
+constexpr double kBackdropRepaintFps = 22;  // F > this: the backdrop is painted afresh
+constexpr double kStreakBlurFps = 40;       // F >= this: the radial blur of a streak
+constexpr double kHeatHazeFps = 45;         // F >= this: forest heat haze and large light shafts
+constexpr double kBloodStreakFps = 40;      // F > this: fast blood leaves a streak
+constexpr double kCityLayersFps = 30;       // F > this: the city strips and skyline repaint
+
+// Where and how the background surface is laid over the view this frame.
+struct Wobble {
+    double xscale = 1, yscale = 1, angle = 0, cx = 0, cy = 0;
+};
+// Fresh random values each call; with no streak the surface sits still on the view's centre at
+// 1.08 x 1.056 of a 360 x 176 view.
+Wobble backdrop_wobble(rt::Random& random, double murderstreak, const rt::View& view);
+
+// The game's current time in milliseconds, from the frame count: the shaders' time inputs advance
+// with the game, so a headless run paints the same picture every time.
+double game_millis(const rt::Engine& engine);
+
+// The motion smear of a fast particle: its sprite stretched over the quadrilateral from the
+// previous point (px, py) to the current one (cx, cy), w x h wide on the side its heading points
+// to; a heading on an axis draws both sides.
+void draw_motion_smear(rt::Renderer& r, int sprite, double frame, double px, double py, double cx, double cy,
+                       double w, double h, double direction, double alpha);
+
+// The pass itself, run from the controller's draw event.
+void draw_pass(rt::Engine& engine, gamecontrol& gc);
+
+}  // namespace zw
