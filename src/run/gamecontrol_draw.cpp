@@ -602,7 +602,6 @@ double game_millis(const rt::Engine& e) { return static_cast<double>(e.frame()) 
 
 void draw_motion_smear(rt::Renderer& r, int sprite, double frame, double px, double py, double cx, double cy,
                        double w, double h, double dir, double alpha) {
-    (void)frame;
     const double d = rt::wrap_angle(dir);
     // Corners in the sprite's top-left, top-right, bottom-right, bottom-left order.
     auto quad = [&](double ax, double ay, double bx, double by, double qx, double qy, double ex, double ey) {
@@ -633,14 +632,13 @@ void draw_pass(rt::Engine& e, gamecontrol& gc) {
     r->shader_set("passthrough");
     blood(k);
     if (gc.room_ == "forestboss") forest_boss(k);
-    const rt::BlendMode before = r->blend();
     r->set_blend(rt::BlendMode::add);
     fires(k);
     charge_glows(k);
     for (rt::Instance* s : instances_named(e, "boxgravpart")) draw_inst(*r, *s, 0.25);
     r->shader_reset();
     if (k.F > kSparksFps) sparks(k);
-    r->set_blend(before == rt::BlendMode::add ? rt::BlendMode::normal : before);
+    r->set_blend(rt::BlendMode::normal);
     r->set_alpha(1);
 }
 
