@@ -72,6 +72,7 @@ void gamecontrol::on_create() {
     rt::Engine& e = eng();
     GameGlobals& g = glob();
     room_ = e.room_name();
+    depth = 1e6;  // drawn first: its backdrop lies under the whole world
     const bool city1 = room_ == "city1";
 
     alarm[kWatchdog] = 120;

@@ -10,6 +10,7 @@
 #include "../run/run_fixture.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
+#include "run/by_name.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -94,6 +95,10 @@ TEST(CatInTheForest, WalksRunsJumpsAndCirclesABlockUnderAScriptedPad) {
     f.frames(300, nullptr);  // the level goes live
     ASSERT_EQ(f.run.gc()->finished2, 1);
     rt::Engine& e = f.e();
+    // No level entry drops the cat in here: take the entry box and its black cover away as its
+    // landing would, so that the camera follows the cat and the world shows around it.
+    for (const char* k : {"boxintro", "fadeout"})
+        for (rt::Instance* i : zw::instances_named(e, k)) i->destroy();
 
     const double x0 = 760;
     auto* cat = e.create<zw::voltpug>(x0, ground_top(e, x0 + 2) - 40);
