@@ -1,13 +1,21 @@
-// The black cover over a level's start. So far only the kind the run controller creates; the
-// cover's fading belongs with the level entry.
-#include "runtime/core/engine.hpp"
+#include "run/fadeout.hpp"
 
 namespace zw {
 
-class fadeout : public rt::Instance {
-public:
-    void on_draw() override {}
-};
+void fadeout::on_create() {
+    deplete = 0;
+    image_alpha = 1;
+}
+
+void fadeout::fields(rt::FieldSink& f) const {
+    f.add("deplete", deplete);
+    f.add("image_alpha", image_alpha);
+}
+
 RT_KIND(fadeout, rt::Instance);
+
+void lift_fade_covers(rt::Engine& e) {
+    e.with<fadeout>([](fadeout& f) { f.deplete = 1; });
+}
 
 }  // namespace zw

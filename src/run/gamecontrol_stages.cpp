@@ -1,7 +1,8 @@
-// The run controller's phases whose work belongs to other parts of the run: revives and game
-// over, watchdogs, the box go-live and the background surfaces (merging, parking, coins, music,
-// liquids and particles have files of their own). Each is already called at its place in the
-// schedule; until its work stands it does nothing, so the schedule around it can be relied on.
+// The run controller's phases whose work belongs to other parts of the run: merging and parking
+// hand over to their own files here, and the box go-live (coins, music, liquids, particles, the
+// draw pass and the players' presence have files of their own). A phase is already called at its
+// place in the schedule; until its work stands it does nothing, so the schedule around it can be
+// relied on.
 #include "run/gamecontrol.hpp"
 #include "run/gamecontrol_merge.hpp"
 #include "run/gamecontrol_parking.hpp"
@@ -23,8 +24,5 @@ void gamecontrol::parking_pass() { zw::parking_pass(eng(), *this); }
 void gamecontrol::region_wake_up() { zw::region_wake_up(eng(), *this); }
 
 void gamecontrol::box_go_live() {}
-void gamecontrol::game_over() {}
-void gamecontrol::watchdog_check() {}
-void gamecontrol::revive_check() {}
 
 }  // namespace zw
