@@ -26,8 +26,9 @@ public:
     }
 
     // Enters the room with the given lives, then takes out everything but the controllers, so the
-    // room holds only what the test puts in it. Pads for both players are plugged in at frame 1.
-    void start(const std::string& room, int players, double live1, double live2) {
+    // room holds only what the test puts in it. Pads for both players are plugged in at frame 1
+    // unless `pads` is false.
+    void start(const std::string& room, int players, double live1, double live2, bool pads = true) {
         run.reset(players);
         zw::glob().p[0].live = live1;
         zw::glob().p[1].live = live2;
@@ -37,7 +38,7 @@ public:
         for (rt::Instance* i : run.engine->snapshot())
             if (!i->is<zw::gamecontrol>() && !i->is<zw::savecontroller>() && kind(*i) != "fadeout") run.engine->destroy(*i);
         run.engine->view.x = run.engine->view.y = 0;
-        run.script("1 pad0 connect\n1 pad1 connect\n");
+        if (pads) run.script("1 pad0 connect\n1 pad1 connect\n");
     }
     static std::string kind(const rt::Instance& i) { return i.kind()->name; }
 
