@@ -1,0 +1,60 @@
+// The first forest level as the headless game plays it from the command line: the entry box lands
+// after the go-live, the cat comes out, the cover starts to lift, the GO marker stays.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json load(const fs::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+int count(const nlohmann::json& dump, const char* kind) {
+    int n = 0;
+    for (const auto& i : dump["instances"])
+        if (i["kind"] == kind) ++n;
+    return n;
+}
+
+TEST(EntryHeadless, TheFirstForestLevelShowsTheBoxLandingAndTheCatComingOut) {
+    const fs::path dir = fs::temp_directory_path() / ("zwomp-entry-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "in.txt") << "1 pad0 connect\n";
+    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames 370" +
+                            " --save-dir " + (dir / "save").string() + " --input " + (dir / "in.txt").string() +
+                            " --dump-state 331:" + (dir / "falling.json").string() +
+                            " --dump-state 365:" + (dir / "landed.json").string() +
+                            " --screenshot 365:" + (dir / "landed.png").string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    const nlohmann::json falling = load(dir / "falling.json");
+    ASSERT_TRUE(falling.is_object());
+    EXPECT_EQ(count(falling, "boxintro"), 1);
+    EXPECT_EQ(count(falling, "voltpug"), 0);
+    EXPECT_EQ(count(falling, "fadeout"), 1);
+
+    const nlohmann::json landed = load(dir / "landed.json");
+    ASSERT_TRUE(landed.is_object());
+    EXPECT_EQ(count(landed, "boxintro"), 0);
+    EXPECT_EQ(count(landed, "voltpug"), 1);
+    EXPECT_EQ(count(landed, "roadkillcat"), 0) << "a solo run";
+    EXPECT_EQ(count(landed, "gogo"), 1);
+    for (const auto& i : landed["instances"]) {
+        if (i["kind"] == "fadeout") {
+            EXPECT_EQ(i["deplete"], 1) << "the cover is lifting or gone";
+        }
+    }
+    EXPECT_TRUE(fs::exists(dir / "landed.png"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
