@@ -1,5 +1,5 @@
 // The first forest level as the headless game plays it from the command line: the entry box lands
-// after the go-live, the cat comes out, the cover starts to lift, the GO marker stays.
+// after the go-live, the cat comes out, the cover lifts over about 10 frames, the GO marker stays.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,8 +32,9 @@ TEST(EntryHeadless, TheFirstForestLevelShowsTheBoxLandingAndTheCatComingOut) {
     const std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames 370" +
                             " --save-dir " + (dir / "save").string() + " --input " + (dir / "in.txt").string() +
                             " --dump-state 331:" + (dir / "falling.json").string() +
-                            " --dump-state 365:" + (dir / "landed.json").string() +
-                            " --screenshot 365:" + (dir / "landed.png").string() + " >/dev/null 2>&1";
+                            " --dump-state 351:" + (dir / "landed.json").string() +
+                            " --dump-state 362:" + (dir / "later.json").string() +
+                            " --screenshot 362:" + (dir / "later.png").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     const nlohmann::json falling = load(dir / "falling.json");
@@ -50,10 +51,17 @@ TEST(EntryHeadless, TheFirstForestLevelShowsTheBoxLandingAndTheCatComingOut) {
     EXPECT_EQ(count(landed, "gogo"), 1);
     for (const auto& i : landed["instances"]) {
         if (i["kind"] == "fadeout") {
-            EXPECT_EQ(i["deplete"], 1) << "the cover is lifting or gone";
+            EXPECT_EQ(i["deplete"], 1) << "the cover is lifting";
+            EXPECT_LT(i["image_alpha"].get<double>(), 1);
         }
     }
-    EXPECT_TRUE(fs::exists(dir / "landed.png"));
+
+    const nlohmann::json later = load(dir / "later.json");
+    ASSERT_TRUE(later.is_object());
+    EXPECT_EQ(count(later, "fadeout"), 0) << "gone about 10 frames after the landing";
+    EXPECT_EQ(count(later, "voltpug"), 1);
+    EXPECT_EQ(count(later, "gogo"), 1);
+    EXPECT_TRUE(fs::exists(dir / "later.png"));
     fs::remove_all(dir);
 }
 
