@@ -9,12 +9,11 @@
 // Decisions taken where the behaviour is left open or would be harmful:
 // - The pass runs with or without a renderer. Damage, the random draws and every other state change
 //   happen in both, so a headless run stays frame for frame in step with a drawn one.
-// - The pass runs after the run controller's draw (backgrounds under the world) because the camera
-//   is made after it in every play room and both draw at the same depth; nothing here reorders that.
+// - The run controller's draw comes before this pass (it draws at the greatest depth), so its
+//   backdrops lie under the world; nothing here depends on that beyond the look.
 // - An odd murder streak gives its explosions half the streak rounded down in scatter copies.
-// - A cat's motion-trail particle is made, but the snapshot of the cat's picture is not yet handed
-//   to it: a picture made at run time needs an owner that frees it, which the after-image kind
-//   provides. Until then the particle shows its own default picture and no picture can leak.
+// - A cat's motion trail is made with or without a renderer, so the instances in a headless run
+//   match a drawn one; only the snapshot of the picture needs a renderer.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "levels/stage.hpp"
 #include "players/catbody.hpp"
 #include "run/by_name.hpp"
+#include "run/cosmetic.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -444,6 +444,18 @@ void compose(const Pass& p, catbody& c, int player, int hat, const char* tail) {
     r.surface_reset_target();
 }
 
+// An after-image at (x, y) showing `picture`; a picture made for it (`owned`) is freed with it.
+void trail(const Pass& p, double x, double y, int picture, bool owned) {
+    auto* t = p.e.create<motiontrailparticle>(x, y);
+    if (!t) {
+        if (owned && picture >= 0 && p.e.bank) p.e.bank->remove(picture);
+        return;
+    }
+    if (picture < 0) return;  // no picture to give: it keeps its own blank one
+    t->trail_image = picture;
+    t->owns_image = owned;
+}
+
 void cat(const Pass& p, catbody& c, int player) {
     rt::Engine& e = p.e;
     if (c.active != 1) return;
@@ -480,10 +492,13 @@ void cat(const Pass& p, catbody& c, int player) {
 
     const bool fast = std::fabs(c.hspeed()) >= 7 || std::fabs(c.vspeed()) >= 7 || std::fabs(c.walkspd) > 4;
     if (fast && p.F >= 40 && p.room != "finalboss") {
-        create_named(e, "motiontrailparticle", c.x, c.y);
+        trail(p, c.x, c.y, r && e.bank ? r->sprite_from_surface(*e.bank, static_cast<int>(c.zwomp), 0, 0, 32, 32, 16, 16,
+                                                             "zwomptrail")
+                                      : -1,
+              true);
         if (shield_kind)
             if (rt::Instance* f = e.space().collision_point(c.x, c.y, shield_kind, false, nullptr))
-                if (rt::Instance* t = create_named(e, "motiontrailparticle", f->x, f->y)) t->sprite_index = f->sprite_index;
+                trail(p, f->x, f->y, f->sprite_index, false);
     }
     p.unflash();
 

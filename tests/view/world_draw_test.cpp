@@ -10,6 +10,7 @@
 #include "enemies/enemyparent.hpp"
 #include "levels/stage.hpp"
 #include "players/catbody.hpp"
+#include "run/cosmetic.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -392,6 +393,42 @@ TEST(CatDrawing, ScreenshotOfBothCatsInCoopWithDifferentHats) {
     EXPECT_GT(painted_a, 100);
     EXPECT_GT(painted_b, 100);
     EXPECT_GT(differ, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatDrawing, AFastCatLeavesTrailsOfItsOwnPictureExceptInTheFinalBossRoomOrAtLowFrameRates) {
+    struct Case {
+        const char* room;
+        double fps;
+        bool trail;
+    };
+    for (const Case c : {Case{"forest1", 40, true}, Case{"forest1", 39, false}, Case{"finalboss", 60, false}}) {
+        WorldRoom w(c.room);
+        w.e().fps_real = c.fps;
+        zw::catbody* cat = w.room.cat(0, 150.5, 100.5);
+        cat->walkspd = 4.5;
+        w.draw();
+        const auto trails = w.e().all<zw::motiontrailparticle>();
+        ASSERT_EQ(trails.size(), c.trail ? 1u : 0u) << c.room << " " << c.fps;
+        if (!c.trail) continue;
+        const zw::motiontrailparticle* t = trails[0];
+        EXPECT_TRUE(t->owns_image);
+        const int pic = static_cast<int>(t->trail_image);
+        const rt::SpriteInfo* info = w.e().bank->info(pic);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->width, 32);
+        EXPECT_EQ(info->xorig, 16);
+        // The snapshot is the cat's picture: its centre is painted.
+        const auto* frames = w.e().bank->frames(pic);
+        ASSERT_TRUE(frames && !frames->empty());
+        EXPECT_GT(rt::pixel_alpha(frames->front().at(16, 16)), 0u);
+        cat->walkspd = 0;
+        w.room.run(25);
+        EXPECT_EQ(w.e().bank->info(pic), nullptr) << "the faded trail freed its picture";
+    }
 }
 
 }  // namespace
