@@ -289,9 +289,16 @@ void projectiles(const Pass& p) {
 void glow(const Pass& p) {
     p.blend(rt::BlendMode::add);
     p.passthrough();
+    const int fire = sprite_id(p.e, "fire2");
+    auto away = [&](double s) { return s + (s < 0 ? -1 : 1) * (0.2 + p.rnd(0.3)); };
     p.each("forestfire", [&](rt::Instance& i) {
-        p.sprite("fire2", i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, rt::kWhite,
-                 i.image_alpha);
+        const int n = static_cast<int>(std::ceil(p.rnd(4)));
+        for (int k = 0; k < n; ++k) {
+            const double sx = away(i.image_xscale), sy = away(i.image_yscale);
+            p.sprite(fire, i.image_index - 1, i.xprevious, i.yprevious, sx, sy, i.image_angle, rt::kWhite,
+                     (0.3 + p.rnd(0.25)) * i.image_alpha);
+        }
+        p.sprite(fire, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, rt::kWhite, i.image_alpha);
     });
     const int copies = static_cast<int>(std::min(15.0, std::floor(p.g.murderstreak / 2)));
     for (const char* k : {"hpexplosion", "enexplosion", "plyrexplosion", "enemydie", "grenadeexplosion"}) {

@@ -245,7 +245,7 @@ TEST(WorldDraw, KindsTheWorldPassDrawsAreDrawnOnceInAWholeFrame) {
     w.room.make("sparkpart", 110, 100);
     w.renderer.calls.clear();
     w.e().run_frame();
-    for (const char* s : {"zombi", "voltpugarm", "roadkillcatarm", "fire2", "sparkpart"}) EXPECT_EQ(w.renderer.count(s), 1) << s;
+    for (const char* s : {"zombi", "voltpugarm", "roadkillcatarm", "sparkpart"}) EXPECT_EQ(w.renderer.count(s), 1) << s;
     EXPECT_EQ(w.renderer.count("voltpugidle") + w.renderer.count("voltpugjumpland") + w.renderer.count("voltpugwalk"), 1);
     EXPECT_EQ(w.renderer.count("forestfire"), 0) << "the fire shows only its glow";
 }
@@ -428,6 +428,45 @@ TEST(CatDrawing, AFastCatLeavesTrailsOfItsOwnPictureExceptInTheFinalBossRoomOrAt
         cat->walkspd = 0;
         w.room.run(25);
         EXPECT_EQ(w.e().bank->info(pic), nullptr) << "the faded trail freed its picture";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldDraw, SewerLiquidsInSewerRoomsAndBoxWaterOnlyInTheBox) {
+    struct Case {
+        const char* room;
+        int bubbles, box_bubbles;
+    };
+    for (const Case c : {Case{"sewers1", 2, 0}, Case{"sewersboss", 2, 0}, Case{"box", 0, 1}, Case{"forest1", 0, 0}}) {
+        WorldRoom w(c.room);
+        w.room.make("bubble", 100, 100);
+        w.room.make("waterbubble", 120, 100);  // box water's bubble is a bubble too
+        w.room.make("baseparticle", 140, 100);
+        w.draw();
+        EXPECT_EQ(w.renderer.count("bubble"), c.bubbles - (c.bubbles ? 1 : 0)) << c.room;
+        EXPECT_EQ(w.renderer.count("waterbubble"), c.box_bubbles + (c.bubbles ? 1 : 0)) << c.room;
+        const int spray = w.renderer.first("baseparticle");
+        EXPECT_EQ(spray >= 0, c.bubbles > 0) << c.room;
+        if (spray >= 0) {
+            EXPECT_EQ(w.renderer.calls[static_cast<std::size_t>(spray)].blend, rt::BlendMode::opaque)
+                << "spray is written without alpha blending";
+        }
+        EXPECT_EQ(w.renderer.blend(), rt::BlendMode::normal);
+    }
+}
+
+TEST(WorldDraw, AForestFireGlowsWithOneToFourScatteredCopiesBeforeItself) {
+    WorldRoom w("forest1");
+    w.room.make("forestfire", 120, 100);
+    for (int i = 0; i < 30; ++i) {
+        w.draw();
+        const int n = w.renderer.count("fire2");
+        EXPECT_GE(n, 2);
+        EXPECT_LE(n, 5);
+        for (const auto& c : w.renderer.calls) EXPECT_EQ(c.blend, rt::BlendMode::add);
     }
 }
 
