@@ -28,6 +28,7 @@ public:
 class standinenemy : public enemyparent {
 public:
     void setup(const char* sprite, double health);
+    void on_draw() override {}  // the ordinary enemies are drawn by the camera's world draw pass
 };
 
 }  // namespace zw

@@ -131,17 +131,6 @@ void catbody::on_room_end() {
     zwomp = -1;
 }
 
-// Until the world draw pass composes the cat in its surface, the body shows its own picture, turned
-// and flipped as that pass will, blinking while it recovers.
-void catbody::on_draw() {
-    if (active != 1 || !eng().draw_sink || sprite_index < 0) return;
-    const gamecontrol* gc = eng().first<gamecontrol>();
-    const double clock = gc ? gc->clock() : static_cast<double>(eng().frame());
-    if (recov > 0 && std::fmod(clock, 5) == 0) return;
-    const std::uint32_t tint = recov > 0 ? 0xFF4040 : 0xFFFFFF;
-    eng().draw_sink->draw_sprite_ext(sprite_index, image_index, x, y, xs == 0 ? 1 : xs, ys, angle, tint, 1);
-}
-
 // ---- begin step ----
 
 void catbody::on_begin_step() {

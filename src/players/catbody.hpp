@@ -46,7 +46,7 @@ public:
     void on_end_step() override;
     void on_collision(rt::Instance& other) override;
     void on_room_end() override;
-    void on_draw() override;
+    void on_draw() override {}  // the camera's world draw pass composes and draws the cats
     void fields(rt::FieldSink& f) const override;
 
     // A hit from something at `from_x` (the hurting instance's x): knock-back, shield, health,

@@ -11,6 +11,7 @@ namespace zw {
 class viewparticle : public rt::Instance {
 public:
     void on_outside_view() override { destroy(); }
+    void on_draw() override {}  // the liquids' layers of the camera's world draw pass draw them
 };
 
 // A particle with a life timer (alarm 0): when it runs out the particle goes with a chance of one
@@ -59,6 +60,7 @@ public:
 class sparkpart : public rt::Instance {
 public:
     void on_create() override;
+    void on_draw() override {}  // flashes in the camera's world draw pass
 };
 
 }  // namespace zw

@@ -56,7 +56,7 @@ public:
     void on_room_end() override;
     void on_alarm(int n) override;
     void on_end_step() override;
-    void on_draw() override {}  // the world draw pass paints on the kinds' behalf
+    void on_draw() override;  // the world draw pass (guicontrol_world.cpp)
     void on_draw_gui() override;
     void fields(rt::FieldSink& f) const override;
 

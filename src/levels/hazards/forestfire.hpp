@@ -11,6 +11,7 @@ public:
     double ys = 0;  // a non-zero value is applied as its vertical scale (-1: burning down)
     void on_create() override;
     void fields(rt::FieldSink& f) const override { f.add("ys", ys); }
+    void on_draw() override {}  // glows in the camera's world draw pass
 };
 
 // Hell lava: instant death to a cat on touch.

@@ -1,0 +1,576 @@
+// The camera's draw event: the world draw pass. It paints, in room coordinates into the view, every
+// world kind that has no drawing of its own, in sixteen fixed layers, and applies the damage that
+// enemies took since the previous frame. Those kinds keep an empty draw of their own, so nothing
+// here is drawn twice.
+//
+// Kinds that are not in the game are found by name and skipped, so the layers fill in as the kinds
+// arrive; until a kind's own drawing rules stand it is drawn plain (its sprite as it stands).
+//
+// Decisions taken where the behaviour is left open or would be harmful:
+// - The pass runs with or without a renderer. Damage, the random draws and every other state change
+//   happen in both, so a headless run stays frame for frame in step with a drawn one.
+// - The run controller's draw comes before this pass (it draws at the greatest depth), so its
+//   backdrops lie under the world; nothing here depends on that beyond the look.
+// - An odd murder streak gives its explosions half the streak rounded down in scatter copies.
+// - A cat's motion trail is made with or without a renderer, so the instances in a headless run
+//   match a drawn one; only the snapshot of the picture needs a renderer.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "enemies/enemyparent.hpp"
+#include "levels/stage.hpp"
+#include "players/catbody.hpp"
+#include "run/by_name.hpp"
+#include "run/cosmetic.hpp"
+#include "run/gamecontrol.hpp"
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
+#include "runtime/collision/space.hpp"
+#include "runtime/core/mathx.hpp"
+#include "startup/drawing.hpp"
+#include "startup/glowtext.hpp"
+#include "startup/globals.hpp"
+#include "view/guicontrol.hpp"
+
+namespace zw {
+
+namespace {
+
+constexpr rt::Colour kRed = rt::rgb(255, 0, 0);
+constexpr rt::Colour kPurple = rt::rgb(128, 0, 128);
+
+// One frame of the pass: the engine, the renderer (null headless), the room's clock C and the
+// measured frame rate F.
+struct Pass {
+    rt::Engine& e;
+    rt::Renderer* r;
+    const GameGlobals& g;
+    std::string room;
+    double C = 0;
+    double F = 0;
+
+    double rnd(double n) const { return e.random.random(n); }
+
+    // What every layer leaves behind.
+    void normal() const {
+        if (!r) return;
+        r->clear_flash();
+        r->set_blend(rt::BlendMode::normal);
+        r->set_alpha(1);
+        r->shader_reset();
+    }
+    void flash(rt::Colour c) const {
+        if (r) r->set_flash(c);
+    }
+    void unflash() const {
+        if (r) r->clear_flash();
+    }
+    void blend(rt::BlendMode m) const {
+        if (r) r->set_blend(m);
+    }
+    void passthrough() const {
+        if (r) r->shader_set("passthrough");
+    }
+
+    void sprite(int spr, double frame, double x, double y, double xs, double ys, double ang, rt::Colour c,
+                double a) const {
+        if (r && spr >= 0) r->draw_sprite_ext(spr, frame, x, y, xs, ys, ang, c, a);
+    }
+    void sprite(std::string_view name, double frame, double x, double y, double xs = 1, double ys = 1,
+                double ang = 0, rt::Colour c = rt::kWhite, double a = 1) const {
+        if (r) sprite(sprite_id(e, name), frame, x, y, xs, ys, ang, c, a);
+    }
+    // The instance's own sprite and frame at its position, with its own scale, turn, blend and opacity.
+    void plain(const rt::Instance& i) const {
+        sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
+               i.image_blend, i.image_alpha);
+    }
+    // A copy at the previous position, current frame and scale.
+    void afterimage(const rt::Instance& i, double angle, double alpha) const {
+        sprite(i.sprite_index, i.image_index, i.xprevious, i.yprevious, i.image_xscale, i.image_yscale, angle,
+               i.image_blend, alpha);
+    }
+
+    void sound(const rt::Instance& at, const char* name, int priority, double pitch = 1, double gain = 1,
+               bool unless_playing = false) const {
+        rt::Mixer* m = e.audio;
+        if (!m) return;
+        const int s = m->bank().find(name);
+        if (s < 0 || (unless_playing && m->is_sound_playing(s))) return;
+        const rt::SoundHandle h = m->play_at(s, at.x, at.y, 50, 200, priority, false);
+        if (!h) return;
+        if (pitch != 1) m->set_pitch(h, pitch);
+        if (gain != 1) m->set_gain(h, gain, 0);
+    }
+
+    // Every instance of the kind (and its children) in instance order; nothing for a kind not in
+    // the game.
+    void each(std::string_view kind, const std::function<void(rt::Instance&)>& fn) const {
+        for (rt::Instance* i : instances_named(e, kind))
+            if (i->alive() && i->active()) fn(*i);
+    }
+};
+
+double field_or(const rt::Instance& i, std::string_view name, double fallback) {
+    return real_field(i, name).value_or(fallback);
+}
+
+// ---------------------------------------------------------------- the hit rule
+
+struct HitSound {
+    const char* name = nullptr;
+    int priority = 70;
+    double pitch = 1;
+};
+
+// Stun flash, hit (sound, red flash, damage), the drawing, the flash cleared. `stun_flash` is off
+// for sawblades; `invulnerable` turns the flash purple and keeps the damage off.
+void hit_rule(const Pass& p, rt::Instance& inst, const std::function<void(rt::Instance&)>& draw,
+              HitSound extra = {}, bool stun_flash = true) {
+    auto* en = dynamic_cast<enemyparent*>(&inst);
+    if (!en) {
+        draw(inst);
+        return;
+    }
+    if (stun_flash && en->stunned != 0 && std::floor(p.rnd(3)) == 1) p.flash(rt::kWhite);
+    const bool shielded = real_field(inst, "invulnerable").value_or(0) == 1;
+    if (shielded) {
+        p.flash(kPurple);
+    } else if (en->hurt == 1) {
+        p.sound(inst, "enemyhurt", 50, 1, 1, true);
+        p.flash(kRed);
+        en->hp -= en->dam;
+        if (extra.name) p.sound(inst, extra.name, extra.priority, extra.pitch);
+    }
+    draw(inst);
+    p.unflash();
+}
+
+// ---------------------------------------------------------------- enemies
+
+void draw_plain(const Pass& p, rt::Instance& i) { p.plain(i); }
+
+// Back leg, body, front leg; the P1 leg shows frame C + 11, the P2 leg frame C.
+struct Walker {
+    const char* leg;
+    double p1x, p1y, p2x, p2y;
+};
+
+void footsteps(const Pass& p, const rt::Instance& i, double clock, double step_gain) {
+    const bool beat = std::fmod(std::round(clock), 18) == 0 || std::fmod(std::round(clock + 11), 18) == 0;
+    if (!beat) return;
+    const double pitch = 0.7 + p.rnd(0.6);
+    const double gain = step_gain < 0 ? 0.8 + p.rnd(0.2) : step_gain;
+    p.sound(i, "barefoot", 57, pitch, gain);
+}
+
+void walker(const Pass& p, rt::Instance& i, const Walker& w, bool gun_body, bool legs) {
+    const bool right = i.image_xscale == 1;
+    const double facing = right ? 1 : -1;
+    const int leg = sprite_id(p.e, w.leg);
+    const double bx = right ? i.x + w.p1x : i.x + w.p2x, by = right ? i.y + w.p1y : i.y + w.p2y;
+    const double bf = right ? p.C + 11 : p.C;
+    const double fx = right ? i.x + w.p2x : i.x + w.p1x, fy = right ? i.y + w.p2y : i.y + w.p1y;
+    const double ff = right ? p.C : p.C + 11;
+    if (legs) {
+        p.sprite(leg, bf, bx, by, i.image_xscale, i.image_yscale, 0, rt::kWhite, 1);
+        p.sprite(leg, bf, bx, by, i.image_xscale, i.image_yscale, 0, rt::rgb(118, 65, 44), 0.5);
+    }
+    if (gun_body)
+        p.sprite(i.sprite_index, i.image_index, i.x, i.y, 1, facing, field_or(i, "aim", 0), rt::kWhite, 1);
+    else
+        p.sprite(i.sprite_index, i.image_index, i.x, i.y, facing, 1, 0, rt::kWhite, 1);
+    if (legs) p.sprite(leg, ff, fx, fy, i.image_xscale, i.image_yscale, 0, rt::kWhite, 1);
+}
+
+void forest_group(const Pass& p) {
+    p.each("slime", [&](rt::Instance& i) { hit_rule(p, i, [&](rt::Instance& s) { draw_plain(p, s); }); });
+    p.each("gunsquid", [&](rt::Instance& i) {
+        hit_rule(p, i, [&](rt::Instance& s) {
+            p.plain(s);
+            const int arm = sprite_id(p.e, "gunsquidarm");
+            for (const auto& [dx, field] : {std::pair{-3.0, "arml"}, std::pair{3.0, "armr"}}) {
+                const double a = field_or(s, field, 0);
+                const double n = std::fmod(std::fmod(a, 360) + 360, 360);
+                p.sprite(arm, s.image_index, s.x + dx, s.y, 1, n > 90 && n < 270 ? -1 : 1, a, rt::kWhite, 1);
+            }
+        });
+    });
+    p.each("zombi", [&](rt::Instance& i) {
+        hit_rule(p, i, [&](rt::Instance& s) {
+            p.plain(s);
+            p.sprite("zombihead", s.image_index, s.x, s.y - 11, s.image_xscale, s.image_yscale);
+        });
+    });
+    p.each("squidonfire", [&](rt::Instance& i) {
+        hit_rule(p, i, [&](rt::Instance& s) {
+            p.sprite("squidfire", p.C, s.x, s.y + 7, s.image_xscale, s.image_yscale);
+            p.plain(s);
+        });
+    });
+    const Walker mini{"minileg", 4, -1, 0, -1};
+    p.each("machinegunwithlegs", [&](rt::Instance& i) {
+        footsteps(p, i, p.C, -1);
+        hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, mini, true, true); });
+    });
+    const Walker toastlegs{"minimuscleleg", 2, 0, -3, 0};
+    p.each("toast", [&](rt::Instance& i) {
+        const bool ground = i.vspeed() == 0;
+        if (ground) footsteps(p, i, p.C, -1);
+        hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, toastlegs, false, ground); });
+    });
+    const Walker toasterlegs{"minileg", 3, 0, -3, 0};
+    p.each("toaster", [&](rt::Instance& i) {
+        footsteps(p, i, p.C, -1);
+        hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, toasterlegs, false, true); });
+    });
+}
+
+// The other zones' enemies stand in their layers and take their hits here; until their own drawing
+// rules stand each is drawn plain.
+struct Enemy {
+    const char* kind;
+    bool hit;
+    HitSound extra;
+};
+
+void group(const Pass& p, std::initializer_list<Enemy> kinds) {
+    for (const Enemy& k : kinds)
+        p.each(k.kind, [&](rt::Instance& i) {
+            if (k.hit) hit_rule(p, i, [&](rt::Instance& s) { p.plain(s); }, k.extra);
+            else p.plain(i);
+        });
+}
+
+void sewers_group(const Pass& p) {
+    group(p, {{"turtle", true, {}},
+              {"binbo", true, {"goose", 57}},
+              {"puppy", true, {"puppyhurt", 70}},
+              {"pukeclaw", true, {"goose", 70}},
+              {"frog", true, {"frogcroak", 70, 2.3}},
+              {"crtwithlegs", true, {}},
+              {"astrogator", true, {}},
+              {"shrimp", true, {}}});
+}
+
+void hell_group(const Pass& p) {
+    group(p, {{"cannon", true, {}},
+              {"potatoe", true, {}},
+              {"yaehgurtman", true, {}},
+              {"hector", true, {}},
+              {"hectorbody", false, {}},
+              {"flyingfrog", true, {"frogcroak", 70, 2.3}},
+              {"ship", true, {}},
+              {"rudolph", true, {}},
+              {"xmasyaehgurt", false, {}},
+              {"rudblood", false, {}},
+              {"chickenrocket", false, {}},
+              {"shipchickenrocket", false, {}},
+              {"shipenemybullet", false, {}}});
+}
+
+void city_group(const Pass& p) {
+    group(p, {{"flesh", true, {}}, {"insect", true, {}}, {"husk", true, {}}, {"walblood", false, {}}, {"walrider", true, {}}});
+}
+
+// ---------------------------------------------------------------- projectiles and glow
+
+void projectiles(const Pass& p) {
+    if (!any_named(p.e, "parentamo")) return;
+    p.passthrough();
+    for (const char* k : {"playerbullet", "molotovamo", "grenadeamo", "waspamo", "eyeballamo", "chainsawamo",
+                          "babyamo", "snowballamo", "minisnowballamo", "javelinamo", "implosionamo", "gunamobullet",
+                          "gunamo", "boomerangamo", "pukeamo"})
+        p.each(k, [&](rt::Instance& i) { p.plain(i); });
+}
+
+void glow(const Pass& p) {
+    p.blend(rt::BlendMode::add);
+    p.passthrough();
+    const int fire = sprite_id(p.e, "fire2");
+    auto away = [&](double s) { return s + (s < 0 ? -1 : 1) * (0.2 + p.rnd(0.3)); };
+    p.each("forestfire", [&](rt::Instance& i) {
+        const int n = static_cast<int>(std::ceil(p.rnd(4)));
+        for (int k = 0; k < n; ++k) {
+            const double sx = away(i.image_xscale), sy = away(i.image_yscale);
+            p.sprite(fire, i.image_index - 1, i.xprevious, i.yprevious, sx, sy, i.image_angle, rt::kWhite,
+                     (0.3 + p.rnd(0.25)) * i.image_alpha);
+        }
+        p.sprite(fire, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, rt::kWhite, i.image_alpha);
+    });
+    const int copies = static_cast<int>(std::min(15.0, std::floor(p.g.murderstreak / 2)));
+    for (const char* k : {"hpexplosion", "enexplosion", "plyrexplosion", "enemydie", "grenadeexplosion"}) {
+        const bool purple = std::string_view(k) == "plyrexplosion";
+        p.each(k, [&](rt::Instance& i) {
+            const rt::Box b = p.e.bbox(i);
+            for (int n = 0; n < copies; ++n) {
+                if (n > 0 && p.F <= 20) break;
+                const double cx = b.left + p.rnd(b.right - b.left + 1), cy = b.top + p.rnd(b.bottom - b.top + 1);
+                const double ang = -30 + p.rnd(60);
+                const rt::Colour c = rt::rgb(static_cast<int>(p.rnd(255)), static_cast<int>(p.rnd(255)),
+                                             static_cast<int>(p.rnd(255)));
+                p.sprite(i.sprite_index, i.image_index, cx, cy, i.image_xscale, i.image_yscale, ang, c,
+                         0.55 + p.rnd(0.25));
+            }
+            p.sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
+                     purple ? kPurple : rt::kWhite, 0.95);
+        });
+    }
+    p.each("lazeramo", [&](rt::Instance& i) { p.plain(i); });
+    p.each("flameamo", [&](rt::Instance& i) { p.plain(i); });
+    static constexpr rt::Colour kSpark[] = {rt::rgb(255, 255, 255), rt::rgb(255, 255, 0), rt::rgb(255, 128, 0),
+                                            rt::rgb(243, 241, 102), rt::rgb(244, 157, 55)};
+    p.each("sparkpart", [&](rt::Instance& i) {
+        p.flash(kSpark[static_cast<int>(std::floor(p.rnd(5)))]);
+        p.plain(i);
+        p.unflash();
+    });
+}
+
+// ---------------------------------------------------------------- liquids
+
+struct LiquidKinds {
+    const char *floating, *bubble, *fall, *body, *sucked, *top, *suckedparticle, *spray, *base, *foam;
+    rt::Colour strip;
+};
+
+void liquids(const Pass& p, const LiquidKinds& k) {
+    p.passthrough();
+    auto turning = [&](rt::Instance& i) {
+        i.image_angle += p.rnd(15);
+        p.plain(i);
+    };
+    p.each(k.floating, turning);
+    p.each(k.bubble, [&](rt::Instance& i) { p.plain(i); });
+    p.each(k.fall, [&](rt::Instance& i) {
+        if (field_or(i, "bottom", 0) != 0 && p.r) {
+            p.r->set_colour(k.strip);
+            p.r->set_alpha(0.6);
+            p.r->draw_rectangle(i.x, i.y + 16, i.x + 16, i.y + 17, false);
+            p.r->set_colour(rt::kWhite);
+            p.r->set_alpha(1);
+        }
+        p.plain(i);
+    });
+    for (const char* kind : {k.body, k.sucked, k.top, k.suckedparticle}) p.each(kind, [&](rt::Instance& i) { p.plain(i); });
+    p.blend(rt::BlendMode::opaque);
+    p.each(k.spray, turning);
+    p.each(k.base, [&](rt::Instance& i) { p.plain(i); });
+    p.each(k.foam, [&](rt::Instance& i) { p.plain(i); });
+    p.blend(rt::BlendMode::normal);
+}
+
+constexpr LiquidKinds kSewage{"waterfloatparticle", "bubble", "sewagefall", "sewage", "sewagesucked", "sewagetop",
+                              "watersuckedparticle", "waterparticle", "baseparticle", "foamparticle",
+                              rt::rgb(101, 75, 42)};
+constexpr LiquidKinds kBoxWater{"boxwaterfloatparticle", "waterbubble", "waterfall", "water", "watersucked",
+                                "watertop", "boxwatersuckedparticle", "boxwaterparticle", "boxbaseparticle",
+                                "boxfoamparticle", rt::rgb(0, 95, 71)};
+
+// ---------------------------------------------------------------- arms and cats
+
+void arm(const Pass& p, rt::Instance& a, int player) {
+    const PlayerGlobals& pg = p.g.p[static_cast<std::size_t>(player)];
+    const double charge = field_or(a, "charge", 1);
+    if (charge > 1) {
+        const double sx = (0.5 - p.rnd(0.2)) * charge, sy = (0.5 - p.rnd(0.2)) * charge;
+        const double ang = p.rnd(360);
+        p.sprite("charge", 0, a.x, a.y, sx, sy, ang, rt::kWhite, 0.4 + p.rnd(0.4));
+    }
+    if (pg.helpinghand == 1) {
+        if (charge >= 4 && std::ceil(p.rnd(2)) == 1) p.flash(rt::kWhite);
+        p.sprite(a.sprite_index, a.image_index, a.x, a.y, a.image_xscale, a.image_yscale, a.image_angle + 180,
+                 a.image_blend, a.image_alpha);
+    }
+    if (charge >= 4 && std::ceil(p.rnd(2)) == 1) p.flash(rt::kWhite);
+    p.plain(a);
+    p.unflash();
+}
+
+struct HatOverlay {
+    int hat;
+    const char* mine[2];
+    double cigar_dx, cigar_dy;
+};
+constexpr HatOverlay kOverlays[] = {
+    {4, {"voltpugsquidhat", "roadkillcatsquidhat"}, 0, 0},
+    {5, {"voltpugequinehat", "roadkillcatequinehat"}, 3, -1},
+    {6, {"voltpugspookierhat", "roadkillcatspookierhat"}, 0, 0},
+    {9, {"familiarhat", "familiarhat"}, 0, 0},
+    {18, {"zaplionhead", "roadkillcatlionhat"}, 0, 0},
+    {26, {"voltpugaerodynamichat", "roadkillcataerodynamichat"}, 0, 0},
+};
+
+double overlay_frame(const Pass& p, const catbody& c, int hat) {
+    const double s = std::max({std::fabs(c.hspeed()), std::fabs(c.vspeed()), std::fabs(c.walkspd)});
+    switch (hat) {
+        case 4:
+        case 6: return p.C * (1 + p.g.murderstreak / 5);
+        case 5:
+        case 26: return p.C * s / 2;
+        case 9: return p.C;
+        case 18: return c.image_index + s / 2;
+        default: return 0;
+    }
+}
+
+void swap_lion(rt::Engine& e, catbody& c) {
+    static constexpr std::pair<const char*, const char*> kLion[] = {
+        {"voltpugidle", "zaplionidle"}, {"voltpugjumpland", "zaplionjumpland"}, {"voltpugwalk", "zaplionwalk"}};
+    for (const auto& [from, to] : kLion)
+        if (c.sprite_index >= 0 && c.sprite_index == sprite_id(e, from)) {
+            const int lion = sprite_id(e, to);
+            if (lion >= 0) c.sprite_index = lion;
+            return;
+        }
+}
+
+void compose(const Pass& p, catbody& c, int player, int hat, const char* tail) {
+    rt::Renderer& r = *p.r;
+    const int s = static_cast<int>(c.zwomp);
+    if (!r.surface_set_target(s)) return;
+    r.clear(rt::kBlack, 0);
+    const char* stem = player == 0 ? "voltpug" : "roadkillcat";
+    if (player == 0) p.sprite(tail, p.C, 11, 18);
+    p.sprite(c.sprite_index, c.image_index, 16, 16, 1, 1, 0, rt::kWhite, 1);
+    p.sprite(std::string(stem) + "headband", p.C, 16, 14);
+    p.sprite(std::string(stem) + "hats", hat, 16, 16);
+    double dx = 0, dy = 0;
+    for (const HatOverlay& o : kOverlays)
+        if (o.hat == hat) {
+            p.sprite(o.mine[player], overlay_frame(p, c, hat), 16, 16);
+            dx = o.cigar_dx;
+            dy = o.cigar_dy;
+        }
+    p.sprite("voltpugcigar1", rt::clamp(4 * c.hp, 0, 3), 21 + dx, 17 + dy);
+    p.sprite("voltpugcigar2", rt::clamp(5 * (c.hp - 1), 0, 4), 21 + dx, 17 + dy);
+    if (c.hp == 2) p.sprite("cigarsmoke", p.C, 24 + dx, 17 + dy, 1, 1, 0, rt::kWhite, 0.6);
+    if (c.hp >= 1) p.sprite("cigarsmoke", p.C, 23 + dx, 19 + dy, 1, 1, 0, rt::kWhite, 0.6);
+    r.surface_reset_target();
+}
+
+// An after-image at (x, y) showing `picture`; a picture made for it (`owned`) is freed with it.
+void trail(const Pass& p, double x, double y, int picture, bool owned) {
+    auto* t = p.e.create<motiontrailparticle>(x, y);
+    if (!t) {
+        if (owned && picture >= 0 && p.e.bank) p.e.bank->remove(picture);
+        return;
+    }
+    if (picture < 0) return;  // no picture to give: it keeps its own blank one
+    t->trail_image = picture;
+    t->owns_image = owned;
+}
+
+void cat(const Pass& p, catbody& c, int player) {
+    rt::Engine& e = p.e;
+    if (c.active != 1) return;
+    if (c.recov > 0 && std::fmod(p.C, 5) == 0) return;
+    const PlayerGlobals& pg = p.g.p[static_cast<std::size_t>(player)];
+    const int hat = static_cast<int>(pg.hat);
+    const rt::View& v = e.view;
+
+    if (v.w > 360 || v.h > 176 || c.recov > 0)
+        p.sprite("locs", player == 0 ? 1 : 0, c.x, c.y, v.w / 360, v.h / 176, 0, rt::kWhite, 0.6 + p.rnd(0.4));
+
+    const rt::Kind* shield_kind = kind_named(e, "fireshield");
+    if (shield_kind && e.space().place_meeting(c, c.x, c.y, shield_kind)) p.flash(rt::kBlack);
+    if (c.recov > 0) p.flash(kRed);
+
+    rt::Renderer* r = p.r;
+    if (r && !r->surface_exists(static_cast<int>(c.zwomp))) {
+        c.zwomp = r->surface_create(32, 32);  // made transparent
+    }
+
+    const char* tail = "voltpugtail";
+    if (player == 0 && hat == 18) {
+        tail = "zapliontail";
+        swap_lion(e, c);
+    }
+    if (r && p.F > 20) compose(p, c, player, hat, tail);
+
+    const rt::Colour colour = pg.muscledrink == 1 ? rt::rgb(static_cast<int>(p.rnd(255)), 0, 0) : rt::kWhite;
+    double px = c.x, py = c.y, turn = c.angle;
+    if (c.vspeed() != 0) turn = p.C * 15 * c.vspeed();
+    else if (c.angle == 0) py = c.y - 2 * c.ys, turn = 0;
+    else if (c.ys == -1 && c.angle == 90) px = c.x + 4, turn = 90;
+    if (r) draw_surface_center_ext(*r, static_cast<int>(c.zwomp), px, py, c.xs, c.ys, turn, colour, 1);
+
+    const bool fast = std::fabs(c.hspeed()) >= 7 || std::fabs(c.vspeed()) >= 7 || std::fabs(c.walkspd) > 4;
+    if (fast && p.F >= 40 && p.room != "finalboss") {
+        trail(p, c.x, c.y, r && e.bank ? r->sprite_from_surface(*e.bank, static_cast<int>(c.zwomp), 0, 0, 32, 32, 16, 16,
+                                                             "zwomptrail")
+                                      : -1,
+              true);
+        if (shield_kind)
+            if (rt::Instance* f = e.space().collision_point(c.x, c.y, shield_kind, false, nullptr))
+                trail(p, f->x, f->y, f->sprite_index, false);
+    }
+    p.unflash();
+
+    if (pg.shield == 1) {
+        p.blend(rt::BlendMode::add);
+        p.sprite("shield", p.C, c.x, c.y, c.shield, c.shield, p.C * 5, rt::kWhite, c.shield / 2);
+        p.blend(rt::BlendMode::normal);
+    }
+}
+
+void player_layers(const Pass& p, int player) {
+    p.each(player == 0 ? "voltpugarm" : "roadkillcatarm", [&](rt::Instance& a) { arm(p, a, player); });
+    p.normal();
+    p.each(body_kind_of(player), [&](rt::Instance& i) {
+        if (auto* c = dynamic_cast<catbody*>(&i); c && c->player == player) cat(p, *c, player);
+    });
+    p.normal();
+}
+
+// ---------------------------------------------------------------- the haze of the city boss's room
+
+void city_haze(const Pass& p) {
+    if (!p.r) return;
+    const int sheet = sprite_id(p.e, "skyline");
+    if (sheet < 0) return;
+    for (int f : {2, 3}) p.r->draw_sprite_tiled_ext(sheet, f, p.C, 176, 1, 1, rt::kWhite, 0.25);
+}
+
+}  // namespace
+
+void guicontrol::on_draw() {
+    rt::Engine& e = eng();
+    const gamecontrol* gc = e.first<gamecontrol>();
+    if (!gc || gc->finished2 != 1) return;
+    const GameGlobals& g = glob();
+    Pass p{e, renderer(e), g, room_, gc->clock(), e.fps_real};
+    const std::string& world = g.world;
+    const std::string& room = room_;
+
+    p.normal();
+    p.each("sawblade", [&](rt::Instance& i) { hit_rule(p, i, [&](rt::Instance& s) { p.plain(s); }, {}, false); });
+    p.normal();
+    if (world == "jungle" || room == "box" || room == "howtozwomp") forest_group(p);
+    p.normal();
+    if (world == "sewers" || room == "box") sewers_group(p);
+    p.normal();
+    if (world == "hell" || room == "box") hell_group(p);
+    p.normal();
+    if (room == "city1" || room == "cityboss") city_group(p);
+    p.normal();
+    if (room == "box") p.each("spiketrap", [&](rt::Instance& i) { p.plain(i); });
+    p.normal();
+    // Layer 7, the lighter's bonus, comes with the players' projectiles.
+    projectiles(p);
+    p.normal();
+    player_layers(p, 0);
+    player_layers(p, 1);
+    glow(p);
+    p.normal();
+    if (room == "cityboss") city_haze(p);
+    p.normal();
+    if (world == "sewers") liquids(p, kSewage);
+    p.normal();
+    if (room == "box") liquids(p, kBoxWater);
+    p.normal();
+}
+
+}  // namespace zw
