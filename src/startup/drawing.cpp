@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/core/engine.hpp"
+#include "startup/globals.hpp"
 
 namespace zw {
 
@@ -43,5 +44,24 @@ void drop_font(double id) {
     s.font = rt::Font();
     s.dropped = true;
 }
+
+rt::GuiLayer calibrated_layout(int display_w, int display_h, double layout_w, double layout_h, const GameGlobals& g) {
+    const double unit_x = display_w / 360.0, unit_y = display_h / 176.0;
+    return rt::calibrated_gui(display_w, display_h, layout_w, layout_h, g.screenxs, g.screenys, g.screenx * unit_x,
+                              g.screeny * unit_y);
+}
+
+void switch_gui_layer(rt::Renderer& r, const rt::GuiLayer& layer) {
+    r.end_gui();
+    r.set_gui_layer(layer);
+    r.begin_gui();
+}
+
+void draw_paper(rt::Renderer& r, const rt::SpriteBank* bank, double frame, double scale, double alpha) {
+    if (const int paper = bank ? bank->find("paptex") : -1; paper >= 0)
+        r.draw_sprite_ext(paper, frame, 0, 0, scale, scale, 0, rt::kWhite, alpha);
+}
+
+double paper_frame(const GameGlobals& g) { return g.beatsp == 1 || g.beatmp == 1 ? 1 : 0; }
 
 }  // namespace zw

@@ -13,6 +13,8 @@ class Engine;
 
 namespace zw {
 
+struct GameGlobals;
+
 // The renderer the engine draws through, or nullptr.
 rt::Renderer* renderer(const rt::Engine& engine);
 // The sprite pictures, or nullptr when the engine has none.
@@ -25,5 +27,20 @@ int store_font(const std::string& name, rt::Font font);
 const rt::Font* font(double id);
 // Deletes a font built where it is used; its id then names no font until the name is built again.
 void drop_font(double id);
+
+// Every screen that shows the world lays its 360 x 176 layout (or the doubled 720 x 352 one over
+// the same area) into one calibrated part of the display. `screenxs` and `screenys` add to the
+// base scale 0.9. `screenx` and `screeny` count units of the 360 x 176 layout at the display's full
+// size (display width / 360, display height / 176 pixels each), whichever layout is laid: so one
+// step of the calibration menu moves the picture the same share of any window, and its limits of
+// 180 and 88 carry the picture's centre to the display's edge.
+rt::GuiLayer calibrated_layout(int display_w, int display_h, double layout_w, double layout_h, const GameGlobals& g);
+// Makes `layer` the GUI layer and draws on it from now on, ending the drawing on the one before.
+void switch_gui_layer(rt::Renderer& r, const rt::GuiLayer& layer);
+// The paper texture `paptex` over the whole layout: its picture is 360 x 176, so `scale` is 1 on
+// the 360 x 176 layout and 2 on the 720 x 352 one. Frame 1 once the campaign has been won.
+void draw_paper(rt::Renderer& r, const rt::SpriteBank* bank, double frame, double scale, double alpha);
+// The frame of the paper texture: 1 once the campaign has been won (`beatsp` or `beatmp`).
+double paper_frame(const GameGlobals& g);
 
 }  // namespace zw

@@ -85,10 +85,7 @@ void internetcheck::on_draw_gui() {
     if (!r->surface_exists(surface)) make_view_surface();
     const GameGlobals& g = glob();
     const rt::Image& screen = r->screen();
-    // The status screen is laid out on 360 x 176; the calibration offsets are in layout units.
-    const double unit_x = screen.width / 360.0, unit_y = screen.height / 176.0;
-    const rt::GuiLayer layer = rt::calibrated_gui(screen.width, screen.height, 360, 176, g.screenxs, g.screenys,
-                                                  g.screenx * unit_x, g.screeny * unit_y);
+    const rt::GuiLayer layer = calibrated_layout(screen.width, screen.height, 360, 176, g);
     const rt::GuiLayer caller = r->gui_layer();
     r->end_gui();
     r->clear(rt::kBlack);
@@ -106,9 +103,7 @@ void internetcheck::on_draw_gui() {
     if (r->font()) r->draw_text_transformed(180, 88, text, xscale, yscale, angle);
     // Frame 0 of the paper texture over the whole screen; at its own size on this layout, which
     // is what twice its size on a layout of half the scale comes to.
-    const rt::SpriteBank* bank = sprite_bank(eng());
-    if (const int paper = bank ? bank->find("paptex") : -1; paper >= 0)
-        r->draw_sprite_ext(paper, 0, 0, 0, 1, 1, 0, rt::kWhite, 0.25);
+    draw_paper(*r, sprite_bank(eng()), 0, 1, 0.25);
 
     r->set_font(before);
     r->set_halign(halign);

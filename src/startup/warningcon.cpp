@@ -261,10 +261,7 @@ void warningcon::on_draw_gui() {
     if (!r->surface_exists(surface)) make_view_surface();
     const GameGlobals& g = glob();
     const rt::Image& screen = r->screen();
-    // Laid out on 360 x 176; the calibration offsets are in layout units.
-    const double unit_x = screen.width / 360.0, unit_y = screen.height / 176.0;
-    const rt::GuiLayer layer = rt::calibrated_gui(screen.width, screen.height, 360, 176, g.screenxs, g.screenys,
-                                                  g.screenx * unit_x, g.screeny * unit_y);
+    const rt::GuiLayer layer = calibrated_layout(screen.width, screen.height, 360, 176, g);
     const rt::GuiLayer caller = r->gui_layer();
     DrawStateKeeper keep(*r);
     const rt::Font* before = r->font();
@@ -293,8 +290,7 @@ void warningcon::on_draw_gui() {
         }
     }
     // The paper at its own size on this layout is twice its size on a layout of half the scale.
-    const rt::SpriteBank* bank = sprite_bank(eng());
-    draw_picture(*r, bank, "paptex", g.beatsp == 1 || g.beatmp == 1 ? 1 : 0, 0, 0, 0.25);
+    draw_paper(*r, sprite_bank(eng()), paper_frame(g), 1, 0.25);
 
     r->set_font(before);
     r->set_halign(halign);

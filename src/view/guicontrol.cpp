@@ -49,11 +49,6 @@ double owned(const PlayerGlobals& p, std::string_view item) {
     return 0;
 }
 
-bool level_live(const rt::Engine& e) {
-    rt::Instance* gc = first_named(e, "gamecontrol");
-    return gc && real_field(*gc, "finished2").value_or(0) == 1;
-}
-
 void free_surface(rt::Renderer* r, int& s) {
     if (r && r->surface_exists(s)) r->surface_free(s);
     s = -1;
@@ -302,43 +297,6 @@ void guicontrol::build_upgrade_picture(int player) {
         sprite = r->sprite_from_surface(*e.bank, surface, 0, 0, kUpgradeBig, kUpgradeBig, 0, 0,
                                         player == 1 ? "vpuspr" : "rkuspr");
     r->surface_resize(surface, kUpgradeSmall, kUpgradeSmall);  // cleared as it shrinks
-}
-
-// ---------------------------------------------------------------- the GUI draw
-
-void guicontrol::on_draw_gui() {
-    rt::Engine& e = eng();
-    rt::Renderer* r = renderer(e);
-    if (!level_live(e)) return;
-    if (r && !r->surface_exists(bsurf)) bsurf = make_cleared(r, kLayerW, kLayerH);
-    if (r && !r->surface_exists(vsurf)) make_view_surface();
-    attach_view_surface();
-    ground_cache_pass();
-    compose_world();
-    if (r && !r->surface_exists(gsurf)) gsurf = make_cleared(r, e.view.w / 1.75, e.view.port_h * 2.0);
-    build_upgrade_picture(1);
-    if (glob().players == 2) build_upgrade_picture(2);
-}
-
-// The view surface drawn into its band of the calibrated 360 x 176 layout, at rest. The filters,
-// the streak's zoom and turn, the HUD and the overlays of the full screen composition go around it.
-void guicontrol::compose_world() {
-    rt::Engine& e = eng();
-    rt::Renderer* r = renderer(e);
-    if (!r || !r->surface_exists(vsurf)) return;
-    const GameGlobals& g = glob();
-    const rt::Image& screen = r->screen();
-    const double unit_x = screen.width / 360.0, unit_y = screen.height / 176.0;
-    const rt::GuiLayer caller = r->gui_layer();
-    r->end_gui();
-    r->clear(rt::kBlack);
-    r->set_gui_layer(rt::calibrated_gui(screen.width, screen.height, 360, 176, g.screenxs, g.screenys,
-                                        g.screenx * unit_x, g.screeny * unit_y));
-    r->begin_gui();
-    r->draw_surface_stretched_ext(vsurf, 0, 32, 360, 112, rt::kWhite, 1);
-    r->end_gui();
-    r->set_gui_layer(caller);
-    r->begin_gui();
 }
 
 // ---------------------------------------------------------------- state dumps

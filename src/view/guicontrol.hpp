@@ -87,12 +87,36 @@ private:
     void make_view_surface();
     void attach_view_surface();
     void wake_parked_blocks();
-    void compose_world();  // the world picture at rest, until the screen composition stands
+    // The screen composition, step by step (guicontrol_compose.cpp).
+    void compose_background(rt::Renderer* r, bool pain);
+    void compose_world_picture(rt::Renderer* r);
+    void streak_circles(rt::Renderer* r);
+    void screen_overlays(rt::Renderer* r, bool live);
+    void get_ready_card(rt::Renderer& r);
+    void coin_notice(rt::Renderer& r);
+    void lock_texts(rt::Renderer& r);
+    void paper_and_final_overlays(rt::Renderer& r);
+    void fade_step(rt::Renderer* r);
+    // The HUD's parts at their places in the composition (guicontrol_hud.cpp).
+    void hud_streak_display(rt::Renderer& r);
+    void hud_extra_lives(rt::Renderer& r);
+    void hud_panels(rt::Renderer& r);
+    void hud_boss_bar(rt::Renderer& r);
+    void box_map_panel(rt::Renderer& r);
     void enemies_in_blocks();
     bool finalboss() const;
 
     std::string room_;
 };
+
+// Rules of the screen composition that tests reach without a screen.
+// The colour filter shader of a colour mode, and its heat-haze variant; null outside 1..5.
+const char* colour_filter(double acmode);
+const char* haze_variant(double acmode);
+// The final boss's port glitch: track positions of its vulnerable music (seconds), bounds inside.
+bool in_glitch_window(double seconds);
+// A long murder streak hazes the world when the game has the headroom and the view is not widened.
+bool streak_haze(double murderstreak, double fps_real, const rt::View& view);
 
 // Asks for the ground cache to be repainted next frame (the camera's alarm 0), if there is a camera.
 void request_ground_redraw(rt::Engine& e);

@@ -14,6 +14,7 @@
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
+#include "startup/drawing.hpp"
 #include "runtime/input/input_event.hpp"
 #include "view/guicontrol.hpp"
 
@@ -62,11 +63,36 @@ struct Forest {
         }
     }
     // Pixels of the cat's colour on the screen.
+    // The screen lays the paper texture over everything at a quarter opacity (at twice its size on
+    // the calibrated 720 x 352 layout), so the cat's colour is seen mixed with the paper under it.
     int cat_pixels() const {
         const rt::Image& img = renderer.screen();
+        const auto channel = [](rt::Colour c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+        constexpr rt::Colour kCat = 0x3fbf4f;
+        const rt::SpriteBank& bank = zw_test::stage_sprites();
+        const rt::Image* paper = bank.frame(bank.find("paptex"), 0);
+        const rt::GuiLayer layer = zw::calibrated_layout(img.width, img.height, 720, 352, zw::glob());
         int n = 0;
-        for (rt::Pixel p : img.pixels)
-            if (rt::pixel_alpha(p) > 0 && rt::unpremultiply(p) == 0x3fbf4f) ++n;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const rt::Pixel p = img.at(x, y);
+                if (rt::pixel_alpha(p) == 0) continue;
+                const rt::Colour seen = rt::unpremultiply(p);
+                rt::Colour under = 0;
+                double cover = 0;
+                const int px = static_cast<int>(std::floor((x + 0.5 - layer.offset_x) / layer.scale_x / 2));
+                const int py = static_cast<int>(std::floor((y + 0.5 - layer.offset_y) / layer.scale_y / 2));
+                if (paper && px >= 0 && py >= 0 && px < paper->width && py < paper->height) {
+                    under = rt::unpremultiply(paper->at(px, py));
+                    cover = 0.25 * rt::pixel_alpha(paper->at(px, py)) / 255.0;
+                }
+                bool near = true;
+                for (int shift : {0, 8, 16}) {
+                    const double want = (1 - cover) * channel(kCat, shift) + cover * channel(under, shift);
+                    near = near && std::abs(channel(seen, shift) - want) <= 3;
+                }
+                n += near;
+            }
         return n;
     }
     void shot(const char* name) {

@@ -1,0 +1,494 @@
+// The camera's GUI draw: what the player sees is composed here, after all world drawing of the
+// frame. The background layer, the world picture from the view surface (filtered, hazed, zoomed and
+// turned by the murder streak), full-screen effects, the get-ready card, the HUD, texts, the paper
+// texture, the final boss's overlays and the fades to and from white.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "levels/stage.hpp"
+#include "run/by_name.hpp"
+#include "run/gamecontrol.hpp"
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
+#include "runtime/core/mathx.hpp"
+#include "runtime/core/text.hpp"
+#include "runtime/gfx/frame_drawing.hpp"
+#include "startup/drawing.hpp"
+#include "startup/globals.hpp"
+#include "startup/glowtext.hpp"
+#include "startup/savecontroller.hpp"
+#include "view/cats.hpp"
+#include "view/guicontrol.hpp"
+
+namespace zw {
+
+namespace {
+
+constexpr double kLayerW = 720, kLayerH = 352;
+constexpr rt::Colour kRed = 0xFF0000;
+constexpr rt::Colour kCardInk = rt::rgb(60, 60, 60);
+
+// Art whose names the design leaves open: the shop backdrop pattern, and the pain, streak and
+// final-boss patterns, which are frames of the camera's own picture strip.
+constexpr const char* kShopPattern = "bgshop";
+constexpr const char* kPainPattern = "guicontrol";
+constexpr const char* kStreakPattern = "guicontrol";
+constexpr const char* kFinalPattern = "guicontrol";
+
+struct Glitch {
+    double from, to;
+};
+constexpr Glitch kGlitchWindows[] = {{0, 0.817},         {31.135, 31.302}, {33.057, 33.303},
+                                     {37.272, 37.696},   {39.769, 39.859}, {42.145, 43.783}};
+
+void select_shader(rt::Renderer& r, const char* name) {
+    if (name) r.shader_set(name);
+    else r.shader_reset();
+}
+
+// The haze variants take their phase through the uniform location found on the plain haze.
+void set_phase(rt::Renderer& r, float a, float b, float c, float d) {
+    const int loc = r.shader_uniform(r.shader_find("heathaze"), "uPhase");
+    if (loc >= 0) r.shader_set_uniform(loc, a, b, c, d);
+}
+
+int make_cleared(rt::Renderer& r, double w, double h) {
+    const int s = r.surface_create(static_cast<int>(w), static_cast<int>(h));
+    if (s >= 0 && r.surface_set_target(s)) {
+        r.clear(rt::kBlack, 0);
+        r.surface_reset_target();
+    }
+    return s;
+}
+
+rt::Colour random_colour(rt::Random& rnd) {
+    return rt::rgb(static_cast<int>(rnd.irandom(255)), static_cast<int>(rnd.irandom(255)),
+                   static_cast<int>(rnd.irandom(255)));
+}
+
+// The game's time in milliseconds: frames at 30 a second, so a headless run hazes as a window does.
+double millis(const rt::Engine& e) { return static_cast<double>(e.frame()) * 1000.0 / 30.0; }
+
+bool sound_playing(const rt::Engine& e, const char* name) {
+    if (!e.audio) return false;
+    const int s = e.audio->bank().find(name);
+    return s >= 0 && e.audio->is_sound_playing(s);
+}
+
+void full_rectangle(rt::Renderer& r, rt::Colour c, double alpha) {
+    r.set_colour(c);
+    r.set_alpha(alpha);
+    r.draw_rectangle(0, 0, kLayerW, kLayerH, false);
+    r.set_alpha(1);
+    r.set_colour(rt::kWhite);
+}
+
+void draw_named(rt::Renderer& r, const rt::Engine& e, const char* name, double frame, double x, double y,
+                double scale, double alpha) {
+    const int s = sprite_id(e, name);
+    if (s >= 0) r.draw_sprite_ext(s, frame, x, y, scale, scale, 0, rt::kWhite, alpha);
+}
+
+// Four (or more) full-layer tilings, even rows going one way and odd rows the other.
+void scrolling_rows(rt::Renderer& r, int sprite, double even_frame, double odd_frame, double c, int rows,
+                    rt::Colour colour, double alpha) {
+    if (sprite < 0) return;
+    for (int k = 0; k < rows; ++k) {
+        if (k % 2 == 0) r.draw_sprite_tiled_ext(sprite, even_frame, -5 * c, 5 * c + 32 * k, 1, 1, colour, alpha);
+        else r.draw_sprite_tiled_ext(sprite, odd_frame, 5 * c, -5 * c + 32 * k, 1, 1, colour, alpha);
+    }
+}
+
+const char* zone_title(const std::string& room, double levelsurvd, std::string& box_title) {
+    static const std::pair<const char*, const char*> kTitles[] = {
+        {"forest1", "FOREST ZONE - 1"},   {"forest2", "FOREST ZONE - 2"},   {"forestboss", "FOREST ZONE - BOSS"},
+        {"sewers1", "SEWERS ZONE - 1"},   {"sewers2", "SEWERS ZONE - 2"},   {"sewersboss", "SEWERS ZONE - BOSS"},
+        {"hell1", "HELL ZONE - 1"},       {"hell2", "HELL ZONE - 2"},       {"hellboss", "HELL ZONE - BOSS"},
+        {"city1", " - "},                 {"howtozwomp", "HOW TO ZWOMP"}};
+    if (room == "box") {
+        box_title = "BOX ZONE - " + rt::number_text(levelsurvd);
+        return box_title.c_str();
+    }
+    for (const auto& [name, title] : kTitles)
+        if (room == name) return title;
+    return "";
+}
+
+}  // namespace
+
+const char* colour_filter(double acmode) {
+    static constexpr const char* kFilters[] = {"passthrough", "swaprwithb", "swapgwithb", "greyscale", "invert"};
+    if (!(acmode >= 1 && acmode <= 5) || acmode != std::floor(acmode)) return nullptr;
+    return kFilters[static_cast<int>(acmode) - 1];
+}
+
+const char* haze_variant(double acmode) {
+    static constexpr const char* kHazes[] = {"heathaze", "heathaze_rb", "heathaze_gb", "heathaze_gs", "heathaze_invert"};
+    if (!(acmode >= 1 && acmode <= 5) || acmode != std::floor(acmode)) return nullptr;
+    return kHazes[static_cast<int>(acmode) - 1];
+}
+
+bool in_glitch_window(double seconds) {
+    return std::any_of(std::begin(kGlitchWindows), std::end(kGlitchWindows),
+                       [seconds](const Glitch& g) { return seconds >= g.from && seconds <= g.to; });
+}
+
+bool streak_haze(double murderstreak, double fps_real, const rt::View& view) {
+    return murderstreak > 5 && fps_real >= 35 && view.w == 360 && view.h == 176;
+}
+
+// ---------------------------------------------------------------- the GUI draw
+
+void guicontrol::on_draw_gui() {
+    rt::Engine& e = eng();
+    rt::Renderer* r = renderer(e);
+    rt::Instance* gc = first_named(e, "gamecontrol");
+    const bool live = gc && real_field(*gc, "finished2").value_or(0) == 1;
+    const rt::GuiLayer caller = r ? r->gui_layer() : rt::GuiLayer{};
+    const int display_w = r ? r->screen().width : 0, display_h = r ? r->screen().height : 0;
+    const rt::GuiLayer layout = calibrated_layout(display_w, display_h, kLayerW, kLayerH, glob());
+    std::optional<DrawStateKeeper> keep;
+    if (r) {
+        keep.emplace(*r);
+        r->transform_identity();
+        r->set_blend(rt::BlendMode::normal);
+        r->set_colour(rt::kWhite);
+        r->set_alpha(1);
+    }
+
+    if (live) {
+        // 2. The doubled layout, the background layer's surface, the black ground.
+        if (r) {
+            switch_gui_layer(*r, layout);
+            if (!r->surface_exists(bsurf)) bsurf = make_cleared(*r, kLayerW, kLayerH);
+            r->clear(rt::kBlack);
+        }
+        rt::Instance* vp = cat_body(e, 0);
+        rt::Instance* rk = cat_body(e, 1);
+        const bool pain = (vp && real_field(*vp, "hp").value_or(2) < 1) || (rk && real_field(*rk, "hp").value_or(2) < 1);
+        compose_background(r, pain);
+        // 4 to 9. The world picture on the 360 x 176 layout.
+        if (r) switch_gui_layer(*r, calibrated_layout(display_w, display_h, 360, 176, glob()));
+        compose_world_picture(r);
+        // 10, 11.
+        if (r) switch_gui_layer(*r, layout);
+        streak_circles(r);
+    } else if (r) {
+        // Before the go-live nothing is cleared: the get-ready card covers the layout.
+        switch_gui_layer(*r, layout);
+    }
+
+    screen_overlays(r, live);
+
+    if (r) {
+        r->shader_reset();
+        r->set_gui_layer(caller);
+        r->end_gui();
+        r->begin_gui();
+    }
+}
+
+// Step 3: the shop's scrolling backdrop, the pain flashes or the streak's colours, behind the world.
+void guicontrol::compose_background(rt::Renderer* r, bool pain) {
+    rt::Engine& e = eng();
+    rt::Random& rnd = e.random;
+    const GameGlobals& g = glob();
+    const double ms = g.murderstreak;
+    const bool shop = world_of_room(room_) == "shop";
+    if (!(shop || pain || ms > 1)) return;
+    if (e.fps_real > 10 && r && r->surface_set_target(bsurf)) {
+        r->clear(rt::kBlack);
+        if (shop) {
+            rt::Instance* gc = first_named(e, "gamecontrol");
+            const double c = gc ? gc->image_index : 0;
+            scrolling_rows(*r, sprite_id(e, kShopPattern), c, c + 12, c, 4, rt::kWhite, 1);
+        }
+        const double own = image_index;
+        if (pain) {
+            full_rectangle(*r, kRed, static_cast<double>(rnd.irandom(1)));
+            scrolling_rows(*r, sprite_id(e, kPainPattern), 0, 0, own, 4, rt::kWhite, 1);
+        } else if (ms > 1) {
+            const rt::Colour c1 = random_colour(rnd), c2 = random_colour(rnd), c3 = random_colour(rnd),
+                             c4 = random_colour(rnd);
+            r->set_alpha(0.02222222 * ms);
+            r->draw_rectangle_colour(0, 0, kLayerW, kLayerH, c1, c2, c3, c4, false);
+            r->set_alpha(1);
+            // One flat colour over every tiling.
+            r->set_flash(random_colour(rnd));
+            scrolling_rows(*r, sprite_id(e, kStreakPattern), own, own, own, 7, rt::kWhite, 0.06666667 * ms);
+            r->clear_flash();
+        }
+        r->surface_reset_target();
+    }
+    if (!r) return;
+    select_shader(*r, colour_filter(g.acmode));
+    r->draw_surface(bsurf, 0, 0);
+    r->shader_reset();
+}
+
+// Steps 4 to 9: the world picture, laid opaque into its band.
+void guicontrol::compose_world_picture(rt::Renderer* r) {
+    rt::Engine& e = eng();
+    rt::Random& rnd = e.random;
+    const GameGlobals& g = glob();
+    const double ms = g.murderstreak;
+    rt::View& v = e.view;
+    const double rott = -(ms * 0.05) + rnd.random(ms * 0.1);
+    const double sca = std::min(rnd.random(ms * 0.01), 2.0);
+
+    if (r && !r->surface_exists(vsurf)) make_view_surface();
+    attach_view_surface();
+    ground_cache_pass();
+
+    // The shader of the world picture. The port set here shapes the next frame's world.
+    const char* shader = colour_filter(g.acmode);
+    bool haze = false;
+    double phase_z = 0, phase_w = 0;
+    if (finalboss()) {
+        v.port_w = 360;
+        v.port_h = 176;
+        shader = nullptr;
+        rt::Instance* gc = first_named(e, "gamecontrol");
+        auto* control = dynamic_cast<gamecontrol*>(gc);
+        if (control && e.audio && sound_playing(e, "guybossvulnerable") &&
+            in_glitch_window(e.audio->track_position(control->vulnerable))) {
+            v.port_w = rnd.choose({45, 90});
+            v.port_h = rnd.choose({22, 44});
+            shader = haze_variant(g.acmode);
+            haze = true;
+            phase_z = millis(e) * rnd.random(100) * 0.05;
+            phase_w = rnd.random(100) * 6;
+        }
+    } else if (streak_haze(ms, e.fps_real, v)) {
+        shader = haze_variant(g.acmode);
+        haze = true;
+        phase_z = millis(e) * ms * 0.1;
+        phase_w = ms * 4;
+    }
+
+    rt::Colour tint = rt::kWhite;
+    if (room_ == "box" && timelimit <= 1350 && sound_playing(e, "notenoughcash")) tint = kRed;
+
+    if (!r) return;
+    select_shader(*r, shader);
+    if (haze && shader)
+        set_phase(*r, static_cast<float>(1.5 / v.port_w), static_cast<float>(0.5 / v.port_h),
+                  static_cast<float>(phase_z), static_cast<float>(phase_w));
+    r->set_blend(rt::BlendMode::opaque);
+    draw_surface_center_ext(*r, vsurf, 180, 88, sca + 1.0000008, sca + 0.63636384, rott, tint, 1);
+    r->set_blend(rt::BlendMode::normal);
+    r->shader_reset();
+}
+
+// Step 11: bright rings of a streak, fewer when the game lacks headroom.
+void guicontrol::streak_circles(rt::Renderer* r) {
+    rt::Engine& e = eng();
+    rt::Random& rnd = e.random;
+    const double ms = glob().murderstreak;
+    if (!(ms > 4 && e.view.w == 360 && e.view.h == 176)) return;
+    double radius = 60 + rnd.random(120);
+    const int times = static_cast<int>(std::min(7.0, std::ceil(1 + rnd.random(ms * 0.2))));
+    for (int i = 0; i < times; ++i) {
+        radius -= 15 + rnd.random(20);
+        if (radius <= 0) break;
+        const double cx = rnd.random(360), cy = rnd.random(176);
+        const rt::Colour centre = random_colour(rnd), edge = random_colour(rnd);
+        if (r) {
+            r->set_alpha(rt::clamp(0.008 * ms, 0, 0.4));
+            r->draw_circle_colour(cx, cy, radius, centre, edge, false);
+            r->set_alpha(1);
+        }
+        if (e.fps_real < 40) break;
+    }
+}
+
+// Steps 12 to 14: what lies over the world, live or not.
+void guicontrol::screen_overlays(rt::Renderer* r, bool live) {
+    rt::Engine& e = eng();
+    rt::Random& rnd = e.random;
+    const GameGlobals& g = glob();
+    const double ms = g.murderstreak;
+    rt::Instance* gc = first_named(e, "gamecontrol");
+
+    if (r) select_shader(*r, colour_filter(g.acmode));
+    if (gc) {
+        if (r && ms > 1) hud_streak_display(*r);
+        for (int player = 0; player < 2; ++player) {
+            rt::Instance* cat = cat_body(e, player);
+            if (!cat || real_field(*cat, "hp").value_or(2) >= 1) continue;
+            if (e.audio) {
+                const int s = e.audio->bank().find("notenoughcash");
+                if (s >= 0 && !e.audio->is_sound_playing(s)) e.audio->play(s, 33, false);
+            }
+            const double alpha = 0.05 + rnd.random(0.2);
+            if (r) full_rectangle(*r, kRed, alpha);
+        }
+        if (ms > 2) {
+            const rt::Colour c1 = random_colour(rnd), c2 = random_colour(rnd), c3 = random_colour(rnd),
+                             c4 = random_colour(rnd);
+            if (r) {
+                r->set_alpha(rt::clamp(0.006153848 * ms, 0, 0.4));
+                r->draw_rectangle_colour(0, 0, kLayerW, kLayerH, c1, c2, c3, c4, false);
+                r->set_alpha(1);
+                if (ms >= 15) hud_extra_lives(*r);
+            }
+        }
+        if (r && !live) get_ready_card(*r);
+    }
+    if (r) r->shader_reset();
+
+    // 13. The HUD layer and its panels.
+    if (r && !r->surface_exists(gsurf)) gsurf = make_cleared(*r, e.view.w / 1.75, e.view.port_h * 2.0);
+    build_upgrade_picture(1);
+    if (g.players == 2) build_upgrade_picture(2);
+    if (r) hud_panels(*r);
+
+    // 14. With the filter, except that the plain mode draws these unfiltered.
+    if (r) {
+        select_shader(*r, g.acmode == 1 ? nullptr : colour_filter(g.acmode));
+        hud_boss_bar(*r);
+        if (room_ == "box" && live) box_map_panel(*r);
+        if (live) coin_notice(*r);
+        lock_texts(*r);
+        paper_and_final_overlays(*r);
+    }
+    fade_step(r);
+    if (r) r->shader_reset();
+}
+
+void guicontrol::get_ready_card(rt::Renderer& r) {
+    rt::Engine& e = eng();
+    const GameGlobals& g = glob();
+    full_rectangle(r, rt::kBlack, 1);
+    draw_named(r, e, "getready", 0, 0, 0, 2, 1);
+    const rt::Font* before = r.font();
+    const rt::HAlign halign = r.halign();
+    const rt::VAlign valign = r.valign();
+    if (const rt::Font* f1 = font(g.font1)) {
+        std::string box_title;
+        const char* title = zone_title(room_, g.levelsurvd, box_title);
+        r.set_font(f1);
+        r.set_halign(rt::HAlign::center);
+        r.set_valign(rt::VAlign::middle);
+        if (room_ != "city1") draw_string_glow_transformed_shake(r, e.random, 360, 74, title, rt::kWhite, 4, 4, 0);
+        r.set_colour(kCardInk);
+        r.draw_text_transformed(360, 74, title, 4, 4, 0);
+    }
+    if (room_ != "howtozwomp") {
+        const rt::Font* sf = font(g.shopfont);
+        r.set_halign(rt::HAlign::left);
+        r.set_valign(rt::VAlign::middle);
+        const auto lives = [&](int frame, double y, double count) {
+            draw_named(r, e, "biglives", frame, 296, y, 2, 1);
+            if (!sf) return;
+            r.set_font(sf);
+            r.set_colour(kCardInk);
+            r.draw_text_transformed(360, y + 16, rt::number_text(count), 3, 3, 0);
+        };
+        lives(0, 160, g.p[0].live);
+        if (g.players == 2) lives(1, 224, g.p[1].live);
+    }
+    r.set_colour(rt::kWhite);
+    r.set_font(before);
+    r.set_halign(halign);
+    r.set_valign(valign);
+}
+
+// Coins are halved while one of two players is out; the notice stands in the lost player's corner.
+void guicontrol::coin_notice(rt::Renderer& r) {
+    rt::Engine& e = eng();
+    rt::Random& rnd = e.random;
+    const GameGlobals& g = glob();
+    if (g.players != 2 || any_named(e, "shopcontrol")) return;
+    const bool only_p1 = g.p[1].live == 0 && g.p[0].live != 0;
+    const bool only_p2 = g.p[0].live == 0 && g.p[1].live != 0;
+    if (!only_p1 && !only_p2) return;
+    const rt::Font* sf = font(g.shopfont);
+    if (!sf) return;
+    const double y = only_p1 ? 335 : 17;
+    const double sign = only_p1 ? 1 : -1;  // turned down at the bottom, up at the top
+    const rt::Font* before = r.font();
+    const rt::HAlign halign = r.halign();
+    const rt::VAlign valign = r.valign();
+    r.set_font(sf);
+    r.set_halign(rt::HAlign::left);
+    r.set_valign(rt::VAlign::middle);
+    const auto dark_red = [&] { return rt::rgb(static_cast<int>(rnd.random(100)), 0, 0); };
+    // The ghost count is cut to a whole number.
+    const int ghosts = static_cast<int>(rnd.random(7));
+    for (int i = 0; i < ghosts; ++i) {
+        const double sx = 1 + rnd.random(2), sy = 1 + rnd.random(2), angle = sign * rnd.random(30);
+        const double alpha = 0.4 + rnd.random(0.5);
+        const rt::Colour c1 = dark_red(), c2 = dark_red(), c3 = dark_red(), c4 = dark_red();
+        r.draw_text_general(16, y, "-50% COINS", -1, -1, sx, sy, angle, c1, c2, c3, c4, alpha);
+    }
+    const double sx = 3 + rnd.random(2), sy = 3 + rnd.random(2), angle = sign * rnd.random(10);
+    const rt::Colour c1 = dark_red(), c2 = dark_red(), c3 = dark_red(), c4 = dark_red();
+    r.draw_text_general(16, y, "-50% COINS", -1, -1, sx, sy, angle, c1, c2, c3, c4, 1);
+    r.set_font(before);
+    r.set_halign(halign);
+    r.set_valign(valign);
+}
+
+void guicontrol::lock_texts(rt::Renderer& r) {
+    rt::Random& rnd = eng().random;
+    const rt::Font* f1 = font(glob().font1);
+    if (!f1) return;
+    const rt::Font* before = r.font();
+    const rt::HAlign halign = r.halign();
+    const rt::VAlign valign = r.valign();
+    r.set_font(f1);
+    r.set_halign(rt::HAlign::center);
+    r.set_valign(rt::VAlign::middle);
+    const auto say = [&](double y, const char* text) {
+        const double angle = -2 + rnd.random(4);
+        r.set_colour(rt::rgb(static_cast<int>(rnd.random(255)), 0, 0));
+        r.draw_text_ext_transformed(360, y, text, 10, 999, 2, 2, angle);
+    };
+    if (width_locked()) say(32, "WIDTH LOCKED");
+    if (height_locked()) say(328, "HEIGHT LOCKED");
+    r.set_colour(rt::kWhite);
+    r.set_font(before);
+    r.set_halign(halign);
+    r.set_valign(valign);
+}
+
+void guicontrol::paper_and_final_overlays(rt::Renderer& r) {
+    rt::Engine& e = eng();
+    rt::Random& rnd = e.random;
+    const GameGlobals& g = glob();
+    const rt::SpriteBank* bank = sprite_bank(e);
+    if (paper_frame(g) == 1) draw_paper(r, bank, 1, 2, 0.25);
+    else if (!finalboss()) draw_paper(r, bank, 0, 2, 0.25);
+    if (!finalboss()) return;
+    rt::Instance* mind = first_named(e, "guymind");
+    if (!mind) return;
+    const double start = real_field(*mind, "hpstart").value_or(0);
+    // A mind without a starting health counts as unhurt rather than dividing by zero.
+    const double f = start != 0 ? real_field(*mind, "hp").value_or(start) / start : 1;
+    draw_paper(r, bank, 0, 2, 0.125 * f);
+    draw_paper(r, bank, 1, 2, 0.125 * (1 - f));
+    if (mind->visible) {
+        const int s = sprite_id(e, kFinalPattern);
+        const double ox = rnd.random(360), oy = rnd.random(176);
+        if (s >= 0) r.draw_sprite_tiled_ext(s, game_clock(e), ox, oy, 2, 2, rt::kWhite, 0.1);
+    } else {
+        draw_named(r, e, "fbvignette", 0, 0, 0, 8, 0.6 - rnd.random(0.15));
+    }
+}
+
+// The city boss's death fades to white and ends the room; the final boss's room fades in from it.
+void guicontrol::fade_step(rt::Renderer* r) {
+    if (fadetowhite == 1) {
+        tran += 0.0035;
+        if (r) full_rectangle(*r, rt::kWhite, std::min(tran, 1.0));
+        if (tran >= 1) eng().next_room();
+    } else if (fadetowhite == -1) {
+        tran -= 0.005;
+        if (r && tran > 0) full_rectangle(*r, rt::kWhite, tran);
+    }
+}
+
+}  // namespace zw

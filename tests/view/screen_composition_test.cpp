@@ -1,0 +1,203 @@
+// The screen composition of the play rooms: where the calibration lays the picture, which shader
+// each colour mode and a long streak select, the final boss's glitch windows, the fade to white
+// that ends the city boss's room, and forest screenshots in every colour mode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_fixture.hpp"
+#include "run/gamecontrol.hpp"
+#include "runtime/gfx/frame_drawing.hpp"
+#include "runtime/gfx/image.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
+#include "startup/drawing.hpp"
+#include "startup/globals.hpp"
+#include "view/guicontrol.hpp"
+
+namespace {
+
+TEST(ScreenCalibration, DefaultsFillNinetyPercentCentredAndTheMenuLimitsReachTheEdges) {
+    struct Case {
+        int dw, dh;
+        double screenx, screeny, screenxs, screenys;
+        double left, top, right, bottom;  // where the layout lands, in display pixels
+    };
+    const Case cases[] = {
+        {800, 450, 0, 0, 0, 0, 40, 22.5, 760, 427.5},
+        {1920, 1080, 0, 0, 0, 0, 96, 54, 1824, 1026},
+        // Shifted to the limits: the picture's centre sits on the display's edge.
+        {800, 450, 180, 88, 0, 0, 440, 247.5, 1160, 652.5},
+        {800, 450, -180, -88, 0, 0, -360, -202.5, 360, 202.5},
+        // Scaled to the limits, about the same top-left corner.
+        {800, 450, 0, 0, 0.3, 0.3, 40, 22.5, 40 + 960, 22.5 + 540},
+        {800, 450, 0, 0, -0.3, -0.3, 40, 22.5, 40 + 480, 22.5 + 270},
+    };
+    for (const Case& c : cases) {
+        zw::GameGlobals g;
+        g.screenx = c.screenx;
+        g.screeny = c.screeny;
+        g.screenxs = c.screenxs;
+        g.screenys = c.screenys;
+        // The world's layout and the doubled one of texts and HUD must cover the same area.
+        for (const double scale : {1.0, 2.0}) {
+            const rt::GuiLayer l = zw::calibrated_layout(c.dw, c.dh, 360 * scale, 176 * scale, g);
+            const std::string at = std::to_string(c.dw) + " x " + std::to_string(c.dh) + " layout x" +
+                                   std::to_string(scale) + " screenx " + std::to_string(c.screenx) + " screenxs " +
+                                   std::to_string(c.screenxs);
+            EXPECT_DOUBLE_EQ(l.offset_x, c.left) << at;
+            EXPECT_DOUBLE_EQ(l.offset_y, c.top) << at;
+            EXPECT_NEAR(l.offset_x + l.width * l.scale_x, c.right, 1e-9) << at;
+            EXPECT_NEAR(l.offset_y + l.height * l.scale_y, c.bottom, 1e-9) << at;
+        }
+    }
+}
+
+TEST(ColourModes, EachModeSelectsItsFilterAndHazeAndOthersSelectNone) {
+    struct Case {
+        double acmode;
+        const char* filter;
+        const char* haze;
+    };
+    const Case cases[] = {
+        {1, "passthrough", "heathaze"},   {2, "swaprwithb", "heathaze_rb"}, {3, "swapgwithb", "heathaze_gb"},
+        {4, "greyscale", "heathaze_gs"},  {5, "invert", "heathaze_invert"}, {0, nullptr, nullptr},
+        {6, nullptr, nullptr},            {-1, nullptr, nullptr},           {2.5, nullptr, nullptr},
+    };
+    rt::SpriteBank bank;
+    rt::Renderer r(bank, 16, 16);
+    for (const Case& c : cases) {
+        const char* filter = zw::colour_filter(c.acmode);
+        const char* haze = zw::haze_variant(c.acmode);
+        EXPECT_EQ(filter ? std::string(filter) : "none", c.filter ? std::string(c.filter) : "none") << c.acmode;
+        EXPECT_EQ(haze ? std::string(haze) : "none", c.haze ? std::string(c.haze) : "none") << c.acmode;
+        // Every named shader is one the renderer knows, and the haze takes its phase.
+        if (filter) {
+            EXPECT_GE(r.shader_find(filter), 0) << filter;
+        }
+        if (haze) {
+            EXPECT_GE(r.shader_uniform(r.shader_find(haze), "uPhase"), 0) << haze;
+        }
+    }
+}
+
+TEST(StreakHaze, StartsAtSixKillsWithHeadroomAndOnlyInTheNarrowView) {
+    rt::View narrow, wide, tall;
+    narrow.w = 360, narrow.h = 176;
+    wide.w = 500, wide.h = 176;
+    tall.w = 360, tall.h = 200;
+    struct Case {
+        double ms, fps;
+        const rt::View* view;
+        bool haze;
+    };
+    const Case cases[] = {{5, 60, &narrow, false}, {6, 35, &narrow, true},  {6, 34.9, &narrow, false},
+                          {40, 120, &narrow, true}, {6, 60, &wide, false},  {6, 60, &tall, false},
+                          {0, 60, &narrow, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(zw::streak_haze(c.ms, c.fps, *c.view), c.haze)
+            << "streak " << c.ms << " at " << c.fps << " fps, view " << c.view->w << " x " << c.view->h;
+}
+
+TEST(FinalBossGlitch, WindowsIncludeTheirBoundsAndNothingBetween) {
+    const double inside[] = {0, 0.4, 0.817, 31.135, 31.302, 33.1, 37.5, 39.769, 39.859, 42.145, 43.0, 43.783};
+    const double outside[] = {-0.1, 0.818, 20, 31.134, 31.303, 35, 39.86, 42.1, 43.784, 60};
+    for (double p : inside) EXPECT_TRUE(zw::in_glitch_window(p)) << p;
+    for (double p : outside) EXPECT_FALSE(zw::in_glitch_window(p)) << p;
+}
+
+TEST(FadeToWhite, TheCityBossDeathFadeEndsTheRoomAfter243FramesAndTheFinalBossFadesIn) {
+    zw_test::Game game;
+    game.start("cityboss");
+    game.run(1);
+    zw::guicontrol* cam = game.engine->first<zw::guicontrol>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_DOUBLE_EQ(cam->tran, 0.15);
+    cam->fadetowhite = 1;
+    const long from = game.engine->frame();
+    const long entered = game.run_until_room("finalboss", 400);
+    EXPECT_EQ(entered - from, 243) << "the room changes on the frame on which the white is full";
+
+    cam = game.engine->first<zw::guicontrol>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->fadetowhite, -1);
+    game.run(150);
+    EXPECT_GT(cam->tran, 0) << "still fading in";
+    game.run(60);
+    EXPECT_LE(cam->tran, 0);
+    EXPECT_EQ(game.engine->room_name(), "finalboss") << "fading in ends nothing";
+}
+
+// The game drawn by the software renderer into a 720 x 352 screen.
+struct DrawnGame {
+    DrawnGame() : renderer(bank, 720, 352), frames(renderer) {
+        bank.load_table(rt::data_dir() + "/sprites.json");
+        game.engine->sprites = &bank;
+        game.engine->bank = &bank;
+        game.engine->draw_sink = &renderer;
+        game.engine->gfx = &renderer;
+        game.engine->drawing = &frames;
+        game.engine->frame_start_hooks.push_back([this](long) { renderer.begin_frame(); });
+    }
+    ~DrawnGame() {
+        game.engine->sprites = nullptr;
+        game.engine->bank = nullptr;
+        game.engine->draw_sink = nullptr;
+        game.engine->gfx = nullptr;
+        game.engine->drawing = nullptr;
+    }
+    void live(const std::string& room) {
+        zw::glob().players = 1;
+        game.start(room);
+        for (int i = 0; i < 400; ++i) {
+            game.run(1);
+            const zw::gamecontrol* gc = game.engine->first<zw::gamecontrol>();
+            if (gc && gc->finished2 == 1) break;
+        }
+        game.run(2);
+    }
+    rt::SpriteBank bank;
+    rt::Renderer renderer;
+    rt::RendererFrameDrawing frames;
+    zw_test::Game game{"* never\n"};
+};
+
+rt::Image forest_in_mode(double acmode) {
+    DrawnGame d;
+    d.live("forest1");
+    zw::glob().acmode = acmode;
+    d.game.run(1);
+    return d.renderer.screen();
+}
+
+int differing(const rt::Image& a, const rt::Image& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+TEST(ForestScreenshots, EveryColourModeLooksDifferentAndNoneIsBlank) {
+    const std::string dir = ::testing::TempDir() + "/zwomp_composition";
+    std::filesystem::create_directories(dir);
+    std::vector<rt::Image> shots;
+    for (int mode = 1; mode <= 5; ++mode) {
+        shots.push_back(forest_in_mode(mode));
+        const rt::Image& s = shots.back();
+        ASSERT_TRUE(rt::write_png(s, dir + "/forest1_acmode" + std::to_string(mode) + ".png"));
+        int lit = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) lit += (s.at(x, y) & 0xFFFFFF) != 0;
+        EXPECT_GT(lit, s.width * s.height / 10) << "colour mode " << mode << " shows the level";
+    }
+    for (std::size_t a = 0; a < shots.size(); ++a)
+        for (std::size_t b = a + 1; b < shots.size(); ++b)
+            EXPECT_GT(differing(shots[a], shots[b]), shots[a].width * shots[a].height / 20)
+                << "modes " << a + 1 << " and " << b + 1;
+    // Pass-through shows what no filter shows.
+    EXPECT_EQ(differing(forest_in_mode(0), shots[0]), 0);
+}
+
+}  // namespace
