@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game_fixture.hpp"
+#include "../run/run_fixture.hpp"
+#include "runtime/audio/audio_device.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
@@ -106,6 +108,39 @@ TEST(FinalBossGlitch, WindowsIncludeTheirBoundsAndNothingBetween) {
     const double outside[] = {-0.1, 0.818, 20, 31.134, 31.303, 35, 39.86, 42.1, 43.784, 60};
     for (double p : inside) EXPECT_TRUE(zw::in_glitch_window(p)) << p;
     for (double p : outside) EXPECT_FALSE(zw::in_glitch_window(p)) << p;
+}
+
+TEST(FinalBossGlitch, TheVulnerableMusicsPositionShrinksTheNextWorldIntoACornerOnlyInsideAWindow) {
+    zw_test::Run run({zw_test::play_room("finalboss")});
+    run.start("finalboss");
+    rt::Engine& e = *run.engine;
+    e.create<zw::guicontrol>(0, 0);
+    run.run(1);
+    zw::gamecontrol* gc = run.gc();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_EQ(gc->finished2, 1) << "the final boss's room is live at once";
+    rt::NullAudioDevice device(run.mixer);
+    const auto glitched = [&] {
+        const bool w = e.view.port_w == 45 || e.view.port_w == 90, h = e.view.port_h == 22 || e.view.port_h == 44;
+        EXPECT_EQ(w, h) << e.view.port_w << " x " << e.view.port_h;
+        return w && h;
+    };
+    const auto plain = [&] { return e.view.port_w == 360 && e.view.port_h == 176; };
+
+    run.run(1);
+    EXPECT_TRUE(plain()) << "no music, no glitch";
+    gc->vulnerable = run.mixer.play(run.bank.find("guybossvulnerable"), 90, false);
+    run.run(1);
+    EXPECT_TRUE(glitched()) << "the music's first 0.817 seconds";
+    device.advance(10);
+    run.run(1);
+    EXPECT_TRUE(plain()) << "between the windows the port is whole again";
+    device.advance(33.5);  // 43.5 s
+    run.run(1);
+    EXPECT_TRUE(glitched()) << "the last window";
+    run.mixer.stop(gc->vulnerable);
+    run.run(1);
+    EXPECT_TRUE(plain()) << "the music stopped";
 }
 
 TEST(FadeToWhite, TheCityBossDeathFadeEndsTheRoomAfter243FramesAndTheFinalBossFadesIn) {
