@@ -10,6 +10,8 @@
 #include "game_fixture.hpp"
 #include "../run/run_fixture.hpp"
 #include "runtime/audio/audio_device.hpp"
+#include "players/catbody.hpp"
+#include "run/by_name.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
@@ -143,6 +145,22 @@ TEST(FinalBossGlitch, TheVulnerableMusicsPositionShrinksTheNextWorldIntoACornerO
     EXPECT_TRUE(plain()) << "the music stopped";
 }
 
+TEST(LastHitPoint, ACatBelowOneHitPointKeepsTheWarningSoundGoing) {
+    zw_test::Run run({zw_test::play_room("forest1shop", 720, 176)});
+    run.start("forest1shop");
+    rt::Engine& e = *run.engine;
+    e.create<zw::guicontrol>(0, 0);
+    zw::voltpug* cat = e.create<zw::voltpug>(100, 100);
+    run.run(2);
+    EXPECT_FALSE(run.playing("notenoughcash")) << "full health";
+    cat->hp = 0.5;
+    run.run(1);
+    EXPECT_TRUE(run.playing("notenoughcash"));
+    run.mixer.stop_sound(run.bank.find("notenoughcash"));
+    run.run(1);
+    EXPECT_TRUE(run.playing("notenoughcash")) << "started again once it has ended";
+}
+
 TEST(FadeToWhite, TheCityBossDeathFadeEndsTheRoomAfter243FramesAndTheFinalBossFadesIn) {
     zw_test::Game game;
     game.start("cityboss");
@@ -202,8 +220,15 @@ struct DrawnGame {
 rt::Image forest_in_mode(double acmode) {
     DrawnGame d;
     d.live("forest1");
+    rt::Engine& e = *d.game.engine;
+    // The cat dropped in where the entry box stands, the black cover gone as at its landing.
+    rt::Instance* entry = zw::instances_named(e, "boxintro").at(0);
+    const double x = entry->x;
+    for (const char* k : {"boxintro", "fadeout"})
+        for (rt::Instance* i : zw::instances_named(e, k)) i->destroy();
+    e.create<zw::voltpug>(x, 40);
     zw::glob().acmode = acmode;
-    d.game.run(1);
+    d.game.run(3);
     return d.renderer.screen();
 }
 
