@@ -109,7 +109,7 @@ std::vector<Image> make_placeholder(const SpriteLook& look, int width, int heigh
     out.reserve(static_cast<std::size_t>(frames));
     for (int f = 0; f < frames; ++f) {
         Image img = base;
-        if (frames > 1) {
+        if (frames > 1 && look.marker) {
             int dot = std::max(1, std::min(width, height) / 8);
             int x0 = frames == 1 ? 0 : (width - dot) * f / (frames - 1);
             for (int y = height - dot; y < height; ++y)
@@ -193,6 +193,7 @@ SpriteBank::LoadReport SpriteBank::load_table_text(std::string_view text, const 
             if (it->contains("shape") && (*it)["shape"].is_string()) look.shape = (*it)["shape"].get<std::string>();
             if (it->contains("letters") && (*it)["letters"].is_string())
                 look.letters = (*it)["letters"].get<std::string>();
+            if (it->contains("marker") && (*it)["marker"].is_boolean()) look.marker = (*it)["marker"].get<bool>();
         }
         std::vector<Image> frames;
         if (!art_dir.empty()) {

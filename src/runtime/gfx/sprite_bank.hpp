@@ -27,6 +27,9 @@ struct SpriteLook {
     // showing the k-th character of `letters` (the font's character map)
     std::string shape = "rect";
     std::string letters;
+    // Frames tell themselves apart by a marker along the bottom edge; pictures laid over a whole
+    // screen (paper, washes) go without, or the marker would show as a blot on every screen.
+    bool marker = true;
 };
 
 // Draws a placeholder strip: `frames` pictures of width x height; frames differ by a marker that
