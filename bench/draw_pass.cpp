@@ -10,7 +10,7 @@
 #include "runtime/app/options.hpp"
 #include "runtime/app/runner.hpp"
 #include "runtime/core/engine.hpp"
-#include "runtime/gfx/frame_drawing.hpp"
+#include "runtime/gfx/drawing_kit.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 #include "runtime/io/file_system.hpp"
@@ -26,10 +26,8 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 int main() {
-    rt::SpriteBank sprites;
-    sprites.load_table(rt::data_dir() + "/sprites.json");
-    rt::Renderer renderer(sprites, 1280, 720);
-    rt::RendererFrameDrawing frames(renderer);
+    rt::DrawingKit kit(rt::data_dir() + "/sprites.json", 1280, 720);
+    rt::Renderer& renderer = kit.renderer;
     rt::ScriptedNet net;
     rt::MemoryFileSystem files;
     rt::RuntimeSettings settings;
@@ -38,12 +36,7 @@ int main() {
     e.files = &files;
     e.http = &net;
     e.settings = &settings;
-    e.sprites = &sprites;
-    e.bank = &sprites;
-    e.draw_sink = &renderer;
-    e.gfx = &renderer;
-    e.drawing = &frames;
-    e.frame_start_hooks.push_back([&](long) { renderer.begin_frame(); });
+    kit.attach(e);
     rt::Options opt;
     opt.headless = true;
     zw::game_setup().init(e, opt);
@@ -66,11 +59,11 @@ int main() {
             const int n = 60;
             for (int i = 0; i < n; ++i) {
                 renderer.begin_frame();
-                frames.begin_world(e.view);
+                kit.frames.begin_world(e.view);
                 const auto t0 = Clock::now();
                 gc->on_draw();
                 const double t = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                frames.end_world();
+                kit.frames.end_world();
                 best = std::min(best, t);
                 total += t;
             }

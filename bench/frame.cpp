@@ -7,7 +7,7 @@
 #include "runtime/app/options.hpp"
 #include "runtime/app/runner.hpp"
 #include "runtime/core/engine.hpp"
-#include "runtime/gfx/frame_drawing.hpp"
+#include "runtime/gfx/drawing_kit.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 #include "startup/game.hpp"
@@ -23,18 +23,10 @@ public:
 double measure(const char* room, bool draw, int frames) {
     std::string error;
     rt::RoomTable rooms = rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error);
-    rt::SpriteBank sprites;
-    sprites.load_table(rt::data_dir() + "/sprites.json");
-    rt::Renderer renderer(sprites);
-    rt::RendererFrameDrawing drawing(renderer);
+    rt::DrawingKit kit(rt::data_dir() + "/sprites.json");
     Seeds seeds;
     rt::Engine e(std::move(rooms));
-    e.sprites = &sprites;
-    e.bank = &sprites;
-    e.draw_sink = &renderer;
-    e.drawing = &drawing;
-    e.gfx = &renderer;
-    e.frame_start_hooks.push_back([&](long) { renderer.begin_frame(); });
+    kit.attach(e);
     e.seeds = &seeds;
     rt::Options opt;
     opt.headless = true;

@@ -12,7 +12,7 @@
 #include "runtime/app/options.hpp"
 #include "runtime/app/runner.hpp"
 #include "runtime/core/engine.hpp"
-#include "runtime/gfx/frame_drawing.hpp"
+#include "runtime/gfx/drawing_kit.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 #include "runtime/io/file_system.hpp"
@@ -40,10 +40,7 @@ struct Timing {
 }  // namespace
 
 int main() {
-    rt::SpriteBank sprites;
-    sprites.load_table(rt::data_dir() + "/sprites.json");
-    rt::Renderer renderer(sprites, 1280, 720);
-    rt::RendererFrameDrawing frames(renderer);
+    rt::DrawingKit kit(rt::data_dir() + "/sprites.json", 1280, 720);
     rt::ScriptedNet net;
     rt::MemoryFileSystem files;
     rt::RuntimeSettings settings;
@@ -52,12 +49,7 @@ int main() {
     e.files = &files;
     e.http = &net;
     e.settings = &settings;
-    e.sprites = &sprites;
-    e.bank = &sprites;
-    e.draw_sink = &renderer;
-    e.gfx = &renderer;
-    e.drawing = &frames;
-    e.frame_start_hooks.push_back([&](long) { renderer.begin_frame(); });
+    kit.attach(e);
     rt::Options opt;
     opt.headless = true;
     zw::game_setup().init(e, opt);

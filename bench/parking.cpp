@@ -16,7 +16,7 @@
 #include "runtime/app/options.hpp"
 #include "runtime/app/runner.hpp"
 #include "runtime/core/engine.hpp"
-#include "runtime/gfx/frame_drawing.hpp"
+#include "runtime/gfx/drawing_kit.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 #include "startup/game.hpp"
@@ -44,18 +44,10 @@ Result measure(const rt::RoomTable& all, const char* room, int width, bool parki
         if (def.name == room && width > 0) def.width = width;
         rooms.add(std::move(def));
     }
-    rt::SpriteBank sprites;
-    sprites.load_table(rt::data_dir() + "/sprites.json");
-    rt::Renderer renderer(sprites);
-    rt::RendererFrameDrawing drawing(renderer);
+    rt::DrawingKit kit(rt::data_dir() + "/sprites.json");
     Seeds seeds;
     rt::Engine e(std::move(rooms));
-    e.sprites = &sprites;
-    e.bank = &sprites;
-    e.draw_sink = &renderer;
-    e.drawing = &drawing;
-    e.gfx = &renderer;
-    e.frame_start_hooks.push_back([&](long) { renderer.begin_frame(); });
+    kit.attach(e);
     e.seeds = &seeds;
     e.random.seed_with(7);
     rt::Options opt;

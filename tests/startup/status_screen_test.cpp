@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game_fixture.hpp"
+#include "drawn_game_fixture.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -21,28 +21,7 @@ namespace {
 using zw::glob;
 
 // The game with pictures: the sprite table's placeholders drawn by the software renderer.
-struct DrawnGame {
-    DrawnGame() : renderer(bank, 720, 352), frames(renderer) {
-        bank.load_table(rt::data_dir() + "/sprites.json");
-        game.engine->sprites = &bank;
-        game.engine->bank = &bank;
-        game.engine->draw_sink = &renderer;
-        game.engine->gfx = &renderer;
-        game.engine->drawing = &frames;
-        game.engine->frame_start_hooks.push_back([this](long) { renderer.begin_frame(); });
-    }
-    ~DrawnGame() {
-        game.engine->sprites = nullptr;
-        game.engine->bank = nullptr;
-        game.engine->draw_sink = nullptr;
-        game.engine->gfx = nullptr;
-        game.engine->drawing = nullptr;
-    }
-    rt::SpriteBank bank;
-    rt::Renderer renderer;
-    rt::RendererFrameDrawing frames;
-    zw_test::Game game{"* never\n"};
-};
+using zw_test::DrawnGame;
 
 TEST(Fonts, TheFourFontsHaveTheirCharacterMapsAndSpacing) {
     DrawnGame d;

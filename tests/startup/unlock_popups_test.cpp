@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game_fixture.hpp"
+#include "drawn_game_fixture.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -18,32 +18,12 @@ namespace {
 
 // The game with the sprite table's placeholders drawn by the software renderer on a 720 x 352
 // screen, where the calibrated layout starts 36 pixels in and 17.6 down and is drawn at 0.9.
-struct DrawnGame {
-    DrawnGame() : renderer(bank, 720, 352), frames(renderer) {
-        bank.load_table(rt::data_dir() + "/sprites.json");
-        game.engine->sprites = &bank;
-        game.engine->bank = &bank;
-        game.engine->draw_sink = &renderer;
-        game.engine->gfx = &renderer;
-        game.engine->drawing = &frames;
+struct DrawnGame : zw_test::DrawnGame {
+    DrawnGame() {
         // Every screen clears the picture when it composes itself; the title room's own drawing
         // is not in this game yet, so the frame is cleared for it.
-        game.engine->frame_start_hooks.push_back([this](long) {
-            renderer.begin_frame();
-            renderer.clear(rt::kBlack);
-        });
+        game.engine->frame_start_hooks.push_back([this](long) { renderer.clear(rt::kBlack); });
     }
-    ~DrawnGame() {
-        game.engine->sprites = nullptr;
-        game.engine->bank = nullptr;
-        game.engine->draw_sink = nullptr;
-        game.engine->gfx = nullptr;
-        game.engine->drawing = nullptr;
-    }
-    rt::SpriteBank bank;
-    rt::Renderer renderer;
-    rt::RendererFrameDrawing frames;
-    zw_test::Game game{"* never\n"};
 };
 
 int differing(const rt::Image& a, const rt::Image& b, int x0, int y0, int x1, int y1) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game_fixture.hpp"
+#include "drawn_game_fixture.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
 #include "run/by_name.hpp"
@@ -23,41 +23,9 @@
 
 namespace {
 
-struct DrawnGame {
-    DrawnGame() : renderer(bank, 720, 352), frames(renderer) {
-        bank.load_table(rt::data_dir() + "/sprites.json");
-        game.engine->sprites = &bank;
-        game.engine->bank = &bank;
-        game.engine->draw_sink = &renderer;
-        game.engine->gfx = &renderer;
-        game.engine->drawing = &frames;
-        game.engine->frame_start_hooks.push_back([this](long) { renderer.begin_frame(); });
-    }
-    ~DrawnGame() {
-        game.engine->sprites = nullptr;
-        game.engine->bank = nullptr;
-        game.engine->draw_sink = nullptr;
-        game.engine->gfx = nullptr;
-        game.engine->drawing = nullptr;
-    }
-    // Enters the room and runs until its level is live, then `extra` frames more.
-    void live(const std::string& room, int extra = 2) {
-        zw::glob().players = 1;
-        game.start(room);
-        for (int i = 0; i < 400; ++i) {
-            game.run(1);
-            const zw::gamecontrol* gc = e().first<zw::gamecontrol>();
-            if (gc && gc->finished2 == 1) break;
-        }
-        game.run(extra);
-    }
+struct DrawnGame : zw_test::DrawnGame {
     rt::Engine& e() { return *game.engine; }
     zw::guicontrol* cam() { return e().first<zw::guicontrol>(); }
-
-    rt::SpriteBank bank;
-    rt::Renderer renderer;
-    rt::RendererFrameDrawing frames;
-    zw_test::Game game{"* never\n"};
 };
 
 // The terrain of the view painted straight, as the player should see it.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.hpp"
+#include "drawn_game_fixture.hpp"
 #include "../run/run_fixture.hpp"
 #include "runtime/audio/audio_device.hpp"
 #include "players/catbody.hpp"
@@ -184,38 +184,7 @@ TEST(FadeToWhite, TheCityBossDeathFadeEndsTheRoomAfter243FramesAndTheFinalBossFa
 }
 
 // The game drawn by the software renderer into a 720 x 352 screen.
-struct DrawnGame {
-    DrawnGame() : renderer(bank, 720, 352), frames(renderer) {
-        bank.load_table(rt::data_dir() + "/sprites.json");
-        game.engine->sprites = &bank;
-        game.engine->bank = &bank;
-        game.engine->draw_sink = &renderer;
-        game.engine->gfx = &renderer;
-        game.engine->drawing = &frames;
-        game.engine->frame_start_hooks.push_back([this](long) { renderer.begin_frame(); });
-    }
-    ~DrawnGame() {
-        game.engine->sprites = nullptr;
-        game.engine->bank = nullptr;
-        game.engine->draw_sink = nullptr;
-        game.engine->gfx = nullptr;
-        game.engine->drawing = nullptr;
-    }
-    void live(const std::string& room) {
-        zw::glob().players = 1;
-        game.start(room);
-        for (int i = 0; i < 400; ++i) {
-            game.run(1);
-            const zw::gamecontrol* gc = game.engine->first<zw::gamecontrol>();
-            if (gc && gc->finished2 == 1) break;
-        }
-        game.run(2);
-    }
-    rt::SpriteBank bank;
-    rt::Renderer renderer;
-    rt::RendererFrameDrawing frames;
-    zw_test::Game game{"* never\n"};
-};
+using zw_test::DrawnGame;
 
 rt::Image forest_in_mode(double acmode) {
     DrawnGame d;

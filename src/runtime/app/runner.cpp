@@ -14,7 +14,7 @@
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/engine.hpp"
-#include "runtime/gfx/frame_drawing.hpp"
+#include "runtime/gfx/drawing_kit.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
@@ -113,11 +113,9 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         std::fprintf(stderr, "zwomp: %s\n", error.c_str());
     Mixer mixer(bank);
 
-    SpriteBank sprites;
-    for (const auto& problem : sprites.load_table(data_dir() + "/sprites.json", opt.art_dir).problems)
-        std::fprintf(stderr, "zwomp: sprites: %s\n", problem.c_str());
-    Renderer renderer(sprites);
-    RendererFrameDrawing frame_drawing(renderer);
+    DrawingKit drawing(data_dir() + "/sprites.json", 800, 450, opt.art_dir);
+    for (const auto& problem : drawing.problems) std::fprintf(stderr, "zwomp: sprites: %s\n", problem.c_str());
+    Renderer& renderer = drawing.renderer;
 
     Input input(console->is_console() ? 3 : 2);
     if (!opt.input.empty()) {
@@ -152,12 +150,7 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     AudioDevice& audio_device = desktop ? desktop->audio() : *null_audio;
 
     Engine engine(std::move(rooms));
-    engine.sprites = &sprites;
-    engine.bank = &sprites;
-    engine.draw_sink = &renderer;
-    engine.drawing = &frame_drawing;
-    engine.gfx = &renderer;
-    engine.frame_start_hooks.push_back([&](long) { renderer.begin_frame(); });
+    drawing.attach(engine);
     engine.input = &input;
     engine.audio = &mixer;
     engine.frame_start_hooks.push_back([&](long f) { input.begin_frame(f); });
