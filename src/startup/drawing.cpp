@@ -57,6 +57,34 @@ void switch_gui_layer(rt::Renderer& r, const rt::GuiLayer& layer) {
     r.begin_gui();
 }
 
+Tremble random_tremble(rt::Random& rnd, double scale_from, double scale_range, double tilt) {
+    Tremble t;
+    const auto channel = [&rnd] { return static_cast<std::uint32_t>(rnd.irandom(255)); };
+    const std::uint32_t red = channel(), green = channel(), blue = channel();
+    t.colour = (red << 16) | (green << 8) | blue;
+    t.xscale = scale_from + rnd.random(scale_range);
+    t.yscale = scale_from + rnd.random(scale_range);
+    t.angle = -tilt + rnd.random(2 * tilt);
+    return t;
+}
+
+CalibratedScreen::CalibratedScreen(rt::Renderer& r, const GameGlobals& g)
+    : r_(r), caller_(r.gui_layer()), font_(r.font()), halign_(r.halign()), valign_(r.valign()), colour_(r.colour()) {
+    const rt::Image& screen = r.screen();
+    r.end_gui();
+    r.clear(rt::kBlack);
+    r.set_gui_layer(calibrated_layout(screen.width, screen.height, 360, 176, g));
+    r.begin_gui();
+}
+
+CalibratedScreen::~CalibratedScreen() {
+    r_.set_font(font_);
+    r_.set_halign(halign_);
+    r_.set_valign(valign_);
+    r_.set_colour(colour_);
+    switch_gui_layer(r_, caller_);
+}
+
 void draw_paper(rt::Renderer& r, const rt::SpriteBank* bank, double frame, double scale, double alpha) {
     if (const int paper = bank ? bank->find("paptex") : -1; paper >= 0)
         r.draw_sprite_ext(paper, frame, 0, 0, scale, scale, 0, rt::kWhite, alpha);

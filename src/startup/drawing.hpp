@@ -1,8 +1,10 @@
 #pragma once
 // How game code reaches the renderer and the game's fonts. An engine may have no renderer (tests
 // that only count frames): every drawing handler asks here first and draws nothing then.
+#include <cstdint>
 #include <string>
 
+#include "runtime/core/random.hpp"
 #include "runtime/gfx/font.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
@@ -42,5 +44,32 @@ void switch_gui_layer(rt::Renderer& r, const rt::GuiLayer& layer);
 void draw_paper(rt::Renderer& r, const rt::SpriteBank* bank, double frame, double scale, double alpha);
 // The frame of the paper texture: 1 once the campaign has been won (`beatsp` or `beatmp`).
 double paper_frame(const GameGlobals& g);
+
+// The shaking look of the start-up screens' texts, drawn afresh every frame: a random colour, a
+// scale from `scale_from` up to `scale_from + scale_range` on each axis, a tilt of +-`tilt` degrees.
+struct Tremble {
+    std::uint32_t colour = 0xFFFFFF;
+    double xscale = 1, yscale = 1, angle = 0;
+};
+Tremble random_tremble(rt::Random& rnd, double scale_from, double scale_range, double tilt);
+
+// For as long as it lives: the screen cleared to black and the calibrated 360 x 176 layout in use,
+// the text state (font, alignment, colour) the caller's own; then the caller's layer and text state
+// come back.
+class CalibratedScreen {
+public:
+    CalibratedScreen(rt::Renderer& r, const GameGlobals& g);
+    ~CalibratedScreen();
+    CalibratedScreen(const CalibratedScreen&) = delete;
+    CalibratedScreen& operator=(const CalibratedScreen&) = delete;
+
+private:
+    rt::Renderer& r_;
+    rt::GuiLayer caller_;
+    const rt::Font* font_;
+    rt::HAlign halign_;
+    rt::VAlign valign_;
+    rt::Colour colour_;
+};
 
 }  // namespace zw

@@ -72,30 +72,17 @@ void internetcheck::free_view_surface() {
 }
 
 void internetcheck::on_draw_gui() {
-    rt::Random& rnd = eng().random;
-    const auto channel = [&rnd] { return static_cast<std::uint32_t>(rnd.irandom(255)); };
-    const std::uint32_t red = channel(), green = channel(), blue = channel();
-    colour = (red << 16) | (green << 8) | blue;
-    xscale = 0.75 + rnd.random(0.25);
-    yscale = 0.75 + rnd.random(0.25);
-    angle = -5 + rnd.random(10);
+    const Tremble t = random_tremble(eng().random, 0.75, 0.25, 5);
+    colour = t.colour;
+    xscale = t.xscale;
+    yscale = t.yscale;
+    angle = t.angle;
 
     rt::Renderer* r = renderer(eng());
     if (!r) return;
     if (!r->surface_exists(surface)) make_view_surface();
     const GameGlobals& g = glob();
-    const rt::Image& screen = r->screen();
-    const rt::GuiLayer layer = calibrated_layout(screen.width, screen.height, 360, 176, g);
-    const rt::GuiLayer caller = r->gui_layer();
-    r->end_gui();
-    r->clear(rt::kBlack);
-    r->set_gui_layer(layer);
-    r->begin_gui();
-
-    const rt::Font* before = r->font();
-    const rt::HAlign halign = r->halign();
-    const rt::VAlign valign = r->valign();
-    const rt::Colour tint = r->colour();
+    CalibratedScreen screen(*r, g);
     r->set_font(font(g.font1));
     r->set_halign(rt::HAlign::center);
     r->set_valign(rt::VAlign::middle);
@@ -104,14 +91,6 @@ void internetcheck::on_draw_gui() {
     // Frame 0 of the paper texture over the whole screen; at its own size on this layout, which
     // is what twice its size on a layout of half the scale comes to.
     draw_paper(*r, sprite_bank(eng()), 0, 1, 0.25);
-
-    r->set_font(before);
-    r->set_halign(halign);
-    r->set_valign(valign);
-    r->set_colour(tint);
-    r->end_gui();
-    r->set_gui_layer(caller);
-    r->begin_gui();
 }
 
 void internetcheck::on_room_end() { free_view_surface(); }

@@ -247,30 +247,19 @@ void warningcon::on_draw() {
 void warningcon::on_draw_gui() {
     const bool warning = mode != kWaiting;
     if (warning) {
-        rt::Random& rnd = eng().random;
-        const auto channel = [&rnd] { return static_cast<std::uint32_t>(rnd.irandom(255)); };
-        const std::uint32_t red = channel(), green = channel(), blue = channel();
-        colour = (red << 16) | (green << 8) | blue;
-        xscale = 1 + rnd.random(0.5);
-        yscale = 1 + rnd.random(0.5);
-        angle = -10 + rnd.random(20);
+        const Tremble t = random_tremble(eng().random, 1, 0.5, 10);
+        colour = t.colour;
+        xscale = t.xscale;
+        yscale = t.yscale;
+        angle = t.angle;
     }
 
     rt::Renderer* r = renderer(eng());
     if (!r) return;
     if (!r->surface_exists(surface)) make_view_surface();
     const GameGlobals& g = glob();
-    const rt::Image& screen = r->screen();
-    const rt::GuiLayer layer = calibrated_layout(screen.width, screen.height, 360, 176, g);
-    const rt::GuiLayer caller = r->gui_layer();
     DrawStateKeeper keep(*r);
-    const rt::Font* before = r->font();
-    const rt::HAlign halign = r->halign();
-    const rt::VAlign valign = r->valign();
-    r->end_gui();
-    r->clear(rt::kBlack);
-    r->set_gui_layer(layer);
-    r->begin_gui();
+    CalibratedScreen screen(*r, g);
     r->transform_identity();
     r->set_blend(rt::BlendMode::normal);
     r->set_alpha(1);
@@ -291,13 +280,6 @@ void warningcon::on_draw_gui() {
     }
     // The paper at its own size on this layout is twice its size on a layout of half the scale.
     draw_paper(*r, sprite_bank(eng()), paper_frame(g), 1, 0.25);
-
-    r->set_font(before);
-    r->set_halign(halign);
-    r->set_valign(valign);
-    r->end_gui();
-    r->set_gui_layer(caller);
-    r->begin_gui();
 }
 
 void warningcon::on_room_end() { free_view_surface(); }
