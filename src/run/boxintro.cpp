@@ -15,16 +15,6 @@ namespace zw {
 
 namespace {
 
-void play_once(rt::Engine& e, const char* sound) {
-    if (!e.audio) return;
-    if (const int s = e.audio->bank().find(sound); s >= 0) e.audio->play(s, 99, false);
-}
-
-bool level_live(const rt::Engine& e) {
-    const gamecontrol* gc = e.first<gamecontrol>();
-    return gc && gc->finished2 == 1;
-}
-
 bool touches_named(const rt::Engine& e, const rt::Instance& self, const char* kind) {
     const rt::Kind* k = kind_named(e, kind);
     return k && e.space().place_meeting(self, self.x, self.y, k);
@@ -74,7 +64,7 @@ void boxintro::on_step() {
 
 void boxintro::on_alarm(int n) {
     if (n != kDrop) return;
-    play_once(eng(), "fireexplosion");
+    play_sound(eng(), "fireexplosion", 99);
     visible = true;
 }
 
@@ -106,7 +96,7 @@ void boxintro::land() {
     create_named(e, "cosmstockexplosion", x, y);
     if (g.p[0].live > 0) e.create<voltpug>(x + 8, y - 8);
     if (g.players == 2 && g.p[1].live > 0) e.create<roadkillcat>(x, y - 8);
-    play_once(e, "voltpugdie");
+    play_sound(e, "voltpugdie", 99);
     lift_fade_covers(e);
     const double bx = x, by = y, a = ang;
     destroy();

@@ -1,5 +1,8 @@
 #include "run/by_name.hpp"
 
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
+
 #include <string>
 
 namespace zw {
@@ -50,6 +53,12 @@ std::optional<rt::Value> peek_field(const rt::Instance& inst, std::string_view n
     FieldPeek peek(name);
     inst.fields(peek);
     return peek.got;
+}
+
+int play_sound(rt::Engine& engine, std::string_view name, int priority, bool loop) {
+    if (!engine.audio) return 0;
+    const int s = engine.audio->bank().find(name);
+    return s < 0 ? 0 : engine.audio->play(s, priority, loop);
 }
 
 }  // namespace zw

@@ -18,5 +18,7 @@ bool any_named(const rt::Engine& engine, std::string_view name);
 rt::Instance* create_named(rt::Engine& engine, std::string_view name, double x, double y);
 // A field that the instance's kind shows in state dumps, read by its dump name.
 std::optional<rt::Value> peek_field(const rt::Instance& inst, std::string_view name);
+// Plays a sound by its asset name; the handle, or 0 without audio or for an unknown sound.
+int play_sound(rt::Engine& engine, std::string_view name, int priority, bool loop = false);
 
 }  // namespace zw

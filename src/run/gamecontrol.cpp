@@ -36,12 +36,6 @@ constexpr double kFirstStageFrames = 16, kFirstStageFramesCity1 = 61;
 constexpr double kGoLiveFrames = 270;
 constexpr double kBoxRetryFrames = 5;
 
-int play(rt::Engine& e, const char* sound, int priority) {
-    if (!e.audio) return 0;
-    const int s = e.audio->bank().find(sound);
-    return s < 0 ? 0 : e.audio->play(s, priority, false);
-}
-
 // The centre of an instance's mask, or its origin when it has none.
 void centre_of(const rt::Engine& e, const rt::Instance& inst, double& cx, double& cy) {
     const rt::Box b = e.bbox(inst);
@@ -55,6 +49,11 @@ void centre_of(const rt::Engine& e, const rt::Instance& inst, double& cx, double
 }
 
 }  // namespace
+
+bool level_live(const rt::Engine& e) {
+    const gamecontrol* gc = e.first<gamecontrol>();
+    return gc && gc->finished2 == 1;
+}
 
 std::string_view world_of_room(std::string_view room) {
     for (const Zone& z : kZones)
@@ -101,7 +100,7 @@ void gamecontrol::on_create() {
 
     // Whatever the generator started is silenced too.
     if (e.audio) e.audio->stop_all();
-    if (room_ == "finalboss") play(e, "guybossbgintro", 99);
+    if (room_ == "finalboss") play_sound(e, "guybossbgintro", 99);
     vulnerable = 0;
 
     if (room_live_at_once(room_)) {
@@ -109,7 +108,7 @@ void gamecontrol::on_create() {
         finished2 = 1;
     } else {
         if (!city1) {
-            const int h = play(e, "bgletsgovoltpug", 99);
+            const int h = play_sound(e, "bgletsgovoltpug", 99);
             if (h && e.audio) e.audio->set_gain(h, g.musicvol, 0);
         }
         if (room_ != "howtozwomp") g.levelsurvd += 1;

@@ -105,4 +105,7 @@ private:
     MusicMix music_;
 };
 
+// The level is live: the room's run controller has set `finished2`.
+bool level_live(const rt::Engine& e);
+
 }  // namespace zw

@@ -95,22 +95,16 @@ void pull(rt::Instance& c, const rt::Instance& body, bool magnet) {
         c.motion_set(rt::point_direction(c.x, c.y, body.x, body.y), m.speed);
 }
 
-int play(rt::Engine& e, const char* sound, int priority) {
-    if (!e.audio) return 0;
-    const int s = e.audio->bank().find(sound);
-    return s < 0 ? 0 : e.audio->play(s, priority, false);
-}
-
 void pick_up(rt::Engine& e, rt::Instance& body, PlayerGlobals& pl, bool coupon, const rt::Kind* coin) {
     const double per_coin = kCent * glob().players;
     bool first = true;
     while (rt::Instance* c = e.space().instance_place(body, body.x, body.y, coin)) {
         add_money(pl, per_coin);
-        if (first) play(e, "coinget", 40);
+        if (first) play_sound(e, "coinget", 40);
         first = false;
         if (coupon && one_in(e.random, kCouponChance)) {
             add_money(pl, kCouponBonus);
-            const int h = play(e, "coinget", 40);
+            const int h = play_sound(e, "coinget", 40);
             if (h) e.audio->set_pitch(h, 1.2);
         }
         e.destroy(*c);

@@ -23,16 +23,6 @@ namespace {
 constexpr int kHatGottaGoFast = 14;
 constexpr int kHatLessThanDollar = 15;
 
-void play_once(rt::Engine& e, const char* sound) {
-    if (!e.audio) return;
-    if (const int s = e.audio->bank().find(sound); s >= 0) e.audio->play(s, 99, false);
-}
-
-bool level_live(const rt::Engine& e) {
-    const gamecontrol* gc = e.first<gamecontrol>();
-    return gc && gc->finished2 == 1;
-}
-
 catbody* body_of(const rt::Engine& e, int player) {
     return player == 0 ? static_cast<catbody*>(e.first<voltpug>()) : static_cast<catbody*>(e.first<roadkillcat>());
 }
@@ -159,7 +149,7 @@ bool goal::enters(int player) {
     if (!cat || cat->active != 1 || cat->vspeed() <= 0 || !e.overlaps(*this, *cat)) return false;
     GameGlobals& g = glob();
     const PlayerGlobals& partner = g.p[1 - player];
-    play_once(e, "goal");
+    play_sound(e, "goal", 99);
     cat->active = 0;
     g.p[static_cast<std::size_t>(player)].done = 1;
     image_speed = 1;

@@ -1,5 +1,7 @@
 #include "startup/savecontroller.hpp"
 
+#include "run/by_name.hpp"
+
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -37,11 +39,6 @@ constexpr double kCombinedFirstFrames = 120;
 constexpr double kTextureFrames = 120;
 constexpr int kCircleSegments = 8;
 
-void play_sound(rt::Engine& e, const char* name) {
-    if (!e.audio) return;
-    if (const int s = e.audio->bank().find(name); s >= 0) e.audio->play(s, kAchievementPriority, false);
-}
-
 }  // namespace
 
 const char* hat_flag_name(int hat) { return hat >= 1 && hat <= kHatCount ? kHatFlags[hat].name : ""; }
@@ -58,7 +55,7 @@ bool award_hat(rt::Engine& e, int hat) {
     if (flag != 0) return false;
     flag = 1;
     if (savecontroller* sc = e.first<savecontroller>()) sc->hatunlock[hat + 1] = 1;
-    play_sound(e, "achievementget");
+    play_sound(e, "achievementget", kAchievementPriority);
     // On disk at once: a restart of the game (the pause menu's quit) reloads the save, and would
     // take back a hat earned since the last room start.
     save_game(e);

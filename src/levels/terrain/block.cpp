@@ -21,11 +21,6 @@ rt::Instance* box_cell_at(const rt::Engine& e, double px, double py) {
     return e.space().collision_point(px, py, rt::kind_of<boxroom>(), false, nullptr);
 }
 
-bool level_live(const rt::Engine& e) {
-    const gamecontrol* gc = e.first<gamecontrol>();
-    return gc && gc->finished2 == 1;
-}
-
 bool cat_exists(const rt::Engine& e) {
     return first_named(e, "voltpug") || first_named(e, "roadkillcat");
 }
