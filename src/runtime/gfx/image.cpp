@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -41,7 +42,14 @@ Image::Image(int w, int h, Pixel fill_with)
     : width(std::max(0, w)), height(std::max(0, h)),
       pixels(static_cast<std::size_t>(width) * height, fill_with) {}
 
-void Image::fill(Pixel p) { std::fill(pixels.begin(), pixels.end(), p); }
+void Image::fill(Pixel p) {
+    // Transparent black and opaque white, the common clears, have four equal bytes.
+    if ((p & 0xFFu) * 0x01010101u == p) {
+        if (!pixels.empty()) std::memset(pixels.data(), static_cast<int>(p & 0xFFu), pixels.size() * sizeof(Pixel));
+        return;
+    }
+    std::fill(pixels.begin(), pixels.end(), p);
+}
 
 Image Image::crop(int x, int y, int w, int h) const {
     Image out(w, h);

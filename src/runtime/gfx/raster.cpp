@@ -390,6 +390,10 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
             std::memcpy(out, row + (u >> 16), static_cast<std::size_t>(n) * sizeof(Pixel));
             return;
         }
+        if (g_vector) {
+            avx2::fetch_inside(row, t.w, u, 0, du, 0, n, out);  // one gather per eight texels
+            return;
+        }
         for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];
         return;
     }
@@ -459,8 +463,12 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
         };
         std::uint32_t pv = phase(v, s.haze_kv) + (static_cast<std::uint32_t>(s.haze_phase) << 16);
         std::uint32_t pu = phase(u, s.haze_ku) + (static_cast<std::uint32_t>(s.haze_phase * 3) << 16);
-        span_fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
-                        phase(du, s.haze_ku));
+        if (g_vector)
+            avx2::fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv),
+                             pu, phase(du, s.haze_ku));
+        else
+            span_fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
+                            phase(du, s.haze_ku));
         return;
     }
     if (s.radial) {
@@ -508,7 +516,10 @@ void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
     switch (f) {
         case ShaderKind::swap_rb: span_swap_rb(buf, n); break;
         case ShaderKind::swap_gb: span_swap_gb(buf, n); break;
-        case ShaderKind::greyscale: span_greyscale(buf, n); break;
+        case ShaderKind::greyscale:
+            if (g_vector) avx2::greyscale(buf, n);
+            else span_greyscale(buf, n);
+            break;
         case ShaderKind::invert:
             for (int i = 0; i < n; ++i) {
                 Pixel p = buf[i];

@@ -14,7 +14,9 @@ namespace {
 
 // Pictures with every kind of texel: fully transparent, opaque, partly transparent, random
 // premultiplied colours; odd sizes so that spans end at every lane of a vector.
-SpriteBank random_bank(std::mt19937& g) {
+// With `runs` the texels come in runs (up to 20 long) of one kind instead, so that whole vectors
+// of opaque or of transparent texels occur, as they do in real art.
+SpriteBank random_bank(std::mt19937& g, bool runs = false) {
     SpriteBank bank;
     const int sizes[][2] = {{1, 1}, {7, 5}, {24, 24}, {33, 17}, {9, 40}, {70, 3}, {16, 16}};
     int k = 0;
@@ -22,8 +24,13 @@ SpriteBank random_bank(std::mt19937& g) {
         std::vector<Image> frames;
         for (int f = 0; f < 2; ++f) {
             Image img(s[0], s[1]);
+            int left = 0, run_kind = 0;
             for (Pixel& p : img.pixels) {
-                int kind = static_cast<int>(g() % 4);
+                if (runs && left-- <= 0) {
+                    left = static_cast<int>(g() % 20);
+                    run_kind = static_cast<int>(g() % 3);
+                }
+                int kind = runs ? run_kind : static_cast<int>(g() % 4);
                 int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(g() % 256);
                 p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), a);
             }
@@ -119,6 +126,21 @@ std::uint64_t draw_random(Renderer& r, const Scene& sc, unsigned seed, int count
 TEST(FastPaths, VectorKernelsPaintExactlyWhatThePortableKernelsPaint) {
     Scene sc;
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        bool was = use_vector_kernels(true);
+        Renderer vec(sc.bank, 200, 120);
+        std::uint64_t a = draw_random(vec, sc, seed, 1500);
+        use_vector_kernels(false);
+        Renderer portable(sc.bank, 200, 120);
+        std::uint64_t b = draw_random(portable, sc, seed, 1500);
+        use_vector_kernels(was);
+        EXPECT_EQ(a, b) << "seed " << seed;
+    }
+}
+
+TEST(FastPaths, VectorKernelsPaintArtWithOpaqueAndEmptyStretchesAsThePortableOnesDo) {
+    Scene sc;
+    sc.bank = random_bank(sc.g, true);
+    for (unsigned seed : {11u, 12u, 13u}) {
         bool was = use_vector_kernels(true);
         Renderer vec(sc.bank, 200, 120);
         std::uint64_t a = draw_random(vec, sc, seed, 1500);
