@@ -48,7 +48,12 @@ void Image::fill(Pixel p) {
         if (!pixels.empty()) std::memset(pixels.data(), static_cast<int>(p & 0xFFu), pixels.size() * sizeof(Pixel));
         return;
     }
-    std::fill(pixels.begin(), pixels.end(), p);
+    // Otherwise one stretch filled and copied on: the bulk copy writes wider than the fill loop.
+    constexpr std::size_t kStretch = 2048;
+    std::size_t n = pixels.size(), head = std::min(n, kStretch);
+    std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(head), p);
+    for (std::size_t i = head; i < n; i += head)
+        std::memcpy(pixels.data() + i, pixels.data(), std::min(head, n - i) * sizeof(Pixel));
 }
 
 Image Image::crop(int x, int y, int w, int h) const {
