@@ -193,5 +193,27 @@ TEST(FastPaths, TilingRowsThatEndOnThePicturesEdgeMatchTheStagedPipeline) {
             }
 }
 
+TEST(FastPaths, ScaledTilingsWrapOnTheSameColumnsWithAndWithoutVectorKernels) {
+    // Stretched, shrunk and mirrored copies repeating across a target, from origins on and between
+    // pixels: each row wraps round the picture at many places.
+    Scene sc;
+    const double scales[] = {0.5, 0.6, 0.8, 1.2, 1.5, 2.0, 3.7, -0.75, -1.3, 0.13};
+    for (int sprite : {1, 3, 5})
+        for (double xs : scales)
+            for (double x : {0.0, 3.25, -17.5}) {
+                std::uint64_t h[2];
+                for (int k = 0; k < 2; ++k) {
+                    bool was = use_vector_kernels(k == 0);
+                    Renderer r(sc.bank, 203, 9);
+                    r.clear(0, 0);
+                    r.draw_sprite_tiled_ext(sprite, 0, x, 1, xs, 1, kWhite, 1);
+                    r.draw_sprite_tiled_ext(sprite, 1, -x, 0.5, xs, 0.5, rgb(250, 100, 0), 0.5);
+                    h[k] = image_hash(r.screen());
+                    use_vector_kernels(was);
+                }
+                EXPECT_EQ(h[0], h[1]) << "sprite " << sprite << ", scale " << xs << ", origin " << x;
+            }
+}
+
 }  // namespace
 }  // namespace rt
