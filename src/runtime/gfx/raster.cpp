@@ -390,10 +390,6 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
             std::memcpy(out, row + (u >> 16), static_cast<std::size_t>(n) * sizeof(Pixel));
             return;
         }
-        if (g_vector) {
-            avx2::fetch_inside(row, t.w, u, 0, du, 0, n, out);  // one gather per eight texels
-            return;
-        }
         for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];
         return;
     }
@@ -438,21 +434,6 @@ void fetch_wrap(const Texture& t, std::int32_t u32, std::int32_t v32, std::int32
         const Pixel* row = t.px + static_cast<std::size_t>(v >> 16) * t.w;
         std::int32_t uw = static_cast<std::int32_t>(u), dw = static_cast<std::int32_t>(du),
                      Ww = static_cast<std::int32_t>(std::min<std::int64_t>(W, 0x7fff0000));
-        // (Only where the stretches are long enough to fill vectors.)
-        if (g_vector && dw != 0 && W <= (std::int64_t{1} << 29) && std::abs(static_cast<std::int64_t>(dw)) * 8 <= W) {
-            // Column by column the position is (u + i du) mod W, so the span falls into stretches
-            // that run inside the row without wrapping; each is gathered eight texels at a time.
-            for (int i = 0; i < n;) {
-                std::int32_t k = dw > 0 ? (Ww - 1 - uw) / dw + 1 : uw / -dw + 1;  // steps before the wrap
-                int run = static_cast<int>(std::min<std::int32_t>(k, n - i));
-                avx2::fetch_inside(row, t.w, uw, 0, dw, 0, run, out + i);
-                i += run;
-                uw += run * dw;
-                uw -= uw >= Ww ? Ww : 0;
-                uw += uw < 0 ? Ww : 0;
-            }
-            return;
-        }
         for (int i = 0; i < n; ++i) {
             out[i] = row[uw >> 16];
             uw += dw;
@@ -478,12 +459,8 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
         };
         std::uint32_t pv = phase(v, s.haze_kv) + (static_cast<std::uint32_t>(s.haze_phase) << 16);
         std::uint32_t pu = phase(u, s.haze_ku) + (static_cast<std::uint32_t>(s.haze_phase * 3) << 16);
-        if (g_vector)
-            avx2::fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv),
-                             pu, phase(du, s.haze_ku));
-        else
-            span_fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
-                            phase(du, s.haze_ku));
+        span_fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
+                        phase(du, s.haze_ku));
         return;
     }
     if (s.radial) {

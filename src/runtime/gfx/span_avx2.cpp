@@ -229,38 +229,6 @@ RT_AVX2 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v
     }
 }
 
-RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,
-                        std::int32_t dv, int n, Pixel* out, const std::int32_t* tab_u, const std::int32_t* tab_v,
-                        std::uint32_t pv, std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu) {
-    __m256i vu = start(u, du), vv = start(v, dv);
-    __m256i vpv = start(static_cast<std::int32_t>(pv), static_cast<std::int32_t>(dpv));
-    __m256i vpu = start(static_cast<std::int32_t>(pu), static_cast<std::int32_t>(dpu));
-    const __m256i su = eight(du), sv = eight(dv);
-    const __m256i spv = eight(static_cast<std::int32_t>(dpv)), spu = eight(static_cast<std::int32_t>(dpu));
-    const __m256i wrap = _mm256_set1_epi32(1023), zero = _mm256_setzero_si256();
-    const __m256i wmax = _mm256_set1_epi32(w - 1), hmax = _mm256_set1_epi32(h - 1), vw = _mm256_set1_epi32(w);
-    const int* base = reinterpret_cast<const int*>(px);
-    // Every lane's table positions and clamped texel lie inside their arrays, so lanes past the
-    // end of the span read real entries and only the store needs masking.
-    auto eight_texels = [&]() RT_AVX2 {
-        __m256i kv = _mm256_and_si256(_mm256_srli_epi32(vpv, 16), wrap);
-        __m256i ku = _mm256_and_si256(_mm256_srli_epi32(vpu, 16), wrap);
-        __m256i iu = _mm256_srai_epi32(_mm256_add_epi32(vu, _mm256_i32gather_epi32(tab_u, kv, 4)), 16);
-        __m256i iv = _mm256_srai_epi32(_mm256_add_epi32(vv, _mm256_i32gather_epi32(tab_v, ku, 4)), 16);
-        iu = _mm256_min_epi32(_mm256_max_epi32(iu, zero), wmax);
-        iv = _mm256_min_epi32(_mm256_max_epi32(iv, zero), hmax);
-        __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu);
-        vu = _mm256_add_epi32(vu, su);
-        vv = _mm256_add_epi32(vv, sv);
-        vpv = _mm256_add_epi32(vpv, spv);
-        vpu = _mm256_add_epi32(vpu, spu);
-        return _mm256_i32gather_epi32(base, idx, 4);
-    };
-    int i = 0;
-    for (; i + 8 <= n; i += 8) store(out + i, eight_texels());
-    if (i < n) store_n(out + i, tail_mask(n - i), eight_texels());
-}
-
 RT_AVX2 void greyscale(Pixel* b, int n) {
     const __m256i byte = _mm256_set1_epi32(255), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i kr = _mm256_set1_epi32(77), kg = _mm256_set1_epi32(150), kb = _mm256_set1_epi32(29);
@@ -293,8 +261,6 @@ void gouraud(Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t
 void gouraud_over(Pixel*, const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                   std::int32_t, std::int32_t, std::int32_t) {}
 void fetch_inside(const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*) {}
-void fetch_haze(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*,
-                const std::int32_t*, const std::int32_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
 void greyscale(Pixel*, int) {}
 
 #endif

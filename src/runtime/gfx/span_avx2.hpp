@@ -31,11 +31,6 @@ void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std::int32_t
 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v, std::int32_t du,
                   std::int32_t dv, int n, Pixel* out);
 
-// Heat haze: texels taken from spots moved by two sine tables (1024 entries each) indexed by the
-// row's and the column's 16.16 phases, coordinates held to the picture's edges.
-void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,
-                std::int32_t dv, int n, Pixel* out, const std::int32_t* tab_u, const std::int32_t* tab_v,
-                std::uint32_t pv, std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu);
 // Grey of weights 77, 150, 29 (of 256) for red, green, blue; opacity kept; in place.
 void greyscale(Pixel* b, int n);
 
