@@ -57,6 +57,17 @@ void switch_gui_layer(rt::Renderer& r, const rt::GuiLayer& layer) {
     r.begin_gui();
 }
 
+int make_view_surface(rt::Engine& e) {
+    rt::Renderer* r = renderer(e);
+    if (!r) return -1;
+    return r->surface_create(static_cast<int>(e.view.w), static_cast<int>(e.view.h));
+}
+
+void free_surface(rt::Engine& e, int& surface) {
+    if (rt::Renderer* r = renderer(e); r && r->surface_exists(surface)) r->surface_free(surface);
+    surface = -1;
+}
+
 Tremble random_tremble(rt::Random& rnd, double scale_from, double scale_range, double tilt) {
     Tremble t;
     const auto channel = [&rnd] { return static_cast<std::uint32_t>(rnd.irandom(255)); };

@@ -45,6 +45,11 @@ void draw_paper(rt::Renderer& r, const rt::SpriteBank* bank, double frame, doubl
 // The frame of the paper texture: 1 once the campaign has been won (`beatsp` or `beatmp`).
 double paper_frame(const GameGlobals& g);
 
+// A surface the size of the view for a screen's own picture of it: -1 without a renderer. The
+// owner tests it before use, makes it again when lost and frees it at destroy and room end.
+int make_view_surface(rt::Engine& e);
+void free_surface(rt::Engine& e, int& surface);  // and sets it to -1
+
 // The shaking look of the start-up screens' texts, drawn afresh every frame: a random colour, a
 // scale from `scale_from` up to `scale_from + scale_range` on each axis, a tilt of +-`tilt` degrees.
 struct Tremble {

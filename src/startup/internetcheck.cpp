@@ -27,7 +27,7 @@ void internetcheck::on_create() {
     // score features are offered.
     static const rt::RuntimeSettings kDefaults;
     probe = e.http_get((e.settings ? *e.settings : kDefaults).probe_url);
-    make_view_surface();
+    surface = make_view_surface(eng());
     text = kCheckingText;
     alarm[kTimeoutAlarm] = kTimeoutFrames;
 
@@ -59,17 +59,6 @@ void internetcheck::on_alarm(int n) {
     }
 }
 
-void internetcheck::make_view_surface() {
-    rt::Renderer* r = renderer(eng());
-    if (!r) return;
-    const rt::View& v = eng().view;
-    surface = r->surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
-}
-
-void internetcheck::free_view_surface() {
-    if (rt::Renderer* r = renderer(eng()); r && r->surface_exists(surface)) r->surface_free(surface);
-    surface = -1;
-}
 
 void internetcheck::on_draw_gui() {
     const Tremble t = random_tremble(eng().random, 0.75, 0.25, 5);
@@ -80,7 +69,7 @@ void internetcheck::on_draw_gui() {
 
     rt::Renderer* r = renderer(eng());
     if (!r) return;
-    if (!r->surface_exists(surface)) make_view_surface();
+    if (!r->surface_exists(surface)) surface = make_view_surface(eng());
     const GameGlobals& g = glob();
     CalibratedScreen screen(*r, g);
     r->set_font(font(g.font1));
@@ -93,8 +82,8 @@ void internetcheck::on_draw_gui() {
     draw_paper(*r, sprite_bank(eng()), 0, 1, 0.25);
 }
 
-void internetcheck::on_room_end() { free_view_surface(); }
-void internetcheck::on_destroy() { free_view_surface(); }
+void internetcheck::on_room_end() { free_surface(eng(), surface); }
+void internetcheck::on_destroy() { free_surface(eng(), surface); }
 
 void internetcheck::fields(rt::FieldSink& f) const {
     f.add("probe", probe);

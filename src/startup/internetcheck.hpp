@@ -40,8 +40,6 @@ public:
     void fields(rt::FieldSink& f) const override;
 
 private:
-    void make_view_surface();
-    void free_view_surface();
     int surface = -1;  // the view's size, re-created when lost
 };
 

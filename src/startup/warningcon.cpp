@@ -58,7 +58,7 @@ void draw_number(rt::Renderer& r, double x, double y, const std::string& text) {
 
 void warningcon::on_create() {
     alarm[kStartAlarm] = 1;
-    make_view_surface();
+    surface = make_view_surface(eng());
 }
 
 void warningcon::on_alarm(int n) {
@@ -189,24 +189,13 @@ void warningcon::on_end_step() {
     }
 }
 
-void warningcon::make_view_surface() {
-    rt::Renderer* r = renderer(eng());
-    if (!r) return;
-    const rt::View& v = eng().view;
-    surface = r->surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
-}
-
-void warningcon::free_view_surface() {
-    if (rt::Renderer* r = renderer(eng()); r && r->surface_exists(surface)) r->surface_free(surface);
-    surface = -1;
-}
 
 // What the room's view shows. Nothing else lives in this room, so the controller paints the view's
 // picture itself, into its own surface, which the GUI draw then lays into the calibrated screen.
 void warningcon::on_draw() {
     rt::Renderer* r = renderer(eng());
     if (!r) return;
-    if (!r->surface_exists(surface)) make_view_surface();
+    if (!r->surface_exists(surface)) surface = make_view_surface(eng());
     if (!r->surface_set_target(surface)) return;
     r->clear(rt::kBlack, 0);
     const rt::SpriteBank* bank = sprite_bank(eng());
@@ -256,7 +245,7 @@ void warningcon::on_draw_gui() {
 
     rt::Renderer* r = renderer(eng());
     if (!r) return;
-    if (!r->surface_exists(surface)) make_view_surface();
+    if (!r->surface_exists(surface)) surface = make_view_surface(eng());
     const GameGlobals& g = glob();
     DrawStateKeeper keep(*r);
     CalibratedScreen screen(*r, g);
@@ -282,8 +271,8 @@ void warningcon::on_draw_gui() {
     draw_paper(*r, sprite_bank(eng()), paper_frame(g), 1, 0.25);
 }
 
-void warningcon::on_room_end() { free_view_surface(); }
-void warningcon::on_destroy() { free_view_surface(); }
+void warningcon::on_room_end() { free_surface(eng(), surface); }
+void warningcon::on_destroy() { free_surface(eng(), surface); }
 
 void warningcon::fields(rt::FieldSink& f) const {
     f.add("alpha", alpha);

@@ -47,8 +47,6 @@ private:
     void assign_pad();
     void calibrate();
     void question();
-    void make_view_surface();
-    void free_view_surface();
     void tick(const char* sound, bool again = false);
     int surface = -1;  // the view's size, re-created when lost
     bool hold_armed = false;
