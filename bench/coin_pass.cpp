@@ -12,6 +12,7 @@
 #include "run/gamecontrol_coins.hpp"
 #include "run/gamecontrol_particles.hpp"
 #include "runtime/app/options.hpp"
+#include "bench_support.hpp"
 #include "runtime/app/runner.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
@@ -19,18 +20,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Timing {
-    double best = 1e18, total = 0;
-    int n = 0;
-    void add(Clock::time_point t0) {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        best = std::min(best, ms);
-        total += ms;
-        ++n;
-    }
-};
+using bench::Clock;
+using bench::Timing;
 
 std::unique_ptr<rt::Engine> room(rt::SpriteBank& sprites) {
     rt::RoomTable rooms;

@@ -7,6 +7,7 @@
 
 #include "run/by_name.hpp"
 #include "run/gamecontrol.hpp"
+#include "bench_support.hpp"
 #include "runtime/app/options.hpp"
 #include "runtime/app/runner.hpp"
 #include "runtime/core/engine.hpp"
@@ -26,20 +27,10 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 int main() {
-    rt::DrawingKit kit(rt::data_dir() + "/sprites.json", 1280, 720);
+    bench::Game game(1280, 720);
+    rt::Engine& e = game.e;
+    rt::DrawingKit& kit = game.kit;
     rt::Renderer& renderer = kit.renderer;
-    rt::ScriptedNet net;
-    rt::MemoryFileSystem files;
-    rt::RuntimeSettings settings;
-    std::string error;
-    rt::Engine e(rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error));
-    e.files = &files;
-    e.http = &net;
-    e.settings = &settings;
-    kit.attach(e);
-    rt::Options opt;
-    opt.headless = true;
-    zw::game_setup().init(e, opt);
     for (const char* room : {"forest1", "sewers1", "hell1", "city1", "box", "howtozwomp", "cityboss"}) {
         e.globals.reset_all();
         e.random.seed_with(1);

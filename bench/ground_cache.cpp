@@ -9,6 +9,7 @@
 
 #include "levels/terrain/block.hpp"
 #include "run/gamecontrol.hpp"
+#include "bench_support.hpp"
 #include "runtime/app/options.hpp"
 #include "runtime/app/runner.hpp"
 #include "runtime/core/engine.hpp"
@@ -24,35 +25,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Timing {
-    double best = 1e18, total = 0;
-    int n = 0;
-    void add(Clock::time_point t0) {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        best = std::min(best, ms);
-        total += ms;
-        ++n;
-    }
-};
+using bench::Clock;
+using bench::Timing;
 
 }  // namespace
 
 int main() {
-    rt::DrawingKit kit(rt::data_dir() + "/sprites.json", 1280, 720);
-    rt::ScriptedNet net;
-    rt::MemoryFileSystem files;
-    rt::RuntimeSettings settings;
-    std::string error;
-    rt::Engine e(rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error));
-    e.files = &files;
-    e.http = &net;
-    e.settings = &settings;
-    kit.attach(e);
-    rt::Options opt;
-    opt.headless = true;
-    zw::game_setup().init(e, opt);
+    bench::Game game(1280, 720);
+    rt::Engine& e = game.e;
     e.random.seed_with(1);
     e.start(e.rooms().find("forest1"));
     for (int i = 0; i < 400; ++i) {

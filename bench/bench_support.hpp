@@ -1,0 +1,55 @@
+#pragma once
+// What the benchmarks share: a timer that keeps the best and the mean, and the game headless with
+// its rooms, drawing kit, an offline network and files in memory.
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "runtime/app/options.hpp"
+#include "runtime/app/runner.hpp"
+#include "runtime/core/engine.hpp"
+#include "runtime/gfx/drawing_kit.hpp"
+#include "runtime/io/file_system.hpp"
+#include "runtime/io/runtime_settings.hpp"
+#include "runtime/io/scripted_net.hpp"
+#include "startup/game.hpp"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+struct Timing {
+    double best = 1e18, total = 0;
+    int n = 0;
+    void add(Clock::time_point t0) {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        best = std::min(best, ms);
+        total += ms;
+        ++n;
+    }
+    double mean() const { return n ? total / n : 0; }
+};
+
+inline rt::RoomTable game_rooms() {
+    std::string error;
+    return rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error);
+}
+
+struct Game {
+    Game(int screen_w, int screen_h) : kit(rt::data_dir() + "/sprites.json", screen_w, screen_h), e(game_rooms()) {
+        e.files = &files;
+        e.http = &net;
+        e.settings = &settings;
+        kit.attach(e);
+        rt::Options opt;
+        opt.headless = true;
+        zw::game_setup().init(e, opt);
+    }
+    rt::DrawingKit kit;
+    rt::ScriptedNet net;
+    rt::MemoryFileSystem files;
+    rt::RuntimeSettings settings;
+    rt::Engine e;
+};
+
+}  // namespace bench
