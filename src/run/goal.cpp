@@ -163,13 +163,12 @@ void goal::done_test() {
     if (g.p[0].done != 0 && g.p[1].done != 0) return;
     if (g.p[0].done == 0) enters(0);
     if (g.p[1].done == 0) enters(1);
-    if (g.players == 2) {
-        if (g.p[0].live == 0 && g.p[1].done == 1 && g.p[0].done == 0) {
-            g.p[0].done = 1;
-            close();
-        }
-        if (g.p[1].live == 0 && g.p[0].done == 1 && g.p[1].done == 0) {
-            g.p[1].done = 1;
+    if (g.players != 2) return;
+    // A player without lives counts as through once the partner is.
+    for (int i = 0; i < 2; ++i) {
+        PlayerGlobals& me = g.p[i];
+        if (me.live == 0 && g.p[1 - i].done == 1 && me.done == 0) {
+            me.done = 1;
             close();
         }
     }
