@@ -1,5 +1,7 @@
 #include "run/gamecontrol_coins.hpp"
 
+#include "players/cats.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +43,6 @@ bool at(const rt::Engine& e, double x, double y, const rt::Kind* k) {
 }
 
 // Player i's body, null when that cat is not in the room.
-rt::Instance* body_of(const rt::Engine& e, int i) { return first_named(e, i == 0 ? "voltpug" : "roadkillcat"); }
 
 // A cat sunk into terrain jumps to its partner, if the partner's place is free of blocks.
 void unstick(rt::Engine& e, rt::Instance& cat, const rt::Instance& partner, const rt::Kind* block) {
@@ -128,7 +129,7 @@ void coin_pass(rt::Engine& e) {
     k.lava = kind_named(e, "lava");
     k.fire = kind_named(e, "forestfire");
 
-    rt::Instance* bodies[2] = {body_of(e, 0), body_of(e, 1)};
+    rt::Instance* bodies[2] = {cat_body(e, 0), cat_body(e, 1)};
     if (bodies[0] && bodies[1]) {
         unstick(e, *bodies[0], *bodies[1], k.block);
         unstick(e, *bodies[1], *bodies[0], k.block);

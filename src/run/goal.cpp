@@ -6,6 +6,7 @@
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
+#include "players/cats.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/money.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -23,9 +24,7 @@ namespace {
 constexpr int kHatGottaGoFast = 14;
 constexpr int kHatLessThanDollar = 15;
 
-catbody* body_of(const rt::Engine& e, int player) {
-    return player == 0 ? static_cast<catbody*>(e.first<voltpug>()) : static_cast<catbody*>(e.first<roadkillcat>());
-}
+catbody* body_of(const rt::Engine& e, int player) { return static_cast<catbody*>(cat_body(e, player)); }
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include "runtime/core/mathx.hpp"
 #include "runtime/input/input.hpp"
 #include "startup/globals.hpp"
-#include "view/cats.hpp"
+#include "players/cats.hpp"
 #include "view/guicontrol.hpp"
 
 namespace zw {

@@ -19,7 +19,7 @@
 #include "startup/globals.hpp"
 #include "startup/glowtext.hpp"
 #include "startup/savecontroller.hpp"
-#include "view/cats.hpp"
+#include "players/cats.hpp"
 #include "view/guicontrol.hpp"
 
 namespace zw {

@@ -1,4 +1,4 @@
-#include "view/cats.hpp"
+#include "players/cats.hpp"
 
 #include "players/catbody.hpp"
 #include "run/by_name.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-// The two cats as the camera and the HUD see them: player 1's body `voltpug`, player 2's
+// The two cats as the rest of the game finds them: player 1's body `voltpug`, player 2's
 // `roadkillcat`, and their respawn capsules, which belong with the players' death and respawn and
 // are reached by name.
 #include "runtime/core/engine.hpp"
