@@ -27,7 +27,6 @@ struct Timing {
         total += ms;
         ++n;
     }
-    double mean() const { return n ? total / n : 0; }
 };
 
 inline rt::RoomTable game_rooms() {

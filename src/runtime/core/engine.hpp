@@ -163,7 +163,6 @@ public:
     void restart_game();
     void end_game();
     bool ended() const { return ended_; }
-    int pending_room() const { return pending_room_; }
 
     // ---- the frame ----
     void run_frame();

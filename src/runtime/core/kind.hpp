@@ -45,7 +45,6 @@ public:
     Kind* add(std::unique_ptr<Kind> kind);
     // Numbers the kinds by name (so numbers do not depend on link order) and links parents.
     void freeze();
-    bool frozen() const { return frozen_; }
     Kind* find(std::string_view name) const;
     Kind* by_number(int number) const;
     const std::vector<Kind*>& all() const { return ordered_; }
