@@ -61,11 +61,7 @@ void internetcheck::on_alarm(int n) {
 
 
 void internetcheck::on_draw_gui() {
-    const Tremble t = random_tremble(eng().random, 0.75, 0.25, 5);
-    colour = t.colour;
-    xscale = t.xscale;
-    yscale = t.yscale;
-    angle = t.angle;
+    shake = random_tremble(eng().random, 0.75, 0.25, 5);
 
     rt::Renderer* r = renderer(eng());
     if (!r) return;
@@ -75,8 +71,8 @@ void internetcheck::on_draw_gui() {
     r->set_font(font(g.font1));
     r->set_halign(rt::HAlign::center);
     r->set_valign(rt::VAlign::middle);
-    r->set_colour(colour);
-    if (r->font()) r->draw_text_transformed(180, 88, text, xscale, yscale, angle);
+    r->set_colour(shake.colour);
+    if (r->font()) r->draw_text_transformed(180, 88, text, shake.xscale, shake.yscale, shake.angle);
     // Frame 0 of the paper texture over the whole screen; at its own size on this layout, which
     // is what twice its size on a layout of half the scale comes to.
     draw_paper(*r, sprite_bank(eng()), 0, 1, 0.25);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/core/engine.hpp"
+#include "startup/drawing.hpp"
 
 namespace zw {
 
@@ -27,8 +28,7 @@ public:
     int probe = 0;       // the probe's request id
     std::string text;    // the status text; "#" breaks the line
     // This frame's tremble of the status text, drawn anew every frame.
-    std::uint32_t colour = 0xFFFFFF;
-    double xscale = 1, yscale = 1, angle = 0;
+    Tremble shake;  // this frame's colour, scale and tilt of the text
 
     void on_create() override;
     void on_http(const rt::HttpAnswer& answer) override;

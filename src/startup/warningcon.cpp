@@ -236,11 +236,7 @@ void warningcon::on_draw() {
 void warningcon::on_draw_gui() {
     const bool warning = mode != kWaiting;
     if (warning) {
-        const Tremble t = random_tremble(eng().random, 1, 0.5, 10);
-        colour = t.colour;
-        xscale = t.xscale;
-        yscale = t.yscale;
-        angle = t.angle;
+        shake = random_tremble(eng().random, 1, 0.5, 10);
     }
 
     rt::Renderer* r = renderer(eng());
@@ -261,9 +257,9 @@ void warningcon::on_draw_gui() {
             r->set_font(f);
             r->set_halign(rt::HAlign::center);
             r->set_valign(rt::VAlign::middle);
-            r->set_colour(colour);
+            r->set_colour(shake.colour);
             r->set_alpha(alpha);
-            r->draw_text_transformed(180, 88, kSeizureWarning, xscale, yscale, angle);
+            r->draw_text_transformed(180, 88, kSeizureWarning, shake.xscale, shake.yscale, shake.angle);
             r->set_alpha(1);
         }
     }

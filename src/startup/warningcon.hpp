@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/core/engine.hpp"
+#include "startup/drawing.hpp"
 
 namespace zw {
 
@@ -29,8 +30,7 @@ public:
     // A stick push counts once; it counts again only after the stick was back at rest.
     double uplatch = 1, downlatch = 1;
     // This frame's tremble of the warning text.
-    std::uint32_t colour = 0xFFFFFF;
-    double xscale = 1, yscale = 1, angle = 0;
+    Tremble shake;  // this frame's colour, scale and tilt of the text
 
     void on_create() override;
     void on_alarm(int n) override;

@@ -4,6 +4,8 @@
 // bosses whose own kinds live elsewhere (or do not stand yet). The passes find them all by name.
 #include <gtest/gtest.h>
 
+#include "kind_fixture.hpp"
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -31,15 +33,6 @@ public:
     }
 };
 
-template <class T>
-rt::Kind* add_kind(rt::KindRegistry& reg, const char* name, const char* parent = nullptr) {
-    auto k = std::make_unique<rt::Kind>();
-    k->name = name;
-    k->make = [] { return std::unique_ptr<rt::Instance>(new T()); };
-    k->handles.fill(true);
-    if (parent) k->parent_of = [&reg, p = std::string(parent)] { return reg.find(p); };
-    return reg.add(std::move(k));
-}
 
 class StandIns : public ::testing::Test {
 public:

@@ -229,12 +229,12 @@ TEST(StartUpRooms, TheStatusTextTremblesWithinItsRanges) {
     for (int i = 0; i < 50; ++i) {
         game.run(1);
         const internetcheck* ic = checker(game);
-        for (double s : {ic->xscale, ic->yscale}) {
+        for (double s : {ic->shake.xscale, ic->shake.yscale}) {
             min_scale = std::min(min_scale, s);
             max_scale = std::max(max_scale, s);
         }
-        min_angle = std::min(min_angle, ic->angle);
-        max_angle = std::max(max_angle, ic->angle);
+        min_angle = std::min(min_angle, ic->shake.angle);
+        max_angle = std::max(max_angle, ic->shake.angle);
     }
     EXPECT_GE(min_scale, 0.75);
     EXPECT_LT(max_scale, 1.0);

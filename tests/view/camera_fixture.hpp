@@ -6,6 +6,8 @@
 // CatCameraRoom: the game's own kinds with the real cats, the run controller's level emptied out.
 #include <gtest/gtest.h>
 
+#include "kind_fixture.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,15 +57,7 @@ public:
     void on_draw() override {}
 };
 
-template <class T>
-void add_kind(rt::KindRegistry& reg, const char* name, const char* parent = nullptr) {
-    auto k = std::make_unique<rt::Kind>();
-    k->name = name;
-    if (parent) k->parent_of = [&reg, parent] { return reg.find(parent); };
-    k->make = [] { return std::unique_ptr<rt::Instance>(new T()); };
-    k->handles.fill(true);
-    reg.add(std::move(k));
-}
+using zw_test::add_kind;
 
 struct RoomSize {
     const char* name;

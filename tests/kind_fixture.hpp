@@ -1,0 +1,23 @@
+#pragma once
+// Kinds registered under a name of the test's choosing in a registry of the test's own, so a test
+// can stand in for kinds of other subsystems without touching the game's registry. Every event is
+// dispatched to them.
+#include <memory>
+#include <string>
+
+#include "runtime/core/instance.hpp"
+#include "runtime/core/kind.hpp"
+
+namespace zw_test {
+
+template <class T>
+rt::Kind* add_kind(rt::KindRegistry& reg, const char* name, const char* parent = nullptr) {
+    auto k = std::make_unique<rt::Kind>();
+    k->name = name;
+    k->make = [] { return std::unique_ptr<rt::Instance>(new T()); };
+    k->handles.fill(true);
+    if (parent) k->parent_of = [&reg, p = std::string(parent)] { return reg.find(p); };
+    return reg.add(std::move(k));
+}
+
+}  // namespace zw_test
