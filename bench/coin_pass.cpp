@@ -8,7 +8,7 @@
 
 #include "levels/pickups/coin.hpp"
 #include "levels/terrain/block.hpp"
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 #include "run/gamecontrol_coins.hpp"
 #include "run/gamecontrol_particles.hpp"
 #include "runtime/app/options.hpp"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 #include "run/gamecontrol.hpp"
 #include "bench_support.hpp"
 #include "runtime/app/options.hpp"
@@ -18,7 +18,7 @@
 #include "runtime/io/runtime_settings.hpp"
 #include "runtime/io/scripted_net.hpp"
 #include "startup/game.hpp"
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 
 namespace {
 

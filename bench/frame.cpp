@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "game/globals.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/app/options.hpp"
 #include "runtime/app/runner.hpp"
@@ -11,7 +12,6 @@
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 #include "startup/game.hpp"
-#include "startup/globals.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "runtime/io/runtime_settings.hpp"
 #include "runtime/io/scripted_net.hpp"
 #include "startup/game.hpp"
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 #include "view/guicontrol.hpp"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "game/globals.hpp"
 #include "run/dummy.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/gamecontrol_parking.hpp"
@@ -20,7 +21,6 @@
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 #include "startup/game.hpp"
-#include "startup/globals.hpp"
 
 namespace {
 

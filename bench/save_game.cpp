@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "game/globals.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/io/file_system.hpp"
-#include "startup/globals.hpp"
 #include "startup/savefile.hpp"
 
 namespace {

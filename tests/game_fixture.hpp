@@ -16,7 +16,7 @@
 #include "runtime/io/scripted_net.hpp"
 #include "startup/game.hpp"
 #include "runtime/io/ini.hpp"
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 #include "startup/savefile.hpp"
 #include "startup/scramble.hpp"
 

@@ -1,6 +1,6 @@
 #include "enemies/enemyparent.hpp"
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
 
 namespace zw {
 

@@ -6,11 +6,10 @@
 #include <cmath>
 
 #include "enemies/enemyparent.hpp"
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "run/gamecontrol.hpp"
-#include "run/gamecontrol_pads.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "game/globals.hpp"
 #include "runtime/core/engine.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

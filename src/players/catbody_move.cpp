@@ -2,11 +2,10 @@
 // and their corners, walking and running by the stick, falling, the jumps and the swim stroke.
 #include <cmath>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
-#include "run/gamecontrol_pads.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
 #include "startup/savecontroller.hpp"

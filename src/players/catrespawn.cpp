@@ -2,7 +2,7 @@
 // partner and its watchdogs look for. Until the capsules' own work stands (recovery platforms,
 // clearing blocks on the way), a capsule falls at 8 px a frame and lets its player's new body out
 // on the first terrain it meets; one that falls out of the room brings no body.
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"

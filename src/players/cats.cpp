@@ -1,7 +1,7 @@
 #include "players/cats.hpp"
 
+#include "game/by_name.hpp"
 #include "players/catbody.hpp"
-#include "run/by_name.hpp"
 
 namespace zw {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

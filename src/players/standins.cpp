@@ -1,6 +1,6 @@
 // Stand-ins for the kinds the cats create and look for before their own behaviour stands: the arms,
 // the death kinds and the fire shield. Each keeps only what the bodies' rules rely on.
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
 #include "players/catbody.hpp"
 
 namespace zw {

@@ -1,14 +1,14 @@
 #include "run/boxintro.hpp"
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
 #include "players/catbody.hpp"
 #include "run/fadeout.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
-#include "startup/drawing.hpp"
-#include "startup/globals.hpp"
 #include "view/guicontrol.hpp"
 
 namespace zw {

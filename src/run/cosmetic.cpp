@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
-#include "startup/drawing.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <vector>
 
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "levels/generator.hpp"
-#include "run/by_name.hpp"
 #include "run/gamecontrol_pads.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/io/console.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

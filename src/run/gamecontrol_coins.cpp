@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/chance.hpp"
+#include "game/globals.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/money.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

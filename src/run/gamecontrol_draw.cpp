@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
+#include "game/glowtext.hpp"
 #include "run/cosmetic.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/core/mathx.hpp"
-#include "startup/drawing.hpp"
-#include "startup/glowtext.hpp"
-#include "startup/globals.hpp"
 #include "startup/savecontroller.hpp"
 
 namespace zw {

@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/mathx.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

@@ -3,16 +3,10 @@
 // zones, and the nine action key states. The run controller calls these once per frame.
 #include <string>
 
+#include "game/globals.hpp"
 #include "runtime/input/input.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
-
-// The four key states an action moves through.
-inline const std::string kKeyPressed = "pressed";
-inline const std::string kKeyOn = "on";
-inline const std::string kKeyReleased = "released";
-inline const std::string kKeyOff = "off";
 
 // Slots counted for play: three on the console, two elsewhere.
 inline int counted_pad_slots(bool console) { return console ? 3 : 2; }

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "levels/cells/room_cells.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/vortex.hpp"
-#include "run/by_name.hpp"
 #include "run/changeparent.hpp"
 #include "run/dummy.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/staygenerated.hpp"
 #include "runtime/collision/space.hpp"
-#include "startup/globals.hpp"
 #include "view/guicontrol.hpp"
 
 namespace zw {

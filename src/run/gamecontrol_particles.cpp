@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/gamecontrol_coins.hpp"
 #include "runtime/collision/space.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

@@ -1,13 +1,13 @@
 // The run controller's three slow checks on the players' presence: the co-op revive and the pause
 // for a lost pad (alarm 7), the start of the stuck-level watchdogs (alarm 6) and the move to the
 // game-over screens (alarm 5).
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "players/catbody.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/glitchcontrol.hpp"
 #include "runtime/input/input.hpp"
 #include "screens/pause.hpp"
-#include "startup/globals.hpp"
 #include "startup/savecontroller.hpp"
 
 namespace zw {

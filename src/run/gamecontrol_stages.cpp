@@ -3,10 +3,10 @@
 // draw pass and the players' presence have files of their own). A phase is already called at its
 // place in the schedule; until its work stands it does nothing, so the schedule around it can be
 // relied on.
+#include "game/globals.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/gamecontrol_merge.hpp"
 #include "run/gamecontrol_parking.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

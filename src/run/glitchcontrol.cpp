@@ -1,8 +1,8 @@
 #include "run/glitchcontrol.hpp"
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "run/gamecontrol.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

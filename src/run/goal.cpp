@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
@@ -13,8 +15,6 @@
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
-#include "startup/drawing.hpp"
-#include "startup/globals.hpp"
 #include "startup/savecontroller.hpp"
 
 namespace zw {

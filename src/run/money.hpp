@@ -3,7 +3,7 @@
 // but only ever as a whole number of cents: a sum of 0.01 coins drifts in binary floating point
 // (250 coins came to 2.4999999 and were refused a 2.50 price), so every change goes through
 // add_money, which lands on the exact cents again, and every price test through can_afford.
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 
 namespace zw {
 

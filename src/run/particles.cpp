@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/chance.hpp"
 
 namespace zw {
 

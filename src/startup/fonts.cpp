@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
 #include "runtime/core/engine.hpp"
-#include "startup/drawing.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

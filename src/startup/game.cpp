@@ -3,7 +3,7 @@
 #include "runtime/core/engine.hpp"
 #include "levels/generator.hpp"
 #include "run/gamecontrol_parking.hpp"
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 #include "startup/internetcheck.hpp"
 #include "startup/savecontroller.hpp"
 

@@ -1,10 +1,10 @@
 #include "startup/internetcheck.hpp"
 
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/io/runtime_settings.hpp"
-#include "startup/drawing.hpp"
 #include "startup/fonts.hpp"
-#include "startup/globals.hpp"
 #include "startup/savefile.hpp"
 
 namespace zw {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/drawing.hpp"
 #include "runtime/core/engine.hpp"
-#include "startup/drawing.hpp"
 
 namespace zw {
 

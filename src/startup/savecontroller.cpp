@@ -1,6 +1,6 @@
 #include "startup/savecontroller.hpp"
 
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"

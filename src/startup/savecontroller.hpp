@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
+#include "game/globals.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/core/value.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "game/globals.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/io/ini.hpp"
-#include "startup/globals.hpp"
 #include "startup/scramble.hpp"
 
 namespace zw {

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/drawing.hpp"
 #include "runtime/gfx/renderer.hpp"
-#include "startup/drawing.hpp"
 #include "startup/savecontroller.hpp"
 
 namespace zw {

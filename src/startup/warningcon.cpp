@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
+#include "game/glowtext.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/text.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/io/console.hpp"
-#include "startup/drawing.hpp"
-#include "startup/globals.hpp"
-#include "startup/glowtext.hpp"
 #include "startup/savefile.hpp"
 
 namespace zw {

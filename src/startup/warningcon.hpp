@@ -4,8 +4,8 @@
 // then, at every start, it shows the seizure warning and moves on to the title room.
 #include <string>
 
+#include "game/drawing.hpp"
 #include "runtime/core/engine.hpp"
-#include "startup/drawing.hpp"
 
 namespace zw {
 

@@ -5,16 +5,15 @@
 #include <cmath>
 #include <utility>
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
 #include "levels/terrain/block.hpp"
-#include "run/by_name.hpp"
 #include "run/gamecontrol_parking.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/mathx.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
-#include "startup/drawing.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

@@ -6,14 +6,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "levels/stage.hpp"
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
+#include "players/cats.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
 #include "runtime/input/input.hpp"
-#include "startup/globals.hpp"
-#include "players/cats.hpp"
 #include "view/guicontrol.hpp"
 
 namespace zw {

@@ -7,19 +7,18 @@
 #include <optional>
 #include <string>
 
-#include "levels/stage.hpp"
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
+#include "game/glowtext.hpp"
+#include "players/cats.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/mathx.hpp"
 #include "runtime/core/text.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
-#include "startup/drawing.hpp"
-#include "startup/globals.hpp"
-#include "startup/glowtext.hpp"
 #include "startup/savecontroller.hpp"
-#include "players/cats.hpp"
 #include "view/guicontrol.hpp"
 
 namespace zw {

@@ -20,18 +20,17 @@
 #include <string>
 
 #include "enemies/enemyparent.hpp"
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
+#include "game/glowtext.hpp"
 #include "players/catbody.hpp"
-#include "run/by_name.hpp"
 #include "run/cosmetic.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
-#include "startup/drawing.hpp"
-#include "startup/glowtext.hpp"
-#include "startup/globals.hpp"
 #include "view/guicontrol.hpp"
 
 namespace zw {

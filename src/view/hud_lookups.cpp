@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 
 namespace zw {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/by_name.hpp"
 #include "levels/level_fixture.hpp"
-#include "run/by_name.hpp"
 
 namespace {
 

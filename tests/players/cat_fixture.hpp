@@ -7,12 +7,12 @@
 #include <string>
 
 #include "../levels/level_fixture.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
-#include "run/by_name.hpp"
 #include "run/gamecontrol_pads.hpp"
 #include "runtime/collision/space.hpp"
-#include "startup/globals.hpp"
 
 namespace zw_test {
 

@@ -10,11 +10,11 @@
 #include "../run/run_fixture.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
-#include "startup/drawing.hpp"
+#include "game/drawing.hpp"
 #include "runtime/input/input_event.hpp"
 #include "view/guicontrol.hpp"
 

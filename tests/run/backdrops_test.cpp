@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 #include "run_fixture.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/renderer.hpp"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/globals.hpp"
 #include "levels/pickups/coin.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "run/cosmetic.hpp"
@@ -19,7 +20,6 @@
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 #include "stand_ins.hpp"
-#include "startup/globals.hpp"
 
 namespace zw_test {
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "levels/stage.hpp"
+#include "game/chance.hpp"
 #include "run/money.hpp"
 #include "stand_ins.hpp"
 

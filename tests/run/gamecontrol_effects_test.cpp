@@ -1,7 +1,7 @@
 // The coin, particle and music work as the run controller schedules it in a play room of the game.
 #include <gtest/gtest.h>
 
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 #include "run_fixture.hpp"
 
 namespace {

@@ -9,15 +9,14 @@
 #include "levels/level_fixture.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "levels/terrain/block.hpp"
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
 #include "levels/vortex.hpp"
-#include "run/by_name.hpp"
 #include "run/changeparent.hpp"
 #include "run/dummy.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/staygenerated.hpp"
 #include "run_fixture.hpp"
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 #include "view/guicontrol.hpp"
 
 namespace {

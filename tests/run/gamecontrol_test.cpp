@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 #include "run_fixture.hpp"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "../levels/level_fixture.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
-#include "run/by_name.hpp"
 #include "run/gamecontrol.hpp"
 #include "run_fixture.hpp"
-#include "startup/globals.hpp"
 #include "startup/savecontroller.hpp"
 
 namespace zw_test {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/globals.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/gamecontrol_pads.hpp"
 #include "runtime/app/runner.hpp"
@@ -17,7 +18,6 @@
 #include "runtime/input/input_script.hpp"
 #include "runtime/io/console.hpp"
 #include "startup/game.hpp"
-#include "startup/globals.hpp"
 
 namespace zw_test {
 

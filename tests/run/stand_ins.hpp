@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "game/globals.hpp"
 #include "levels/pickups/coin.hpp"
 #include "run/particles.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/core/engine_fixture.hpp"
-#include "startup/globals.hpp"
 
 namespace zw_test {
 

@@ -12,8 +12,8 @@
 #include "runtime/io/http_client.hpp"
 #include "runtime/io/ini.hpp"
 
+#include "game/globals.hpp"
 #include "game_fixture.hpp"
-#include "startup/globals.hpp"
 #include "startup/internetcheck.hpp"
 #include "startup/savefile.hpp"
 #include "startup/scramble.hpp"

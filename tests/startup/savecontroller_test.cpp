@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "game/globals.hpp"
 #include "game_fixture.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/io/console.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/io/ini.hpp"
-#include "startup/globals.hpp"
 #include "startup/savecontroller.hpp"
 #include "startup/savefile.hpp"
 #include "startup/scramble.hpp"

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "game/globals.hpp"
 #include "game_fixture.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/io/ini.hpp"
-#include "startup/globals.hpp"
 #include "startup/savecontroller.hpp"
 #include "startup/savefile.hpp"
 #include "startup/scramble.hpp"

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "drawn_game_fixture.hpp"
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
-#include "startup/drawing.hpp"
 #include "startup/fonts.hpp"
-#include "startup/globals.hpp"
 #include "startup/internetcheck.hpp"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "drawn_game_fixture.hpp"
+#include "game/globals.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
-#include "startup/globals.hpp"
 #include "startup/savecontroller.hpp"
 
 namespace {

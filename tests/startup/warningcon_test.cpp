@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/globals.hpp"
 #include "game_fixture.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -12,7 +13,6 @@
 #include "runtime/input/input.hpp"
 #include "runtime/io/console.hpp"
 #include "runtime/io/ini.hpp"
-#include "startup/globals.hpp"
 #include "startup/savefile.hpp"
 #include "startup/scramble.hpp"
 #include "startup/warningcon.hpp"

@@ -17,10 +17,10 @@
 #include "runtime/core/engine_fixture.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/input/input_script.hpp"
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 #include "../levels/level_fixture.hpp"
 #include "players/catbody.hpp"
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 #include "run/gamecontrol.hpp"
 #include "view/guicontrol.hpp"
 

@@ -11,14 +11,14 @@
 #include "drawn_game_fixture.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
-#include "startup/globals.hpp"
-#include "startup/drawing.hpp"
+#include "game/globals.hpp"
+#include "game/drawing.hpp"
 #include "view/guicontrol.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 #include "view/hud_lookups.hpp"
 
 namespace {

@@ -8,13 +8,13 @@
 
 #include "camera_fixture.hpp"
 #include "enemies/enemyparent.hpp"
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "players/catbody.hpp"
 #include "run/cosmetic.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
-#include "startup/globals.hpp"
 
 namespace {
 

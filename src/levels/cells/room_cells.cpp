@@ -1,6 +1,6 @@
 #include "levels/cells/room_cells.hpp"
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
 #include "runtime/collision/space.hpp"
 
 namespace zw {

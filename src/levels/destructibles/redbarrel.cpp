@@ -1,7 +1,7 @@
 // The explosive barrel: solid, shot for the explosions it holds. Its blast rings come with the
 // hazards' enemy-hurting explosion.
 #include "enemies/enemyparent.hpp"
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
 
 namespace zw {
 

@@ -2,16 +2,17 @@
 
 #include <cmath>
 
+#include "game/by_name.hpp"
+#include "game/chance.hpp"
+#include "game/globals.hpp"
 #include "levels/forest/generateobs.hpp"
 #include "levels/generator.hpp"
 #include "levels/hazards/forestfire.hpp"
-#include "levels/stage.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "levels/vortex.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

@@ -1,6 +1,6 @@
 #include "levels/forest/generateobs.hpp"
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
 
 namespace zw {
 

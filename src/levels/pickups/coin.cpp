@@ -1,7 +1,7 @@
 #include "levels/pickups/coin.hpp"
 
-#include "levels/stage.hpp"
-#include "startup/globals.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 
 namespace zw {
 

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <utility>
 
+#include "game/by_name.hpp"
+#include "game/chance.hpp"
+#include "game/globals.hpp"
 #include "levels/cells/room_cells.hpp"
-#include "levels/stage.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/collision/space.hpp"
-#include "startup/globals.hpp"
 #include "view/guicontrol.hpp"
 
 namespace zw {

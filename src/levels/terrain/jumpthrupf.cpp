@@ -1,8 +1,8 @@
 #include "levels/terrain/jumpthrupf.hpp"
 
-#include "levels/stage.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "runtime/collision/space.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

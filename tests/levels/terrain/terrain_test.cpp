@@ -5,12 +5,12 @@
 #include <tuple>
 #include <vector>
 
+#include "game/globals.hpp"
 #include "levels/cells/room_cells.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "levels/level_fixture.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
-#include "startup/globals.hpp"
 #include "view/guicontrol.hpp"
 
 namespace {

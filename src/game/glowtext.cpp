@@ -1,4 +1,4 @@
-#include "startup/glowtext.hpp"
+#include "game/glowtext.hpp"
 
 #include "runtime/core/random.hpp"
 

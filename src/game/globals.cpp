@@ -1,4 +1,4 @@
-#include "startup/globals.hpp"
+#include "game/globals.hpp"
 
 #include <functional>
 #include <vector>

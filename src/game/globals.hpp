@@ -73,6 +73,12 @@ namespace zw {
     X(runkey) X(jumpkey) X(shootkey) X(slcwpnrkey) X(slcamodkey) X(slcwpnlkey) X(slcamoukey)         \
     X(lockonkey) X(switchtargetkey)
 
+// The four states an action key moves through, as the key-state globals hold them.
+inline const std::string kKeyPressed = "pressed";
+inline const std::string kKeyOn = "on";
+inline const std::string kKeyReleased = "released";
+inline const std::string kKeyOff = "off";
+
 // The nine gameplay bindings in use during play.
 #define ZW_GAME_BINDINGS(X)                                                                         \
     X(gshoot) X(grun) X(gjump) X(gslcwpnr) X(gslcamod) X(gslcwpnl) X(gslcamou) X(glockon)            \

@@ -1,10 +1,10 @@
-#include "startup/drawing.hpp"
+#include "game/drawing.hpp"
 
 #include <cmath>
 #include <vector>
 
+#include "game/globals.hpp"
 #include "runtime/core/engine.hpp"
-#include "startup/globals.hpp"
 
 namespace zw {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/globals.hpp"
 #include "game_fixture.hpp"
-#include "startup/globals.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "run/by_name.hpp"
+#include "game/by_name.hpp"
 
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -44,6 +44,11 @@ bool any_named(const rt::Engine& engine, std::string_view name) {
     return k && engine.first(k) != nullptr;
 }
 
+rt::Instance* first_named(const rt::Engine& e, std::string_view name) {
+    rt::Kind* k = kind_named(e, name);
+    return k ? e.first(k) : nullptr;
+}
+
 rt::Instance* create_named(rt::Engine& engine, std::string_view name, double x, double y) {
     rt::Kind* k = kind_named(engine, name);
     return k ? engine.create(k, x, y) : nullptr;
@@ -54,6 +59,14 @@ std::optional<rt::Value> peek_field(const rt::Instance& inst, std::string_view n
     inst.fields(peek);
     return peek.got;
 }
+
+std::optional<double> real_field(const rt::Instance& inst, std::string_view name) {
+    const std::optional<rt::Value> v = peek_field(inst, name);
+    if (!v || !v->is_real()) return std::nullopt;
+    return v->real();
+}
+
+int sprite_id(const rt::Engine& e, std::string_view name) { return e.sprites ? e.sprites->find(name) : -1; }
 
 int play_sound(rt::Engine& engine, std::string_view name, int priority, bool loop) {
     if (!engine.audio) return 0;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game/glowtext.hpp"
 #include "runtime/core/random.hpp"
 #include "runtime/gfx/font.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
-#include "startup/glowtext.hpp"
 
 namespace {
 

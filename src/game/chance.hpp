@@ -1,0 +1,13 @@
+#pragma once
+// The draw notation the level rules and the kinds' chances are written in, over the game's one
+// seeded random source.
+#include "runtime/core/random.hpp"
+
+namespace zw {
+
+// A roll of n: the ceiling of a uniform real below n, so 1 .. n (0 only when the real is exactly 0).
+double roll(rt::Random& r, double n);
+// A 1-in-n chance: a roll of n comes out as 1 (probability 1/n, capped at 1).
+bool one_in(rt::Random& r, double n);
+
+}  // namespace zw
