@@ -1,7 +1,7 @@
 #include "game/globals.hpp"
 
-#include <functional>
-#include <vector>
+#include <optional>
+#include <string>
 
 #include "runtime/core/engine.hpp"
 
@@ -9,41 +9,60 @@ namespace zw {
 
 namespace {
 
-GameGlobals g_glob;
+// Where the declaration list hands each global: its group comes first, then every global of the
+// group with its external name, its slot and its start-up default.
+class GlobalSink {
+public:
+    virtual ~GlobalSink() = default;
+    void group(GlobalGroups g) { group_ = g; }
+    virtual void real(const std::string& name, double* slot, double def) = 0;
+    virtual void text(const std::string& name, std::string* slot, const std::string& def) = 0;
+    // A 1-based array of identifiers: `first` in slot 1, "nothing" in the others.
+    virtual void slots(const std::string& name, rt::Array<rt::Value>* slot, int size, const char* first) = 0;
 
-struct GroupReset {
-    GlobalGroups group;
-    std::function<void()> reset;
+protected:
+    GlobalGroups group_ = GlobalGroups::connectivity;
 };
-std::vector<GroupReset> g_resets;
 
-// Registers each global with the engine and remembers, by group, how to give it its default again.
-class Registrar {
+void fill_slots(rt::Array<rt::Value>& a, int size, const char* first) {
+    a.clear();
+    a[1] = rt::Value(first);
+    for (int i = 2; i <= size; ++i) a[i] = rt::Value("nothing");
+}
+
+// Gives every global of the list (or of one group) its start-up default.
+class Defaults final : public GlobalSink {
+public:
+    explicit Defaults(std::optional<GlobalGroups> only = std::nullopt) : only_(only) {}
+    void real(const std::string&, double* slot, double def) override {
+        if (wanted()) *slot = def;
+    }
+    void text(const std::string&, std::string* slot, const std::string& def) override {
+        if (wanted()) *slot = def;
+    }
+    void slots(const std::string&, rt::Array<rt::Value>* slot, int size, const char* first) override {
+        if (wanted()) fill_slots(*slot, size, first);
+    }
+
+private:
+    bool wanted() const { return !only_ || *only_ == group_; }
+    std::optional<GlobalGroups> only_;
+};
+
+// Registers each global with the engine under its external name, with its default.
+class Registrar final : public GlobalSink {
 public:
     explicit Registrar(rt::Globals& globals) : globals_(globals) {}
-    void group(GlobalGroups g) { group_ = g; }
-
-    void real(const std::string& name, double* slot, double def) {
+    void real(const std::string& name, double* slot, double def) override { globals_.add(name, slot, def); }
+    void text(const std::string& name, std::string* slot, const std::string& def) override {
         globals_.add(name, slot, def);
-        g_resets.push_back({group_, [slot, def] { *slot = def; }});
     }
-    void text(const std::string& name, std::string* slot, const std::string& def) {
-        globals_.add(name, slot, def);
-        g_resets.push_back({group_, [slot, def] { *slot = def; }});
-    }
-    // A 1-based array of identifiers: `first` in slot 1, "nothing" in the others.
-    void slots(const std::string& name, rt::Array<rt::Value>* slot, int size, const char* first) {
-        auto fill = [size, first](rt::Array<rt::Value>& a) {
-            a[1] = rt::Value(first);
-            for (int i = 2; i <= size; ++i) a[i] = rt::Value("nothing");
-        };
-        globals_.add(name, slot, fill);
-        g_resets.push_back({group_, [slot, fill] { slot->clear(); fill(*slot); }});
+    void slots(const std::string& name, rt::Array<rt::Value>* slot, int size, const char* first) override {
+        globals_.add(name, slot, [size, first](rt::Array<rt::Value>& a) { fill_slots(a, size, first); });
     }
 
 private:
     rt::Globals& globals_;
-    GlobalGroups group_ = GlobalGroups::connectivity;
 };
 
 // Both solo tables start with the same entries, and both co-op tables likewise.
@@ -62,21 +81,16 @@ const LayoutCodes kLayoutD = {32775, 32776, 32774, 32773, 32772, -1, 32780, -1, 
 const LayoutCodes kLayoutA = {32779, 32774, 32776, 32775, 32773, 32781, 32782, 32783, 32784};
 const LayoutCodes kLayoutB = {32775, 32773, 32776, 32774, 32780, 32781, 32782, 32783, 32784};
 
-void layout(Registrar& r, const char* letter, Layout& l, const LayoutCodes& codes) {
+void layout(GlobalSink& r, const char* letter, Layout& l, const LayoutCodes& codes) {
     std::size_t k = 0;
 #define ZW_REG(act) r.real(std::string(letter) + #act, &l.act, codes[k++]);
     ZW_LAYOUT_ACTIONS(ZW_REG)
 #undef ZW_REG
 }
 
-}  // namespace
-
-GameGlobals& glob() { return g_glob; }
-
-void register_globals(rt::Engine& engine) {
-    g_resets.clear();
-    GameGlobals& g = g_glob;
-    Registrar r(engine.globals);
+// The declaration list: every global once, in the order of its group, which is also the order of
+// the state dump.
+void declare_globals(GameGlobals& g, GlobalSink& r) {
     auto& p = g.p;
 
     r.group(GlobalGroups::connectivity);
@@ -211,9 +225,32 @@ void register_globals(rt::Engine& engine) {
     r.real("scor", &g.scor, 0);
 }
 
+GameGlobals g_glob;
+
+}  // namespace
+
+GameGlobals::GameGlobals() : GameGlobals(UnsetGlobals{}) {
+    Defaults defaults;
+    declare_globals(*this, defaults);
+}
+
+PlayerGlobals::PlayerGlobals(int player) {
+    GameGlobals start(UnsetGlobals{});
+    Defaults defaults;
+    declare_globals(start, defaults);
+    *this = std::move(start.p[player == 0 ? 0 : 1]);
+}
+
+GameGlobals& glob() { return g_glob; }
+
+void register_globals(rt::Engine& engine) {
+    Registrar r(engine.globals);
+    declare_globals(g_glob, r);
+}
+
 void reset_globals(GlobalGroups which) {
-    for (const auto& e : g_resets)
-        if (e.group == which) e.reset();
+    Defaults defaults(which);
+    declare_globals(g_glob, defaults);
 }
 
 }  // namespace zw

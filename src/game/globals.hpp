@@ -84,77 +84,93 @@ inline const std::string kKeyOff = "off";
     X(gshoot) X(grun) X(gjump) X(gslcwpnr) X(gslcamod) X(gslcwpnl) X(gslcamou) X(glockon)            \
     X(gswitchtarget)
 
+// Every global's default, reset group and external name are stated once, in the declaration list
+// in globals.cpp; the records below only give the fields. A record made with `GameGlobals{}` (or a
+// lone `PlayerGlobals{}`, which is player 1's) holds the start-up defaults of that list, so a
+// fixture that resets the globals that way starts where the game starts.
 struct Layout {
-#define ZW_FIELD(a) double a = -1;
+#define ZW_FIELD(a) double a;
     ZW_LAYOUT_ACTIONS(ZW_FIELD)
 #undef ZW_FIELD
 };
 
+// Builds a record with its fields unset, for the declaration list to fill.
+struct UnsetGlobals {};
+
 // One player's globals; the fields drop the player suffix of their external names.
 struct PlayerGlobals {
-    double hat = 0;         // hati / hatii: 0 none, 1 to 30
-    double aimassist = 1;   // aimassisti / aimassistii
+    // Player 1's start-up defaults, or those of player `player` (0 or 1).
+    PlayerGlobals() : PlayerGlobals(0) {}
+    explicit PlayerGlobals(int player);
+    explicit PlayerGlobals(UnsetGlobals) {}
+
+    double hat;             // hati / hatii: 0 none, 1 to 30
+    double aimassist;       // aimassisti / aimassistii
     std::string name;       // p1name / p2name: three capitals
-    double cs = 0;          // csi / csii: 0 fixed layout, 1 layout A, 2 layout B
-    double gpxl = 0, gpyl = 0, gpxr = 0, gpyr = 0;  // sticks as of this frame
-    double live = 0;        // livei / liveii: 0 = out or absent
-#define ZW_FIELD(a) double a = 0;
+    double cs;              // csi / csii: 0 fixed layout, 1 layout A, 2 layout B
+    double gpxl, gpyl, gpxr, gpyr;  // sticks as of this frame
+    double live;            // livei / liveii: 0 = out or absent
+#define ZW_FIELD(a) double a;
     ZW_ITEM_FLAGS(ZW_FIELD)   // anchori / anchorii ...
     ZW_AMMO_COUNTS(ZW_FIELD)  // babies / babies2 ...
     ZW_GAME_BINDINGS(ZW_FIELD)
 #undef ZW_FIELD
-    double cont = -1;       // p1cont / p2cont: pad slot, -1 none
+    double cont;            // p1cont / p2cont: pad slot, -1 none
 #define ZW_FIELD(a) std::string a;
     ZW_KEY_STATES(ZW_FIELD)
 #undef ZW_FIELD
     rt::Array<rt::Value> wpn;  // 1-based, 6 weapon identifiers; slot 1 in hand
     rt::Array<rt::Value> amo;  // 1-based, 14 ammo identifiers; slot 1 loaded
-    double money = 0;
-    double done = 0;        // p1done / p2done
+    double money;
+    double done;            // p1done / p2done
 };
 
 struct GameGlobals {
+    // The start-up defaults of every global.
+    GameGlobals();
+    explicit GameGlobals(UnsetGlobals) : p{PlayerGlobals(UnsetGlobals{}), PlayerGlobals(UnsetGlobals{})} {}
+
     // 1: connectivity
-    double internet = 0;
+    double internet;
     // 2: local score tables; index 0 holds entry 1 (`hsc1`), the best
     std::array<std::string, 10> hsc, h2sc, ehsc, eh2sc;
     // 3: achievement flags
-#define ZW_FIELD(a) double a = 0;
+#define ZW_FIELD(a) double a;
     ZW_ACHIEVEMENTS(ZW_FIELD)
 #undef ZW_FIELD
     // 4: bio flags, shared by both players
-#define ZW_FIELD(a) double bio##a = 0;
-#define ZW_FIELD2(a, key) double bio##a = 0;
+#define ZW_FIELD(a) double bio##a;
+#define ZW_FIELD2(a, key) double bio##a;
     ZW_ENEMY_BIOS(ZW_FIELD)
     ZW_ITEM_BIOS(ZW_FIELD2)
 #undef ZW_FIELD
 #undef ZW_FIELD2
     // 6: settings (the per-player ones are in p)
-    double screenx = 0, screeny = 0, screenxs = 0, screenys = 0;
-    double mastervol = 1, musicvol = 1;
-    double firsttime = 1, postscores = 1, acmode = 1;
+    double screenx, screeny, screenxs, screenys;
+    double mastervol, musicvol;
+    double firsttime, postscores, acmode;
     // 7: control layouts: d the fixed default, a and b edited in the front end
     Layout d, a, b;
     // 9: run counters
-    double killedback = 0, boughtforest = 0, boughtsewers = 0, boughthell = 0, revives = 0;
+    double killedback, boughtforest, boughtsewers, boughthell, revives;
     // 10: bitmap fonts (font ids, -1 before they are built)
-    double font1 = -1, font2 = -1, shopfont = -1, amofont = -1;
+    double font1, font2, shopfont, amofont;
     // 11
-    double levelsurvd = 0;
+    double levelsurvd;
     // 14
-    double players = 1;
+    double players;
     // 15: the movement states nothing writes after start-up
     std::string movlkey, movrkey, movukey, movdkey;
     // 18: gravity
-    double gravdir = 270, grav = 0.6;
+    double gravdir, grav;
     // 19
-    double murderstreak = 0;
+    double murderstreak;
     // Set first by their owners, not at start-up.
-    double beatgame = 0;
+    double beatgame;
     std::string world;
-    double nofont = -1, smallfont = -1;
+    double nofont, smallfont;
     std::string murstri, murstrii, murstriii, timlimi, timlimii, timlimiii;
-    double hiscor = 0, scor = 0;
+    double hiscor, scor;
 
     // Per-player state, interleaved with the groups above in the registration order.
     std::array<PlayerGlobals, 2> p;

@@ -112,4 +112,41 @@ TEST(Globals, TheSavedGroupsAndTheRunStateAreDefaultedApart) {
     EXPECT_EQ(glob().internet, 0);
 }
 
+TEST(Globals, AFreshRecordHoldsTheStartUpDefaultsOfEveryGlobal) {
+    zw_test::Game game;
+    game.engine->globals.reset_all();
+    std::vector<std::string> at_start;
+    auto dump = [&](std::vector<std::string>& out) {
+        out.clear();
+        game.engine->globals.visit([&](const std::string& n, const rt::Value* v, const std::vector<rt::Value>* items) {
+            std::string line = n + "=";
+            if (v) line += v->is_real() ? std::to_string(v->real()) : "'" + v->text() + "'";
+            if (items)
+                for (const rt::Value& i : *items) line += (i.is_real() ? std::to_string(i.real()) : i.text()) + ",";
+            out.push_back(line);
+        });
+    };
+    dump(at_start);
+    // Every global away from its default, then the record made afresh.
+    glob().p[1].done = 0;
+    glob().p[0].name = "ZZZ";
+    glob().p[1].runkey = "on";
+    glob().a.jump = 5;
+    glob().p[0].wpn.clear();
+    glob().hsc[0] = "";
+    glob() = zw::GameGlobals{};
+    std::vector<std::string> fresh;
+    dump(fresh);
+    EXPECT_EQ(fresh, at_start);
+    // A lone player record is player 1's; player 2 counts as done while absent.
+    const zw::PlayerGlobals one, two(1);
+    EXPECT_EQ(one.done, 0);
+    EXPECT_EQ(two.done, 1);
+    EXPECT_EQ(one.name, "AAA");
+    EXPECT_EQ(one.runkey, "off");
+    EXPECT_EQ(one.cont, -1);
+    EXPECT_EQ(one.gshoot, 32774);
+    EXPECT_EQ(two.wpn.get(1), rt::Value("pistol"));
+}
+
 }  // namespace
