@@ -1,12 +1,7 @@
-// A boss's title banner. So far only its kind: while one exists the boss music waits.
-#include "runtime/core/engine.hpp"
+#include "enemies/bossintro.hpp"
 
 namespace zw {
 
-class bossintro : public rt::Instance {
-public:
-    void on_draw() override {}
-};
 RT_KIND(bossintro, rt::Instance);
 
 }  // namespace zw

@@ -1,18 +1,7 @@
-// Forest enemy; its behaviour pass runs in the camera object's step once the level is live.
-#include "enemies/enemyparent.hpp"
+#include "enemies/forest/gunsquid.hpp"
 
 namespace zw {
 
-class gunsquid : public standinenemy {
-public:
-    double arml = 0, armr = 0;  // arm angles, read by the world draw pass
-    void on_create() override { setup("gunsquid", 100); }
-    void fields(rt::FieldSink& f) const override {
-        standinenemy::fields(f);
-        f.add("arml", arml);
-        f.add("armr", armr);
-    }
-};
 RT_KIND(gunsquid, enemyparent);
 
 }  // namespace zw

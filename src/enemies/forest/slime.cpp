@@ -1,12 +1,7 @@
-// Forest enemy; its behaviour pass runs in the camera object's step once the level is live.
-#include "enemies/enemyparent.hpp"
+#include "enemies/forest/slime.hpp"
 
 namespace zw {
 
-class slime : public standinenemy {
-public:
-    void on_create() override { setup("slime", 100); }
-};
 RT_KIND(slime, enemyparent);
 
 }  // namespace zw

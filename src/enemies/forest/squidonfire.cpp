@@ -1,12 +1,7 @@
-// Forest enemy; its behaviour pass runs in the camera object's step once the level is live.
-#include "enemies/enemyparent.hpp"
+#include "enemies/forest/squidonfire.hpp"
 
 namespace zw {
 
-class squidonfire : public standinenemy {
-public:
-    void on_create() override { setup("squidonfire", 100); }
-};
 RT_KIND(squidonfire, enemyparent);
 
 }  // namespace zw

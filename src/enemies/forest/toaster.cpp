@@ -1,12 +1,7 @@
-// Forest enemy; its behaviour pass runs in the camera object's step once the level is live.
-#include "enemies/enemyparent.hpp"
+#include "enemies/forest/toaster.hpp"
 
 namespace zw {
 
-class toaster : public standinenemy {
-public:
-    void on_create() override { setup("toaster", 100); }
-};
 RT_KIND(toaster, enemyparent);
 
 }  // namespace zw

@@ -1,12 +1,7 @@
-// Forest enemy; its behaviour pass runs in the camera object's step once the level is live.
-#include "enemies/enemyparent.hpp"
+#include "enemies/forest/zombi.hpp"
 
 namespace zw {
 
-class zombi : public standinenemy {
-public:
-    void on_create() override { setup("zombi", 100); }
-};
 RT_KIND(zombi, enemyparent);
 
 }  // namespace zw

@@ -1,13 +1,7 @@
-// The sewers boss's craft, created when `sewersboss` goes live. So far only its kind; its fight
-// and its pilot belong with the sewers boss.
-#include "runtime/core/engine.hpp"
+#include "enemies/sewers/ufoboss.hpp"
 
 namespace zw {
 
-class ufoboss : public rt::Instance {
-public:
-    void on_draw() override {}
-};
 RT_KIND(ufoboss, rt::Instance);
 
 }  // namespace zw

@@ -1,0 +1,12 @@
+#pragma once
+// Forest enemy; its behaviour pass runs in the camera object's step once the level is live.
+#include "enemies/enemyparent.hpp"
+
+namespace zw {
+
+class slime : public standinenemy {
+public:
+    void on_create() override { setup("slime", 100); }
+};
+
+}  // namespace zw

@@ -1,0 +1,26 @@
+#pragma once
+// The hell boss's head and neck pieces, created when `hellboss` goes live. So far only their
+// kinds and the fields others read; the fight belongs with the hell boss.
+#include "enemies/enemyparent.hpp"
+
+namespace zw {
+
+class neckmanhead : public enemyparent {
+public:
+    double orhp = 16000;
+    double die = 0;  // 0 while it fights
+    void on_create() override { hp = 16000; }
+    void on_draw() override {}
+    void fields(rt::FieldSink& f) const override {
+        enemyparent::fields(f);
+        f.add("orhp", orhp);
+        f.add("die", die);
+    }
+};
+
+class neckmanneck : public enemyparent {
+public:
+    void on_draw() override {}
+};
+
+}  // namespace zw

@@ -1,0 +1,13 @@
+#pragma once
+// The sewers boss's craft, created when `sewersboss` goes live. So far only its kind; its fight
+// and its pilot belong with the sewers boss.
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class ufoboss : public rt::Instance {
+public:
+    void on_draw() override {}
+};
+
+}  // namespace zw

@@ -1,0 +1,25 @@
+#pragma once
+// Stand-ins for the cats' arms, which the bodies create and look for before the arms' own work
+// stands: an arm keeps to its body; aiming and firing come with its own work.
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class catarm : public rt::Instance {
+public:
+    explicit catarm(int player_index) : player(player_index) {}
+    const int player;
+    void on_create() override;
+    void on_end_step() override;
+    void on_draw() override {}  // the world draw pass draws the arms
+};
+class voltpugarm : public catarm {
+public:
+    voltpugarm() : catarm(0) {}
+};
+class roadkillcatarm : public catarm {
+public:
+    roadkillcatarm() : catarm(1) {}
+};
+
+}  // namespace zw
