@@ -7,6 +7,7 @@
 
 #include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
+#include "game/pending_kinds.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "run/gamecontrol.hpp"
@@ -44,7 +45,7 @@ bool catbody::touches(const char* kind) const {
     return k && eng().space().place_meeting(*this, x, y, k);
 }
 
-bool catbody::in_liquid() const { return touches("sewage"); }
+bool catbody::in_liquid() const { return touches(pending::sewage); }
 
 bool catbody::pad_connected() const {
     const PlayerGlobals& p = pg();
@@ -103,9 +104,9 @@ void catbody::on_create() {
     if (e.gfx) zwomp = e.gfx->surface_create(32, 32);
     const PlayerGlobals& p = pg();
     if (p.pill == 1) alarm[kPill] = 30;
-    if (p.kittensatellite == 1) create_named(e, "kittensatellite", x, y);
+    if (p.kittensatellite == 1) create_named(e, pending::kittensatellite, x, y);
     if (p.orbitalmrl == 1) {
-        create_named(e, "orbitalmrl", x, y);
+        create_named(e, pending::orbitalmrl, x, y);
         set_orbital_timer();
     }
 }
@@ -122,7 +123,7 @@ void catbody::on_destroy() {
     if (eng().gfx && zwomp >= 0 && eng().gfx->surface_exists(static_cast<int>(zwomp))) eng().gfx->surface_free(static_cast<int>(zwomp));
     zwomp = -1;
     if (pg().whistle == 1)
-        create_named(eng(), "butifuldargon", x + eng().view.w / 2, y + 1.5 * eng().view.h);
+        create_named(eng(), pending::butifuldargon, x + eng().view.w / 2, y + 1.5 * eng().view.h);
 }
 
 void catbody::on_room_end() {
@@ -163,10 +164,10 @@ void catbody::on_alarm(int n) {
             if (active == 1) regen = 1;
             break;
         case kPill:
-            if (p.pill == 1 && (angle == 90 || ys == -1) && !touches("pillpuke") &&
-                instances_named(e, "pillpuke").size() < 12) {
-                if (ys == -1 && angle == 0) create_named(e, "pillpuke", x + 4 * xs, y + 1);
-                else create_named(e, "pillpuke", x + 1, y - 4 * xs);
+            if (p.pill == 1 && (angle == 90 || ys == -1) && !touches(pending::pillpuke) &&
+                instances_named(e, pending::pillpuke).size() < 12) {
+                if (ys == -1 && angle == 0) create_named(e, pending::pillpuke, x + 4 * xs, y + 1);
+                else create_named(e, pending::pillpuke, x + 1, y - 4 * xs);
             }
             alarm[kPill] = 30;
             break;
@@ -176,11 +177,11 @@ void catbody::on_alarm(int n) {
         case kOrbital:
             if (p.orbitalmrl == 1) {
                 bool mine = false;
-                for (rt::Instance* o : instances_named(e, "orbitalmrl")) {
+                for (rt::Instance* o : instances_named(e, pending::orbitalmrl)) {
                     const auto plyr = peek_field(*o, "plyr");
                     if (plyr && plyr->is_text() && plyr->text() == body_kind()) mine = true;
                 }
-                if (!mine) create_named(e, "orbitalmrl", x, y);
+                if (!mine) create_named(e, pending::orbitalmrl, x, y);
             }
             set_orbital_timer();
             break;
@@ -226,7 +227,7 @@ void catbody::end_step_items() {
     const std::string& run = p.runkey;
     // Rainbow trail.
     if (p.poptart == 1) {
-        rt::Kind* rk = kind_named(e, "poptartrainbow");
+        rt::Kind* rk = kind_named(e, pending::poptartrainbow);
         const bool here = rk && e.space().collision_point(x + 2, y, rk, false, nullptr);
         if (rk && !here && run == kKeyOn && walkspd != 0) {
             if (rt::Instance* r = e.create(rk, x, y)) {
@@ -254,7 +255,7 @@ void catbody::end_step_items() {
     // Standing in a solid platform lifts the cat out of it.
     if (rt::Instance* j = e.space().instance_place(*this, x, y, rt::kind_of<jumpthrupf>()); j && j->solid) y -= 1;
     // Flashlight beam while airborne.
-    if (p.flashlight == 1 && gravity != 0 && !touches("flashlightbeam")) create_named(e, "flashlightbeam", x, y);
+    if (p.flashlight == 1 && gravity != 0 && !touches(pending::flashlightbeam)) create_named(e, pending::flashlightbeam, x, y);
     // Shield charge.
     if (p.shield == 1) {
         const double before = shield;
@@ -267,11 +268,11 @@ bool catbody::contact_hit() {
     rt::Engine& e = eng();
     rt::Instance* en = e.space().instance_place(*this, x, y, rt::kind_of<enemyparent>());
     if (en) {
-        static constexpr const char* kHarmless[] = {"redbarrel", "chest", "exbox", "balloon", "tutsaw"};
+        static constexpr const char* kHarmless[] = {"redbarrel", pending::chest, pending::exbox, pending::balloon, pending::tutsaw};
         for (const char* k : kHarmless)
             if (is_named(*en, k)) return false;
-        static constexpr const char* kHurtWhenStunned[] = {"forestkronkle", "cowboss", "neckmanhead", "neckmanneck",
-                                                           "flappybirdguy"};
+        static constexpr const char* kHurtWhenStunned[] = {pending::forestkronkle, pending::cowboss, "neckmanhead", "neckmanneck",
+                                                           pending::flappybirdguy};
         if (static_cast<enemyparent*>(en)->stunned == 1) {
             bool boss = false;
             for (const char* k : kHurtWhenStunned) boss = boss || is_named(*en, k);
@@ -281,7 +282,7 @@ bool catbody::contact_hit() {
     }
     rt::Instance* from = en;
     if (!from) {
-        rt::Kind* hk = kind_named(e, "hpexplosion");
+        rt::Kind* hk = kind_named(e, pending::hpexplosion);
         from = hk ? e.space().instance_place(*this, x, y, hk) : nullptr;
     }
     if (!from) return true;
@@ -319,7 +320,7 @@ void catbody::hit(double from_x) {
     }
     recov = 60;
     if (p.whistle == 1 && e.random.random(10) <= 2)
-        create_named(e, "butifuldargon", x + e.view.w / 2, y + 1.5 * e.view.h);
+        create_named(e, pending::butifuldargon, x + e.view.w / 2, y + 1.5 * e.view.h);
 }
 
 // ---- landings ----
@@ -330,7 +331,7 @@ void catbody::on_collision(rt::Instance& other) {
     const bool is_platform = other.is<jumpthrupf>();
     if (!is_block && !(is_platform && other.solid && y + 6 < other.y)) return;
     if (pg().chewedwire == 1) {
-        if (rt::Instance* w = create_named(e, "chewedwire", x - 8, other.y)) {
+        if (rt::Instance* w = create_named(e, pending::chewedwire, x - 8, other.y)) {
             w->x = std::floor(w->x / 16) * 16;
             w->y = std::floor(w->y);
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -56,7 +57,7 @@ public:
     PlayerGlobals& pg() const { return glob().p[static_cast<std::size_t>(player)]; }
     const char* body_kind() const { return player == 0 ? "voltpug" : "roadkillcat"; }
     const char* arm_kind() const { return player == 0 ? "voltpugarm" : "roadkillcatarm"; }
-    const char* muzzle_kind() const { return player == 0 ? "shootfx" : "roadkillcatshootfx"; }
+    const char* muzzle_kind() const { return player == 0 ? pending::shootfx : pending::roadkillcatshootfx; }
     const char* death_kind() const { return player == 0 ? "voltpugdie" : "roadkillcatdie"; }
 
     // The walking target of this frame's step, kept for the corner rules.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/by_name.hpp"
+#include "game/pending_kinds.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
@@ -373,7 +374,7 @@ void catbody::jump_starts() {
     const std::string& js = p.jumpkey;
     const bool pressed = js == kKeyPressed;
     const bool run_off = off(p.runkey);
-    if (pressed && (in_liquid() || touches("sewagefall")) && free_at(0, 1) && free_at(0, -1) && free_at(1, 0) &&
+    if (pressed && (in_liquid() || touches(pending::sewagefall)) && free_at(0, 1) && free_at(0, -1) && free_at(1, 0) &&
         free_at(-1, 0)) {
         set_vspeed(vspeed() - 3);
         play_here("sewagesplash");
@@ -384,7 +385,7 @@ void catbody::jump_starts() {
         return;
     }
     const auto take = [&](double kind) {
-        if (jump != kind && p.match == 1) create_named(e, "matchfire", x, y);
+        if (jump != kind && p.match == 1) create_named(e, pending::matchfire, x, y);
         jump = kind;
     };
     const bool upright = angle == 0 && ys == 1;

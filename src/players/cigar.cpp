@@ -5,6 +5,7 @@
 
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
@@ -26,7 +27,7 @@ void cigar::on_step() {
     rt::Engine& e = eng();
     gravity_direction = glob().gravdir;
     if (e.space().place_free(*this, x, y + 1)) {
-        const rt::Kind* sewage = kind_named(e, "sewage");
+        const rt::Kind* sewage = kind_named(e, pending::sewage);
         const bool wet = sewage && e.space().place_meeting(*this, x, y, sewage);
         gravity = wet ? 0.3 * glob().grav : glob().grav;
     } else {

@@ -3,6 +3,7 @@
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "players/catbody.hpp"
 #include "run/fadeout.hpp"
 #include "run/gamecontrol.hpp"
@@ -57,7 +58,7 @@ void boxintro::on_step() {
     set_vspeed(kFallSpeed);
 
     const rt::View& v = e.view;
-    const bool touching = touches_named(e, *this, "block") || touches_named(e, *this, "sewage") ||
+    const bool touching = touches_named(e, *this, "block") || touches_named(e, *this, pending::sewage) ||
                           y >= v.y + v.h - 16;
     if (entry_box_lands(e.room_name(), y, v, touching)) land();
 }
@@ -73,18 +74,18 @@ void boxintro::on_alarm(int n) {
 void boxintro::trail_fire() {
     rt::Engine& e = eng();
     rt::Instance* patch = e.find(static_cast<int>(fire));
-    const rt::Kind* fire_kind = kind_named(e, "molotovfire");
+    const rt::Kind* fire_kind = kind_named(e, pending::molotovfire);
     if (!fire_kind) return;
     if (patch && patch->is(fire_kind)) {
         patch->x = x;
         patch->y = y + 16;
         e.space().refresh(*patch);
     } else {
-        patch = create_named(e, "molotovfire", x, y);
+        patch = create_named(e, pending::molotovfire, x, y);
         fire = patch ? patch->id() : rt::kNoone;
     }
     if (patch && !e.overlaps(*this, *patch)) {
-        patch = create_named(e, "molotovfire", x, y);
+        patch = create_named(e, pending::molotovfire, x, y);
         fire = patch ? patch->id() : rt::kNoone;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "levels/generator.hpp"
 #include "run/gamecontrol_pads.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -272,7 +273,7 @@ void gamecontrol::go_live() {
 void remove_stray_sewage(rt::Engine& e) {
     const rt::Kind* block = kind_named(e, "block");
     const rt::Kind* cell = kind_named(e, "sewerroom");
-    for (rt::Instance* top : instances_named(e, "sewagetop")) {
+    for (rt::Instance* top : instances_named(e, pending::sewagetop)) {
         if (!top->alive()) continue;
         const bool buried = block && e.space().collision_point(top->x + 8, top->y, block, true, nullptr);
         const bool outside = !cell || !e.space().place_meeting(*top, top->x, top->y, cell);
@@ -314,13 +315,13 @@ bool box_cells_ready(const rt::Engine& e) {
 }
 
 void open_box_doors(rt::Engine& e) {
-    if (!kind_named(e, "boxdoor")) return;
-    for (rt::Instance* entrance : instances_named(e, "boxentrance")) {
+    if (!kind_named(e, pending::boxdoor)) return;
+    for (rt::Instance* entrance : instances_named(e, pending::boxentrance)) {
         if (!entrance->alive()) continue;
         double cx, cy;
         centre_of(e, *entrance, cx, cy);
         e.destroy(*entrance);
-        create_named(e, "boxdoor", cx, cy);
+        create_named(e, pending::boxdoor, cx, cy);
     }
 }
 

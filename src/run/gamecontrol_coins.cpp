@@ -8,6 +8,7 @@
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/money.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -126,7 +127,7 @@ void coin_pass(rt::Engine& e) {
     CoinKinds k;
     k.coin = kind_named(e, "coin");
     k.block = kind_named(e, "block");
-    k.sewage = kind_named(e, "sewage");
+    k.sewage = kind_named(e, pending::sewage);
     k.lava = kind_named(e, "lava");
     k.fire = kind_named(e, "forestfire");
 

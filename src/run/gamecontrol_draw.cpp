@@ -8,6 +8,7 @@
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
+#include "game/pending_kinds.hpp"
 #include "run/cosmetic.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/core/mathx.hpp"
@@ -277,8 +278,8 @@ void paint_finalboss(Ctx& k) {
     rt::Engine& e = k.e;
     rt::Renderer& r = k.r;
     rt::Random& rnd = e.random;
-    rt::Instance* guy = first_named(e, "guyboss");
-    rt::Instance* mind = first_named(e, "guymind");
+    rt::Instance* guy = first_named(e, pending::guyboss);
+    rt::Instance* mind = first_named(e, pending::guymind);
     if (!guy || !guy->visible || !mind || !first_named(e, "savecontroller")) return;
     const double start = real_field(*mind, "hpstart").value_or(0);
     // A mind without a starting health shows the wires only, not a division by zero.
@@ -344,7 +345,7 @@ void backdrop(Ctx& k) {
         r.shader_set_uniform(gc.u_radial_brightness, 1);
     }
     const Wobble w = backdrop_wobble(k.e.random, ms, k.e.view);
-    if (k.room == "finalboss" && any_named(k.e, "guymind"))
+    if (k.room == "finalboss" && any_named(k.e, pending::guymind))
         fill_rect(r, k.vx, k.vy, k.vx + k.vw, k.vy + k.vh, rt::kBlack, 1);
     draw_surface_center_ext_ext(r, gc.bgsurf, w.cx, w.cy, w.xscale, w.yscale, w.angle, w.angle, w.angle,
                                 rt::kWhite, 1);
@@ -456,7 +457,7 @@ void blood(Ctx& k) {
 
 void forest_boss(Ctx& k) {
     rt::Renderer& r = k.r;
-    for (rt::Instance* c : instances_named(k.e, "bosscannon1")) draw_inst(r, *c, c->image_alpha);
+    for (rt::Instance* c : instances_named(k.e, pending::bosscannon1)) draw_inst(r, *c, c->image_alpha);
     for (rt::Instance* t : instances_named(k.e, "bosstank1")) {
         if (real_field(*t, "intro").value_or(0) == 1) {
             // The assembled machine: cannons either side, the body upside down above, the tank,
@@ -482,7 +483,7 @@ void forest_boss(Ctx& k) {
 void fires(Ctx& k) {
     rt::Renderer& r = k.r;
     rt::Random& rnd = k.e.random;
-    for (const char* name : {"molotovfire", "enemymolotovfire"}) {
+    for (const char* name : {pending::molotovfire, pending::enemymolotovfire}) {
         for (rt::Instance* f : instances_named(k.e, name)) {
             draw_inst(r, *f, f->image_alpha);
             f->image_alpha = 0.7 + rnd.random(0.2);
@@ -522,7 +523,7 @@ void fires(Ctx& k) {
         shaken(*l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
         shaken(*l, top, clk, -16, 0.3 + rnd.random(0.3));
     }
-    for (rt::Instance* l : instances_named(k.e, "plava")) {
+    for (rt::Instance* l : instances_named(k.e, pending::plava)) {
         draw_inst(r, *l, 0.2);
         shaken(*l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
     }

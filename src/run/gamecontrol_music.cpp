@@ -6,6 +6,7 @@
 
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -51,7 +52,7 @@ bool cat_in_play(const rt::Engine& e) { return any_named(e, "voltpug") || any_na
 
 // Follows the mind's health; a mind that is gone leaves the last share standing.
 void read_mind(const rt::Engine& e, MusicMix& m) {
-    const rt::Instance* mind = first_named(e, "guymind");
+    const rt::Instance* mind = first_named(e, pending::guymind);
     if (!mind) return;
     const auto hp = real_field(*mind, "hp"), start = real_field(*mind, "hpstart");
     if (hp && start && *start > 0) m.mind = std::clamp(*hp / *start, 0.0, 1.0);
@@ -74,10 +75,10 @@ const char* room_track(std::string_view room) {
 
 bool room_track_may_start(const rt::Engine& e, std::string_view room) {
     const bool title = any_named(e, "bossintro");
-    if (room == "forestboss") return !title && any_named(e, "forestkronkle");
-    if (room == "sewersboss") return !title && any_named(e, "cowboss");
+    if (room == "forestboss") return !title && any_named(e, pending::forestkronkle);
+    if (room == "sewersboss") return !title && any_named(e, pending::cowboss);
     if (room == "hellboss") return !title && field_is_zero(first_named(e, "neckmanhead"), "die");
-    if (room == "cityboss") return field_is_zero(first_named(e, "flappybird"), "dying");
+    if (room == "cityboss") return field_is_zero(first_named(e, pending::flappybird), "dying");
     if (room == "finalboss") {
         for (const char* s : {"guybossbg", "guybossbgclear", "guybossvulnerable", "guybossbgintro"})
             if (sound_playing(e, s)) return false;

@@ -6,6 +6,7 @@
 
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/gamecontrol_coins.hpp"
 #include "runtime/collision/space.hpp"
@@ -51,14 +52,14 @@ void shrink(rt::Instance& p, double by) {
 }  // namespace
 
 void liquid_pass(rt::Engine& e, std::string_view room, std::string_view world) {
-    if (world == "sewers") wade(e, kind_named(e, "sewage"), "bubble");
-    if (room == "box") wade(e, kind_named(e, "water"), "waterbubble");
+    if (world == "sewers") wade(e, kind_named(e, pending::sewage), "bubble");
+    if (room == "box") wade(e, kind_named(e, pending::water), "waterbubble");
 }
 
 void particle_pass(rt::Engine& e, std::string_view room, std::string_view world) {
     const bool low = e.fps_real < kParticlesLow;
     const rt::Kind* block = kind_named(e, "block");
-    const rt::Kind* sewage = kind_named(e, "sewage");
+    const rt::Kind* sewage = kind_named(e, pending::sewage);
 
     if (world == "sewers" || room == "box") {
         for (rt::Instance* b : instances_named(e, "bubble")) {

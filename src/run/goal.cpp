@@ -5,6 +5,7 @@
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
@@ -47,7 +48,7 @@ void goal::on_create() {
 // Blocks, then spike traps, under the sprite's rectangle placed at (px, py) go, until none is left.
 void goal::clear_spot(double px, double py) {
     rt::Engine& e = eng();
-    for (const char* kind : {"block", "spiketrap"}) {
+    for (const char* kind : {"block", pending::spiketrap}) {
         const rt::Kind* k = kind_named(e, kind);
         if (!k) continue;
         for (;;) {
@@ -78,7 +79,7 @@ void goal::on_alarm(int n) {
         alarm[kClearSpot] = kClearFrames;
         break;
     case kSafety:
-        for (const char* kind : {"block", "lava", "plava", "forestfire"}) {
+        for (const char* kind : {"block", "lava", pending::plava, "forestfire"}) {
             const rt::Kind* k = kind_named(e, kind);
             if (k && e.space().collision_point(x, y, k, true, this)) {
                 back_to_start();

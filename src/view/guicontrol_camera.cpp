@@ -8,6 +8,7 @@
 
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "players/cats.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/collision/space.hpp"
@@ -65,8 +66,8 @@ double clock_band(double t) {
 
 // The enemy-family kinds that may stand in blocks or outside the box's cells.
 constexpr std::array<std::string_view, 16> kFreeOfBlocks = {
-    "sawblade", "hpexplosion", "walblood", "husk", "neckmanneck", "neckmanhead", "tutsaw", "watermine",
-    "hector", "shrimp", "cannon", "flyingfrog", "rudolph", "flappybirdparasite", "yaehgurtman", "balloon"};
+    pending::sawblade, pending::hpexplosion, pending::walblood, pending::husk, "neckmanneck", "neckmanhead", pending::tutsaw, pending::watermine,
+    pending::hector, pending::shrimp, pending::cannon, pending::flyingfrog, pending::rudolph, pending::flappybirdparasite, pending::yaehgurtman, pending::balloon};
 
 }  // namespace
 
@@ -285,9 +286,9 @@ void guicontrol::on_end_step() {
     };
     if (room == "finalboss") x = 0;
     else if (room == "forestboss") lock_on("bosstank1", 128 - 360);
-    else if (room == "sewersboss") lock_on("cowboss", 80 - 360);
+    else if (room == "sewersboss") lock_on(pending::cowboss, 80 - 360);
     else if (room == "hellboss") lock_on("neckmanhead", -360 + 64);
-    else if (room == "cityboss") lock_on("flappybird", -360 + 112);
+    else if (room == "cityboss") lock_on(pending::flappybird, -360 + 112);
     if (boss_room(room)) {
         v.w = 360;
         v.h = 176;

@@ -11,6 +11,7 @@
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
+#include "game/pending_kinds.hpp"
 #include "players/cats.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -400,7 +401,7 @@ void guicontrol::coin_notice(rt::Renderer& r) {
     rt::Engine& e = eng();
     rt::Random& rnd = e.random;
     const GameGlobals& g = glob();
-    if (g.players != 2 || any_named(e, "shopcontrol")) return;
+    if (g.players != 2 || any_named(e, pending::shopcontrol)) return;
     const bool only_p1 = g.p[1].live == 0 && g.p[0].live != 0;
     const bool only_p2 = g.p[0].live == 0 && g.p[1].live != 0;
     if (!only_p1 && !only_p2) return;
@@ -462,7 +463,7 @@ void guicontrol::paper_and_final_overlays(rt::Renderer& r) {
     if (paper_frame(g) == 1) draw_paper(r, bank, 1, 2, 0.25);
     else if (!finalboss()) draw_paper(r, bank, 0, 2, 0.25);
     if (!finalboss()) return;
-    rt::Instance* mind = first_named(e, "guymind");
+    rt::Instance* mind = first_named(e, pending::guymind);
     if (!mind) return;
     const double start = real_field(*mind, "hpstart").value_or(0);
     // A mind without a starting health counts as unhurt rather than dividing by zero.

@@ -24,6 +24,7 @@
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
+#include "game/pending_kinds.hpp"
 #include "players/catbody.hpp"
 #include "run/cosmetic.hpp"
 #include "run/gamecontrol.hpp"
@@ -215,7 +216,7 @@ void forest_group(const Pass& p) {
         hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, mini, true, true); });
     });
     const Walker toastlegs{"minimuscleleg", 2, 0, -3, 0};
-    p.each("toast", [&](rt::Instance& i) {
+    p.each(pending::toast, [&](rt::Instance& i) {
         const bool ground = i.vspeed() == 0;
         if (ground) footsteps(p, i, p.C, -1);
         hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, toastlegs, false, ground); });
@@ -244,44 +245,44 @@ void group(const Pass& p, std::initializer_list<Enemy> kinds) {
 }
 
 void sewers_group(const Pass& p) {
-    group(p, {{"turtle", true, {}},
-              {"binbo", true, {"goose", 57}},
-              {"puppy", true, {"puppyhurt", 70}},
-              {"pukeclaw", true, {"goose", 70}},
-              {"frog", true, {"frogcroak", 70, 2.3}},
-              {"crtwithlegs", true, {}},
-              {"astrogator", true, {}},
-              {"shrimp", true, {}}});
+    group(p, {{pending::turtle, true, {}},
+              {pending::binbo, true, {"goose", 57}},
+              {pending::puppy, true, {"puppyhurt", 70}},
+              {pending::pukeclaw, true, {"goose", 70}},
+              {pending::frog, true, {"frogcroak", 70, 2.3}},
+              {pending::crtwithlegs, true, {}},
+              {pending::astrogator, true, {}},
+              {pending::shrimp, true, {}}});
 }
 
 void hell_group(const Pass& p) {
-    group(p, {{"cannon", true, {}},
-              {"potatoe", true, {}},
-              {"yaehgurtman", true, {}},
-              {"hector", true, {}},
-              {"hectorbody", false, {}},
-              {"flyingfrog", true, {"frogcroak", 70, 2.3}},
-              {"ship", true, {}},
-              {"rudolph", true, {}},
-              {"xmasyaehgurt", false, {}},
-              {"rudblood", false, {}},
-              {"chickenrocket", false, {}},
-              {"shipchickenrocket", false, {}},
-              {"shipenemybullet", false, {}}});
+    group(p, {{pending::cannon, true, {}},
+              {pending::potatoe, true, {}},
+              {pending::yaehgurtman, true, {}},
+              {pending::hector, true, {}},
+              {pending::hectorbody, false, {}},
+              {pending::flyingfrog, true, {"frogcroak", 70, 2.3}},
+              {pending::ship, true, {}},
+              {pending::rudolph, true, {}},
+              {pending::xmasyaehgurt, false, {}},
+              {pending::rudblood, false, {}},
+              {pending::chickenrocket, false, {}},
+              {pending::shipchickenrocket, false, {}},
+              {pending::shipenemybullet, false, {}}});
 }
 
 void city_group(const Pass& p) {
-    group(p, {{"flesh", true, {}}, {"insect", true, {}}, {"husk", true, {}}, {"walblood", false, {}}, {"walrider", true, {}}});
+    group(p, {{pending::flesh, true, {}}, {pending::insect, true, {}}, {pending::husk, true, {}}, {pending::walblood, false, {}}, {pending::walrider, true, {}}});
 }
 
 // ---------------------------------------------------------------- projectiles and glow
 
 void projectiles(const Pass& p) {
-    if (!any_named(p.e, "parentamo")) return;
+    if (!any_named(p.e, pending::parentamo)) return;
     p.passthrough();
-    for (const char* k : {"playerbullet", "molotovamo", "grenadeamo", "waspamo", "eyeballamo", "chainsawamo",
-                          "babyamo", "snowballamo", "minisnowballamo", "javelinamo", "implosionamo", "gunamobullet",
-                          "gunamo", "boomerangamo", "pukeamo"})
+    for (const char* k : {pending::playerbullet, pending::molotovamo, pending::grenadeamo, pending::waspamo, pending::eyeballamo, pending::chainsawamo,
+                          pending::babyamo, pending::snowballamo, pending::minisnowballamo, pending::javelinamo, pending::implosionamo, pending::gunamobullet,
+                          pending::gunamo, pending::boomerangamo, pending::pukeamo})
         p.each(k, [&](rt::Instance& i) { p.plain(i); });
 }
 
@@ -300,7 +301,7 @@ void glow(const Pass& p) {
         p.sprite(fire, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, rt::kWhite, i.image_alpha);
     });
     const int copies = static_cast<int>(std::min(15.0, std::floor(p.g.murderstreak / 2)));
-    for (const char* k : {"hpexplosion", "enexplosion", "plyrexplosion", "enemydie", "grenadeexplosion"}) {
+    for (const char* k : {pending::hpexplosion, pending::enexplosion, pending::plyrexplosion, pending::enemydie, pending::grenadeexplosion}) {
         const bool purple = std::string_view(k) == "plyrexplosion";
         p.each(k, [&](rt::Instance& i) {
             const rt::Box b = p.e.bbox(i);
@@ -317,8 +318,8 @@ void glow(const Pass& p) {
                      purple ? kPurple : rt::kWhite, 0.95);
         });
     }
-    p.each("lazeramo", [&](rt::Instance& i) { p.plain(i); });
-    p.each("flameamo", [&](rt::Instance& i) { p.plain(i); });
+    p.each(pending::lazeramo, [&](rt::Instance& i) { p.plain(i); });
+    p.each(pending::flameamo, [&](rt::Instance& i) { p.plain(i); });
     static constexpr rt::Colour kSpark[] = {rt::rgb(255, 255, 255), rt::rgb(255, 255, 0), rt::rgb(255, 128, 0),
                                             rt::rgb(243, 241, 102), rt::rgb(244, 157, 55)};
     p.each("sparkpart", [&](rt::Instance& i) {
@@ -361,12 +362,12 @@ void liquids(const Pass& p, const LiquidKinds& k) {
     p.blend(rt::BlendMode::normal);
 }
 
-constexpr LiquidKinds kSewage{"waterfloatparticle", "bubble", "sewagefall", "sewage", "sewagesucked", "sewagetop",
-                              "watersuckedparticle", "waterparticle", "baseparticle", "foamparticle",
+constexpr LiquidKinds kSewage{"waterfloatparticle", "bubble", pending::sewagefall, pending::sewage, pending::sewagesucked, pending::sewagetop,
+                              pending::watersuckedparticle, pending::waterparticle, "baseparticle", "foamparticle",
                               rt::rgb(101, 75, 42)};
-constexpr LiquidKinds kBoxWater{"boxwaterfloatparticle", "waterbubble", "waterfall", "water", "watersucked",
-                                "watertop", "boxwatersuckedparticle", "boxwaterparticle", "boxbaseparticle",
-                                "boxfoamparticle", rt::rgb(0, 95, 71)};
+constexpr LiquidKinds kBoxWater{pending::boxwaterfloatparticle, "waterbubble", pending::waterfall, pending::water, pending::watersucked,
+                                pending::watertop, pending::boxwatersuckedparticle, pending::boxwaterparticle, pending::boxbaseparticle,
+                                pending::boxfoamparticle, rt::rgb(0, 95, 71)};
 
 // ---------------------------------------------------------------- arms and cats
 
@@ -545,7 +546,7 @@ void guicontrol::on_draw() {
     const std::string& room = room_;
 
     p.normal();
-    p.each("sawblade", [&](rt::Instance& i) { hit_rule(p, i, [&](rt::Instance& s) { p.plain(s); }, {}, false); });
+    p.each(pending::sawblade, [&](rt::Instance& i) { hit_rule(p, i, [&](rt::Instance& s) { p.plain(s); }, {}, false); });
     p.normal();
     if (world == "jungle" || room == "box" || room == "howtozwomp") forest_group(p);
     p.normal();
@@ -555,7 +556,7 @@ void guicontrol::on_draw() {
     p.normal();
     if (room == "city1" || room == "cityboss") city_group(p);
     p.normal();
-    if (room == "box") p.each("spiketrap", [&](rt::Instance& i) { p.plain(i); });
+    if (room == "box") p.each(pending::spiketrap, [&](rt::Instance& i) { p.plain(i); });
     p.normal();
     // Layer 7, the lighter's bonus, comes with the players' projectiles.
     projectiles(p);

@@ -1,0 +1,105 @@
+#pragma once
+// The kinds that later work builds, by name: the only place their names are written. Until a kind
+// is built, game code reaches it through the by-name lookups with these names (it then has no
+// instances: creating one makes nothing, and every test on it finds none). When a kind is built,
+// its line goes and every use stops compiling, to be named by its type instead.
+namespace zw::pending {
+
+inline constexpr char astrogator[] = "astrogator";
+inline constexpr char babyamo[] = "babyamo";
+inline constexpr char balloon[] = "balloon";
+inline constexpr char binbo[] = "binbo";
+inline constexpr char boomerangamo[] = "boomerangamo";
+inline constexpr char bosscannon1[] = "bosscannon1";
+inline constexpr char boxbaseparticle[] = "boxbaseparticle";
+inline constexpr char boxdoor[] = "boxdoor";
+inline constexpr char boxentrance[] = "boxentrance";
+inline constexpr char boxfoamparticle[] = "boxfoamparticle";
+inline constexpr char boxwaterfloatparticle[] = "boxwaterfloatparticle";
+inline constexpr char boxwaterparticle[] = "boxwaterparticle";
+inline constexpr char boxwatersuckedparticle[] = "boxwatersuckedparticle";
+inline constexpr char butifuldargon[] = "butifuldargon";
+inline constexpr char cannon[] = "cannon";
+inline constexpr char chainsawamo[] = "chainsawamo";
+inline constexpr char chest[] = "chest";
+inline constexpr char chewedwire[] = "chewedwire";
+inline constexpr char chickenrocket[] = "chickenrocket";
+inline constexpr char cowboss[] = "cowboss";
+inline constexpr char crtwithlegs[] = "crtwithlegs";
+inline constexpr char enemydie[] = "enemydie";
+inline constexpr char enemymolotovfire[] = "enemymolotovfire";
+inline constexpr char enexplosion[] = "enexplosion";
+inline constexpr char exbox[] = "exbox";
+inline constexpr char eyeballamo[] = "eyeballamo";
+inline constexpr char flameamo[] = "flameamo";
+inline constexpr char flappybird[] = "flappybird";
+inline constexpr char flappybirdguy[] = "flappybirdguy";
+inline constexpr char flappybirdparasite[] = "flappybirdparasite";
+inline constexpr char flashlightbeam[] = "flashlightbeam";
+inline constexpr char flesh[] = "flesh";
+inline constexpr char flyingfrog[] = "flyingfrog";
+inline constexpr char forestkronkle[] = "forestkronkle";
+inline constexpr char frog[] = "frog";
+inline constexpr char grenadeamo[] = "grenadeamo";
+inline constexpr char grenadeexplosion[] = "grenadeexplosion";
+inline constexpr char gunamo[] = "gunamo";
+inline constexpr char gunamobullet[] = "gunamobullet";
+inline constexpr char guyboss[] = "guyboss";
+inline constexpr char guymind[] = "guymind";
+inline constexpr char hector[] = "hector";
+inline constexpr char hectorbody[] = "hectorbody";
+inline constexpr char hpexplosion[] = "hpexplosion";
+inline constexpr char husk[] = "husk";
+inline constexpr char implosionamo[] = "implosionamo";
+inline constexpr char insect[] = "insect";
+inline constexpr char javelinamo[] = "javelinamo";
+inline constexpr char kittensatellite[] = "kittensatellite";
+inline constexpr char lazeramo[] = "lazeramo";
+inline constexpr char matchfire[] = "matchfire";
+inline constexpr char minisnowballamo[] = "minisnowballamo";
+inline constexpr char molotovamo[] = "molotovamo";
+inline constexpr char molotovfire[] = "molotovfire";
+inline constexpr char orbitalmrl[] = "orbitalmrl";
+inline constexpr char parentamo[] = "parentamo";
+inline constexpr char pillpuke[] = "pillpuke";
+inline constexpr char plava[] = "plava";
+inline constexpr char playerbullet[] = "playerbullet";
+inline constexpr char plyrexplosion[] = "plyrexplosion";
+inline constexpr char poptartrainbow[] = "poptartrainbow";
+inline constexpr char potatoe[] = "potatoe";
+inline constexpr char pukeamo[] = "pukeamo";
+inline constexpr char pukeclaw[] = "pukeclaw";
+inline constexpr char puppy[] = "puppy";
+inline constexpr char roadkillcatshootfx[] = "roadkillcatshootfx";
+inline constexpr char rudblood[] = "rudblood";
+inline constexpr char rudolph[] = "rudolph";
+inline constexpr char sawblade[] = "sawblade";
+inline constexpr char sewage[] = "sewage";
+inline constexpr char sewagefall[] = "sewagefall";
+inline constexpr char sewagesucked[] = "sewagesucked";
+inline constexpr char sewagetop[] = "sewagetop";
+inline constexpr char ship[] = "ship";
+inline constexpr char shipchickenrocket[] = "shipchickenrocket";
+inline constexpr char shipenemybullet[] = "shipenemybullet";
+inline constexpr char shootfx[] = "shootfx";
+inline constexpr char shopcontrol[] = "shopcontrol";
+inline constexpr char shrimp[] = "shrimp";
+inline constexpr char snowballamo[] = "snowballamo";
+inline constexpr char spiketrap[] = "spiketrap";
+inline constexpr char toast[] = "toast";
+inline constexpr char turtle[] = "turtle";
+inline constexpr char tutsaw[] = "tutsaw";
+inline constexpr char walblood[] = "walblood";
+inline constexpr char walrider[] = "walrider";
+inline constexpr char waspamo[] = "waspamo";
+inline constexpr char water[] = "water";
+inline constexpr char waterfall[] = "waterfall";
+inline constexpr char watermine[] = "watermine";
+inline constexpr char waterparticle[] = "waterparticle";
+inline constexpr char watersucked[] = "watersucked";
+inline constexpr char watersuckedparticle[] = "watersuckedparticle";
+inline constexpr char watertop[] = "watertop";
+inline constexpr char xmasyaehgurt[] = "xmasyaehgurt";
+inline constexpr char yaehgurtman[] = "yaehgurtman";
+
+}  // namespace zw::pending
