@@ -10,12 +10,14 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "runtime/app/run_checks.hpp"
 #include "runtime/audio/audio_device.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/gfx/drawing_kit.hpp"
 #include "runtime/gfx/image.hpp"
+#include "runtime/gfx/presenter.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 #include "runtime/platform/desktop.hpp"
@@ -53,6 +55,17 @@ bool write_text_file(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// The one line of controls a player reads at start (the keys the window and the game serve).
+constexpr const char* kControlsHint =
+    "controls: a pad plays; keyboard W S A D and Space for the menus, Enter or M to pause, "
+    "F or Alt+Enter for full screen";
+
+// Start-up lines go to standard output, at once, so they stay in order with the errors.
+void say_at_start(const std::string& line) {
+    std::printf("zwomp: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 std::string data_dir() {
@@ -73,7 +86,16 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         std::fputs(options_help(), stdout);
         return 0;
     }
-    if (opt.save_dir.empty()) opt.save_dir = save_dir_from_environment();
+    if (const std::string bad = check_run_files(opt); !bad.empty()) {
+        std::fprintf(stderr, "zwomp: %s\n", bad.c_str());
+        return 2;
+    }
+    const RunSaveFolder save_folder(opt, &error);
+    if (!save_folder.ok()) {
+        std::fprintf(stderr, "zwomp: %s\n", error.c_str());
+        return 1;
+    }
+    opt.save_dir = save_folder.path();
 
     RoomTable rooms = RoomTable::load_json_file(data_dir() + "/rooms.json", &error);
     if (rooms.size() == 0) {
@@ -121,7 +143,7 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     if (!opt.input.empty()) {
         InputScript script = load_input_script(opt.input);
         if (!script.ok()) {
-            std::fprintf(stderr, "zwomp: %s: %s\n", opt.input.c_str(), script.error.c_str());
+            std::fprintf(stderr, "zwomp: %s\n", script.error.c_str());
             return 2;
         }
         input.post(script.events);
@@ -135,19 +157,23 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         input.set_recorder(&recorder);
     }
 
+    say_at_start(save_folder.describe());
     // In a window: the desktop's devices; headless: a null audio device that keeps sound time.
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<AudioDevice> null_audio;
+    NullPresenter null_presenter;
     if (!opt.headless) {
-        desktop = Desktop::open(input, mixer, opt.save_dir, settings.window_width, settings.window_height, &error);
+        desktop = Desktop::open(input, mixer, opt.save_dir, settings.window_width, settings.window_height,
+                                say_at_start, &error);
         if (!desktop) {
-            std::fprintf(stderr, "zwomp: %s (use --headless to run without a window)\n", error.c_str());
+            std::fprintf(stderr, "zwomp: %s; for a run without a window use --headless\n", error.c_str());
             return 1;
         }
     } else {
         null_audio = std::make_unique<NullAudioDevice>(mixer);
     }
     AudioDevice& audio_device = desktop ? desktop->audio() : *null_audio;
+    if (desktop) say_at_start(kControlsHint);
 
     Engine engine(std::move(rooms));
     drawing.attach(engine);
@@ -159,6 +185,7 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     engine.files = &files;
     engine.console = console.get();
     engine.settings = &settings;
+    engine.presenter = desktop ? &desktop->presenter() : &null_presenter;
     const std::uint64_t seed = opt.seed ? *opt.seed
         : opt.headless ? 1
         : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -189,6 +216,8 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         return 1;
     }
 
+    // A dump or screenshot asked for and not written is a failed run, whatever ended it.
+    std::vector<bool> written(opt.dumps.size() + opt.screenshots.size(), false);
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     auto second_start = next;
@@ -200,12 +229,19 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         engine.run_frame();
         if (desktop) desktop->presenter().present(renderer.screen());
         audio_device.advance(1.0 / std::max(1, engine.room_speed));
-        for (const auto& d : opt.dumps)
-            if (d.frame == engine.frame() && !write_text_file(d.path, engine.dump_state().dump(1) + "\n"))
-                std::fprintf(stderr, "zwomp: cannot write state dump %s\n", d.path.c_str());
-        for (const auto& s : opt.screenshots)
-            if (s.frame == engine.frame() && !write_png(renderer.screen(), s.path))
+        for (std::size_t i = 0; i < opt.dumps.size(); ++i) {
+            const FrameFile& d = opt.dumps[i];
+            if (d.frame != engine.frame()) continue;
+            written[i] = write_text_file(d.path, engine.dump_state().dump(1) + "\n");
+            if (!written[i]) std::fprintf(stderr, "zwomp: cannot write state dump %s\n", d.path.c_str());
+        }
+        for (std::size_t i = 0; i < opt.screenshots.size(); ++i) {
+            const FrameFile& s = opt.screenshots[i];
+            if (s.frame != engine.frame()) continue;
+            written[opt.dumps.size() + i] = write_png(renderer.screen(), s.path);
+            if (!written[opt.dumps.size() + i])
                 std::fprintf(stderr, "zwomp: cannot write screenshot %s\n", s.path.c_str());
+        }
         if (!desktop) continue;
         // The measured rate is what the frame's work alone would allow; the achieved one is the
         // frames shown in the last second.
@@ -221,6 +257,15 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
             frames_this_second = 0;
             second_start = clock::now();
         }
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i]) continue;
+        const bool dump = i < opt.dumps.size();
+        const FrameFile& f = dump ? opt.dumps[i] : opt.screenshots[i - opt.dumps.size()];
+        if (f.frame > engine.frame())
+            std::fprintf(stderr, "zwomp: %s %ld:%s: the run ended at frame %ld\n", dump ? "--dump-state" : "--screenshot",
+                         f.frame, f.path.c_str(), engine.frame());
+        return 2;
     }
     return 0;
 }

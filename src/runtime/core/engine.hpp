@@ -32,6 +32,7 @@ class Mixer;
 class Renderer;
 class SpriteBank;
 class ConsoleServices;
+class Presenter;
 struct RuntimeSettings;
 
 class FrameDrawing {
@@ -66,6 +67,7 @@ public:
     SpriteBank* bank = nullptr;           // the sprites' pictures (engine.sprites is the same bank)
     ConsoleServices* console = nullptr;
     const RuntimeSettings* settings = nullptr;
+    Presenter* presenter = nullptr;       // the window (full screen, display size); headless a null one
     // Outside input enters here, once at the start of each frame (input devices, audio clock, net).
     std::vector<std::function<void(long frame)>> frame_start_hooks;
     std::function<bool()> any_key_pressed;

@@ -1,5 +1,6 @@
 #include "runtime/core/text.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -137,6 +138,23 @@ std::string number_text(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s%.0f.%02ld", cents < 0 ? "-" : "", whole, frac);
     return buf;
+}
+
+std::string input_excerpt(std::string_view s, std::size_t max) {
+    std::string out;
+    const std::size_t n = std::min(s.size(), max);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c >= 0x7f || c == '\\') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (s.size() > max) out += "...";
+    return out;
 }
 
 }  // namespace rt

@@ -29,4 +29,9 @@ std::string number_text(double v);
 // Fixed decimals, as the game's explicit formatting asks.
 std::string number_text_fixed(double v, int decimals);
 
+// A piece of outside input made fit to quote in a one-line message: at most `max` of its bytes,
+// control and non-ASCII bytes and the backslash written \xNN (so a file cannot break or recolour the terminal's
+// line), and "..." where it was cut.
+std::string input_excerpt(std::string_view s, std::size_t max = 80);
+
 }  // namespace rt

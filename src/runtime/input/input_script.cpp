@@ -3,8 +3,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "runtime/core/text.hpp"
 
 namespace rt {
 
@@ -131,9 +134,8 @@ InputScript parse_input_script(std::string_view text) {
         if (words.empty()) continue;
         InputEvent e;
         if (!parse_event(words, e)) {
-            std::string shown(line);
-            if (!shown.empty() && shown.back() == '\r') shown.pop_back();
-            script.error = "line " + std::to_string(line_no) + ": not an input event: \"" + shown + "\"";
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            script.error = "line " + std::to_string(line_no) + ": not an input event: \"" + input_excerpt(line) + "\"";
             script.error_line = line_no;
             script.events.clear();
             return script;
@@ -144,10 +146,14 @@ InputScript parse_input_script(std::string_view text) {
 }
 
 InputScript load_input_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    // A folder opens as an empty stream, which would read as a script with no events.
+    const bool folder = std::filesystem::is_directory(path, ec);
+    std::ifstream in;
+    if (!folder) in.open(path, std::ios::binary);
+    if (folder || !in) {
         InputScript s;
-        s.error = "cannot read input script " + path;
+        s.error = "cannot read input script " + path + (folder ? ": it is a folder" : "");
         return s;
     }
     std::stringstream ss;

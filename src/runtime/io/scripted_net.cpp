@@ -1,8 +1,11 @@
 #include "runtime/io/scripted_net.hpp"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "runtime/core/text.hpp"
 
 namespace rt {
 
@@ -63,7 +66,7 @@ std::optional<std::string> unescape(std::string_view s, std::string& why) {
             break;
         }
         default:
-            why = std::string("unknown escape \\") + s[i];
+            why = "unknown escape \\" + input_excerpt(s.substr(i, 1));
             return std::nullopt;
         }
     }
@@ -101,18 +104,18 @@ std::optional<ScriptedNet> ScriptedNet::parse(std::string_view script, std::stri
             rule.action = action == "fail" ? Rule::Action::fail : Rule::Action::answer;
             std::string_view n = next_field(rest);
             auto frames = whole_number(n, 1, kMaxFrames);
-            if (!frames) return fail("the frame count must be a whole number from 1, not '" + std::string(n) + "'");
+            if (!frames) return fail("the frame count must be a whole number from 1, not '" + input_excerpt(n) + "'");
             rule.frames = *frames;
         } else if (action.empty()) {
             return fail("missing action after the URL prefix (answer, fail or never)");
         } else {
-            return fail("unknown action '" + std::string(action) + "' (answer, fail or never)");
+            return fail("unknown action '" + input_excerpt(action) + "' (answer, fail or never)");
         }
 
         if (rule.action == Rule::Action::answer) {
             std::string_view s = next_field(rest);
             auto status = whole_number(s, 100, 999);
-            if (!status) return fail("the HTTP status must be a number from 100 to 999, not '" + std::string(s) + "'");
+            if (!status) return fail("the HTTP status must be a number from 100 to 999, not '" + input_excerpt(s) + "'");
             rule.status = static_cast<int>(*status);
             if (!rest.empty()) rest.remove_prefix(1);  // the one blank before the body
             std::string why;
@@ -121,7 +124,7 @@ std::optional<ScriptedNet> ScriptedNet::parse(std::string_view script, std::stri
             rule.body = std::move(*body);
         } else {
             std::string_view extra = next_field(rest);
-            if (!extra.empty()) return fail("unexpected '" + std::string(extra) + "' after '" + std::string(action) + "'");
+            if (!extra.empty()) return fail("unexpected '" + input_excerpt(extra) + "' after '" + std::string(action) + "'");
         }
         rules.push_back(std::move(rule));
     }
@@ -129,9 +132,13 @@ std::optional<ScriptedNet> ScriptedNet::parse(std::string_view script, std::stri
 }
 
 std::optional<ScriptedNet> ScriptedNet::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
+    std::error_code ec;
+    // A folder opens as an empty stream, which would read as a script that fails every request.
+    const bool folder = std::filesystem::is_directory(path, ec);
+    std::ifstream in;
+    if (!folder) in.open(path, std::ios::binary);
+    if (folder || !in) {
+        if (error) *error = "cannot read network script " + path + (folder ? ": it is a folder" : "");
         return std::nullopt;
     }
     std::ostringstream text;

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop session: the window, pads, keyboard and audio output, and the one SDL event pump
 // that feeds them. The header names no SDL type, so the rest of the program never includes SDL.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,9 +15,12 @@ class Mixer;
 
 class Desktop {
 public:
-    // Opens the window (w x h) and the devices; nullptr and a reason when there is no display.
+    // What the desktop tells the player as it goes: the pads it found, a pad it cannot use.
+    using Notice = std::function<void(const std::string&)>;
+    // Opens the window (w x h, made smaller where the desktop has less room) and the devices;
+    // nullptr and a reason when there is no display ("no display: ...") or no window.
     static std::unique_ptr<Desktop> open(Input& input, Mixer& mixer, const std::string& user_dir, int w, int h,
-                                         std::string* error);
+                                         const Notice& notice, std::string* error);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;

@@ -67,8 +67,8 @@ Key sdl_key(SDL_Scancode sc) {
     }
 }
 
-SdlInput::SdlInput(Input& input, std::string user_data_dir)
-    : input_(input), user_data_dir_(std::move(user_data_dir)), slots_(input.pad_slots()) {}
+SdlInput::SdlInput(Input& input, std::string user_data_dir, Notice notice)
+    : input_(input), user_data_dir_(std::move(user_data_dir)), notice_(std::move(notice)), slots_(input.pad_slots()) {}
 
 SdlInput::~SdlInput() {
     for (auto& [id, o] : open_) SDL_GameControllerClose(o.controller);
@@ -86,8 +86,33 @@ bool SdlInput::init() {
         // A damaged file only costs its own mappings; SDL's built-in ones stay.
         if (std::filesystem::is_regular_file(db, ec)) SDL_GameControllerAddMappingsFromFile(db.string().c_str());
     }
-    // Pads already plugged in arrive as device-added events once the subsystem is up.
+    // Pads already plugged in arrive as device-added events once the subsystem is up; the player
+    // hears about them now.
+    if (notice_) {
+        std::string found;
+        int usable = 0;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (!SDL_IsGameController(i)) continue;
+            const char* name = SDL_GameControllerNameForIndex(i);
+            found += (usable++ ? ", " : "") + std::string(name ? name : "unnamed pad");
+        }
+        notice_(usable ? "pads: " + found : "pads: none found (a pad plugged in later joins at once)");
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) name_unmapped(i);
+    }
     return true;
+}
+
+void SdlInput::name_unmapped(int device_index) {
+    if (!notice_ || SDL_IsGameController(device_index)) return;
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device_index), guid, sizeof guid);
+    if (!unmapped_named_.insert(guid).second) return;
+    const char* name = SDL_JoystickNameForIndex(device_index);
+    const std::string db = user_data_dir_.empty()
+                               ? std::string("gamecontrollerdb.txt in the save folder")
+                               : (std::filesystem::path(user_data_dir_) / "gamecontrollerdb.txt").string();
+    notice_(std::string("pad '") + (name ? name : "unnamed") + "' (" + guid +
+            ") has no mapping, so it cannot play; a line for it in " + db + " adds one");
 }
 
 void SdlInput::open_device(int device_index) {
@@ -140,6 +165,7 @@ void SdlInput::post_changes() {
 void SdlInput::handle_sdl_event(const SDL_Event& ev) {
     switch (ev.type) {
     case SDL_CONTROLLERDEVICEADDED: open_device(ev.cdevice.which); return;
+    case SDL_JOYDEVICEADDED: name_unmapped(ev.jdevice.which); return;
     case SDL_CONTROLLERDEVICEREMOVED: close_device(ev.cdevice.which); return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {

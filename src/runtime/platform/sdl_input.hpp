@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <array>
+#include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -14,8 +16,10 @@ namespace rt {
 
 class SdlInput {
 public:
-    // `user_data_dir` may hold a gamecontrollerdb.txt with extra mappings; "" for none.
-    SdlInput(Input& input, std::string user_data_dir);
+    using Notice = std::function<void(const std::string&)>;
+    // `user_data_dir` may hold a gamecontrollerdb.txt with extra mappings; "" for none. `notice`
+    // (may be empty) hears which pads were found at start and, once each, pads SDL cannot map.
+    SdlInput(Input& input, std::string user_data_dir, Notice notice = {});
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
@@ -32,11 +36,14 @@ private:
     };
 
     void open_device(int device_index);
+    void name_unmapped(int device_index);
     void close_device(SDL_JoystickID id);
     void post_changes();
 
     Input& input_;
     std::string user_data_dir_;
+    Notice notice_;
+    std::set<std::string> unmapped_named_;  // by GUID, so a pad is named once however often it is plugged
     bool started_ = false;
     PadSlots slots_;
     std::unordered_map<SDL_JoystickID, Open> open_;

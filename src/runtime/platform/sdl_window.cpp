@@ -38,6 +38,36 @@ struct SdlWindow::Impl {
     }
 };
 
+WindowSize fit_window(int w, int h, int room_w, int room_h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (room_w <= 0 || room_h <= 0 || (w <= room_w && h <= room_h)) return {w, h};
+    const double scale = std::min(static_cast<double>(room_w) / w, static_cast<double>(room_h) / h);
+    return {std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale))};
+}
+
+namespace {
+
+struct Placement {
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    WindowSize size;
+};
+
+// The size and centred position of a window in the usable area of a display (the desktop less
+// its panels), given the size of the frame around it.
+Placement place_on_desktop(int display, int w, int h, int top, int left, int bottom, int right) {
+    Placement p;
+    p.size = {std::max(1, w), std::max(1, h)};
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return p;
+    p.size = fit_window(w, h, usable.w - left - right, usable.h - top - bottom);
+    p.x = usable.x + left + std::max(0, (usable.w - left - right - p.size.w) / 2);
+    p.y = usable.y + top + std::max(0, (usable.h - top - bottom - p.size.h) / 2);
+    return p;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int w, int h, std::string* error) {
     auto impl = std::make_unique<Impl>();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -47,11 +77,22 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int w, int 
         }
         impl->started_video = true;
     }
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(1, w), std::max(1, h), SDL_WINDOW_RESIZABLE);
+    const Placement first = place_on_desktop(0, w, h, 0, 0, 0, 0);
+    impl->window = SDL_CreateWindow(title.c_str(), first.x, first.y, first.size.w, first.size.h, SDL_WINDOW_RESIZABLE);
     if (!impl->window) {
         if (error) *error = SDL_GetError();
         return nullptr;
+    }
+    // The frame's size is known only once a window manager has framed the shown window; where
+    // the framed window no longer fits, it is fitted again.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(impl->window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+        const Placement framed = place_on_desktop(std::max(0, SDL_GetWindowDisplayIndex(impl->window)), w, h, top,
+                                                  left, bottom, right);
+        if (framed.size.w != first.size.w || framed.size.h != first.size.h) {
+            SDL_SetWindowSize(impl->window, framed.size.w, framed.size.h);
+            SDL_SetWindowPosition(impl->window, framed.x, framed.y);
+        }
     }
     // Pacing belongs to the frame loop, not to the display's refresh, so no vsync here.
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
@@ -120,6 +161,18 @@ int SdlWindow::window_height() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(impl_->window, &w, &h);
     return h;
+}
+
+int SdlWindow::window_x() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(impl_->window, &x, &y);
+    return x;
+}
+
+int SdlWindow::window_y() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(impl_->window, &x, &y);
+    return y;
 }
 
 bool SdlWindow::handle_sdl_event(const SDL_Event& e) {

@@ -11,10 +11,18 @@ union SDL_Event;
 
 namespace rt {
 
+struct WindowSize {
+    int w = 0, h = 0;
+};
+// The window size asked for, made smaller, its shape kept, where it does not fit the room there is
+// (a desktop's usable area less the window's frame); never below 1 x 1.
+WindowSize fit_window(int w, int h, int room_w, int room_h);
+
 class SdlWindow : public Presenter {
 public:
-    // Opens a resizable window of w x h; nullptr (and the reason in `error`) when there is no
-    // video device. Starts SDL's video subsystem if nobody has.
+    // Opens a resizable window of w x h, fitted into the desktop's usable area and centred on it;
+    // nullptr (and the reason in `error`) when there is no video device. Starts SDL's video
+    // subsystem if nobody has.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int w, int h, std::string* error = nullptr);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
@@ -39,6 +47,8 @@ public:
     bool capture(Image& out) const;
     int window_width() const;
     int window_height() const;
+    int window_x() const;
+    int window_y() const;
 
 private:
     struct Impl;

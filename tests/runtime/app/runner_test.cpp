@@ -6,11 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/app/options.hpp"
+#include "runtime/io/ini.hpp"
+#include "startup/savefile.hpp"
+#include "startup/scramble.hpp"
 
 namespace {
 
@@ -166,6 +172,143 @@ TEST_F(Headless, ScreenshotsAreWrittenAfterTheirFrame) {
         ASSERT_GT(png.size(), 8u) << p;
         EXPECT_EQ(png.substr(1, 3), "PNG") << p;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every line of the output that is not SDL's or a driver's chatter.
+std::vector<std::string> zwomp_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("zwomp:", 0) == 0) lines.push_back(l);
+    return lines;
+}
+
+TEST_F(Headless, FilesTheRunCannotUseAreOneLineErrorsWithStatusTwo) {
+    const fs::path folder = dir / "afolder";
+    fs::create_directories(folder);
+    const std::string missing = (dir / "no" / "such").string();
+    const std::string long_line = "3 key " + std::string(200, 'Q') + "\x1b[31m\n";
+    std::ofstream(dir / "long.in") << long_line;
+    std::ofstream(dir / "ctl.net") << "* answer 1 200 ok\n* \x07\x1b]0;pwned\x07 1\n";
+    struct Case {
+        std::string args;
+        std::string says;  // a piece of the one line
+    };
+    const Case cases[] = {
+        {"--frames 5 --dump-state 5:" + missing + "/d.json", "no folder"},
+        {"--frames 5 --dump-state 5:" + folder.string(), "is a folder"},
+        {"--frames 5 --screenshot 5:" + missing + "/s.png", "no folder"},
+        {"--frames 5 --screenshot 5:" + folder.string(), "is a folder"},
+        {"--frames 5 --dump-state 6:" + (dir / "d.json").string(), "stops after frame 5"},
+        {"--frames 5 --screenshot 9:" + (dir / "s.png").string(), "stops after frame 5"},
+        {"--frames 5 --dump-state 0:" + (dir / "d.json").string(), "count from 1"},
+        {"--frames 5 --input " + folder.string(), "cannot read input script"},
+        {"--frames 5 --net " + folder.string(), "cannot read network script"},
+        {"--frames 5 --art-dir " + missing, "--art-dir"},
+        {"--frames 5 --art-dir " + (dir / "long.in").string(), "--art-dir"},
+        {"--frames 5 --input " + (dir / "long.in").string(), "line 1"},
+        {"--frames 5 --net " + (dir / "ctl.net").string(), "line 2"},
+        {"--frames 5 --trace " + missing + "/t.jsonl", "trace"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run_zwomp(base() + " " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << ": " << r.out;
+        const auto lines = zwomp_lines(r.out);
+        // The save folder's line comes first when the run got that far; then the one error.
+        ASSERT_FALSE(lines.empty()) << c.args;
+        const std::string& err = lines.back();
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.args << ": " << err;
+        EXPECT_LE(lines.size(), 2u) << c.args << ": " << r.out;
+        EXPECT_LE(err.size(), 300u) << "a bad line is quoted in part: " << err;
+        for (char ch : err) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "control bytes escaped: " << err;
+    }
+    // A bad script is named once, its line quoted up to 80 of its bytes.
+    const std::string err = zwomp_lines(run_zwomp(base() + " --frames 5 --input " + (dir / "long.in").string()).out).back();
+    const std::string name = (dir / "long.in").string();
+    EXPECT_EQ(err.find(name), err.rfind(name)) << err;
+    EXPECT_NE(err.find(std::string(74, 'Q') + "..."), std::string::npos) << err;
+    EXPECT_EQ(err.find(std::string(75, 'Q')), std::string::npos) << err;
+}
+
+TEST_F(Headless, AFrameFileTheRunReachesIsWrittenAndTheRunSucceeds) {
+    const Outcome r = run_zwomp(base() + " --frames 5 --dump-state 5:" + (dir / "d.json").string() +
+                                " --screenshot 1:" + (dir / "s.png").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "d.json"));
+    EXPECT_TRUE(fs::exists(dir / "s.png"));
+}
+
+// The player's data folder holds a returning player's save, which would skip the first-run screens.
+void plant_players_save(const fs::path& data_home) {
+    rt::IniData ini;
+    ini.write_real("settings", "firsttime", 0);
+    ini.write_real("settings", "money", 1234);
+    fs::create_directories(data_home / "zwomp");
+    std::ofstream(data_home / "zwomp" / zw::kSaveTwin, std::ios::binary)
+        << zw::xor_bytes(ini.to_text(), zw::game_key());
+}
+
+std::map<std::string, std::string> folder_contents(const fs::path& p) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(p)) out[e.path().string()] = e.is_regular_file() ? slurp(e.path()) : "";
+    return out;
+}
+
+TEST_F(Headless, WithoutASaveDirARunUsesAFreshFolderOfItsOwnAndNeverThePlayers) {
+    const fs::path home = dir / "home", tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    plant_players_save(home);
+    const auto before = folder_contents(home);
+    auto run = [&](const std::string& name, const fs::path& data_home) {
+        const fs::path d = dir / name;
+        const std::string cmd = "env XDG_DATA_HOME=" + data_home.string() + " HOME=" + (dir / "nohome").string() +
+                                " TMPDIR=" + tmp.string() + " " + ZWOMP_EXE +
+                                " --headless --frames 200 --seed 3 --dump-state 200:" + d.string() +
+                                " --trace " + (dir / (name + ".trace")).string() + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        EXPECT_EQ(pclose(p), 0) << out;
+        EXPECT_NE(out.find("saves: a fresh empty folder"), std::string::npos) << out;
+        return std::make_pair(slurp(d), slurp(dir / (name + ".trace")));
+    };
+    const auto a = run("a.json", home), b = run("b.json", home), empty = run("c.json", dir / "emptyhome");
+    ASSERT_FALSE(a.first.empty());
+    EXPECT_EQ(a, b) << "two runs with the same arguments give the same dump and trace";
+    EXPECT_EQ(a, empty) << "whatever the player's save holds";
+    EXPECT_EQ(folder_contents(home), before) << "the player's save is neither read into the run nor rewritten";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the run's own folder is removed at exit";
+    EXPECT_FALSE(fs::exists(dir / "emptyhome" / "zwomp"));
+}
+
+TEST_F(Headless, WithNoDisplayTheWindowedGameSaysSoAndExitsOne) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + dir.string() +
+                            " " + ZWOMP_EXE + " --save-dir " + (dir / "save").string() + " --frames 30 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int st = pclose(p);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 1) << out;
+    const auto lines = zwomp_lines(out);
+    ASSERT_FALSE(lines.empty()) << out;
+    EXPECT_EQ(lines.back().rfind("zwomp: no display: ", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find("; for a run without a window use --headless"), std::string::npos) << lines.back();
+}
+
+TEST_F(Headless, AnArtFileThatCannotBeReadIsNamedAndItsPlaceholderKept) {
+    const fs::path art = dir / "art";
+    fs::create_directories(art);
+    std::ofstream(art / "biglives.png") << "not a picture";
+    const Outcome r = run_zwomp(base() + " --frames 3 --art-dir " + art.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find((art / "biglives.png").string()), std::string::npos) << r.out;
 }
 
 }  // namespace

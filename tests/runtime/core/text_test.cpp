@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "runtime/core/mathx.hpp"
 #include "runtime/core/random.hpp"
@@ -48,6 +49,22 @@ TEST(TextHelpers, ToRealReadsTheLeadingNumberAndToleratesJunk) {
     const Case cases[] = {{"12", 12}, {" 3.5", 3.5}, {"-7abc", -7}, {"abc", 0}, {"", 0},
                           {"1e3", 1000}, {"3e", 3}, {".5", 0.5}, {"$12", 0}, {"+4", 4}, {"1e999", 0}};
     for (const auto& c : cases) EXPECT_EQ(rt::to_real(c.s), c.v) << c.s;
+}
+
+TEST(TextHelpers, AQuotedPieceOfInputIsCutAtEightyBytesAndItsControlBytesEscaped) {
+    struct Case { std::string in; std::string out; };
+    const Case cases[] = {
+        {"1 pad0 jump", "1 pad0 jump"},
+        {std::string(80, 'a'), std::string(80, 'a')},
+        {std::string(81, 'a'), std::string(80, 'a') + "..."},
+        {std::string(5000, 'b'), std::string(80, 'b') + "..."},
+        {"a\x1b[31mred", "a\\x1b[31mred"},
+        {std::string("nul\0here", 8), "nul\\x00here"},
+        {"tab\there\r", "tab\\x09here\\x0d"},
+        {"back\\slash", "back\\x5cslash"},
+        {"caf\xc3\xa9", "caf\\xc3\\xa9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::input_excerpt(c.in), c.out) << c.in.size();
 }
 
 TEST(Angles, DegreesCounterClockwiseWithYDown) {

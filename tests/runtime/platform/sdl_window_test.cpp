@@ -121,5 +121,44 @@ TEST(SdlWindow, OpensAndShowsTheScreenImageScaledIntoTheWindow) {
     EXPECT_FALSE(win->handle_sdl_event(key));  // plain Enter is the game's
 }
 
+TEST(WindowFit, AWindowLargerThanTheDesktopShrinksWithItsShapeKept) {
+    struct Case {
+        int w, h, room_w, room_h;
+        WindowSize fit;
+    };
+    const Case cases[] = {
+        {1440, 704, 1920, 1080, {1440, 704}},  // fits: as asked
+        {1440, 704, 1280, 720, {1280, 625}},   // the screen a player met: narrower than the window
+        {1440, 704, 1280, 680, {1280, 625}},   // a panel takes height, still width decides
+        {1440, 704, 1400, 500, {1022, 500}},   // height decides
+        {1440, 704, 1440, 704, {1440, 704}},
+        {1440, 704, 0, 0, {1440, 704}},        // the desktop's size unknown: as asked
+        {0, -5, 800, 600, {1, 1}},
+        {1440, 704, 1, 1, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        const WindowSize f = fit_window(c.w, c.h, c.room_w, c.room_h);
+        EXPECT_EQ(f.w, c.fit.w) << c.w << "x" << c.h << " in " << c.room_w << "x" << c.room_h;
+        EXPECT_EQ(f.h, c.fit.h) << c.w << "x" << c.h << " in " << c.room_w << "x" << c.room_h;
+    }
+}
+
+TEST(SdlWindow, TheDefaultWindowFitsTheDesktopAndStartsOnIt) {
+    VirtualDisplay display;
+    if (!display.start()) GTEST_SKIP() << "no display and no Xvfb";
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    std::string error;
+    auto win = SdlWindow::open("zwomp test", 4000, 1956, &error);
+    if (!win) GTEST_SKIP() << "no video device: " << error;
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    EXPECT_LE(win->window_width(), usable.w);
+    EXPECT_LE(win->window_height(), usable.h);
+    EXPECT_GE(win->window_x(), usable.x);
+    EXPECT_GE(win->window_y(), usable.y);
+    EXPECT_LE(win->window_x() + win->window_width(), usable.x + usable.w);
+    EXPECT_NEAR(static_cast<double>(win->window_width()) / win->window_height(), 4000.0 / 1956, 0.01);
+}
+
 }  // namespace
 }  // namespace rt
