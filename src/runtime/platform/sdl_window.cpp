@@ -163,17 +163,7 @@ int SdlWindow::window_height() const {
     return h;
 }
 
-int SdlWindow::window_x() const {
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(impl_->window, &x, &y);
-    return x;
-}
-
-int SdlWindow::window_y() const {
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(impl_->window, &x, &y);
-    return y;
-}
+void SdlWindow::window_position(int& x, int& y) const { SDL_GetWindowPosition(impl_->window, &x, &y); }
 
 bool SdlWindow::handle_sdl_event(const SDL_Event& e) {
     switch (e.type) {

@@ -47,8 +47,7 @@ public:
     bool capture(Image& out) const;
     int window_width() const;
     int window_height() const;
-    int window_x() const;
-    int window_y() const;
+    void window_position(int& x, int& y) const;
 
 private:
     struct Impl;

@@ -124,3 +124,51 @@ TEST(SdlKeyboard, KeyEventsQueueForTheNextFrameAndRepeatsAreNotPresses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PadNotices, PadsFoundAreSaidAtStartAndAPadWithoutAMappingIsNamedOnce) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    if (SDL_NumJoysticks() != 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        GTEST_SKIP() << "a real pad is plugged in";
+    }
+    // A pad SDL knows how to read, plugged before the start, and a plain joystick it cannot map.
+    const int pad = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(pad, 0) << SDL_GetError();
+    std::vector<std::string> said;
+    rt::Input input(2);
+    {
+        rt::SdlInput sdl(input, "/saves", [&](const std::string& s) { said.push_back(s); });
+        ASSERT_TRUE(sdl.init());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("pads: ", 0), 0u) << said[0];
+        EXPECT_EQ(said[0].find("none"), std::string::npos) << said[0];
+        for (int round = 0; round < 2; ++round) {  // plugged twice, named once
+            const int odd = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_THROTTLE, 1, 1, 0);
+            ASSERT_GE(odd, 0) << SDL_GetError();
+            SDL_PumpEvents();
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) sdl.handle_sdl_event(ev);
+            SDL_JoystickDetachVirtual(odd);
+            SDL_PumpEvents();
+            while (SDL_PollEvent(&ev)) sdl.handle_sdl_event(ev);
+        }
+        ASSERT_EQ(said.size(), 2u) << (said.empty() ? "" : said.back());
+        EXPECT_NE(said[1].find("no mapping"), std::string::npos) << said[1];
+        EXPECT_NE(said[1].find("/saves/gamecontrollerdb.txt"), std::string::npos) << said[1];
+    }
+    SDL_JoystickDetachVirtual(pad);
+    {
+        said.clear();
+        rt::SdlInput sdl(input, "", [&](const std::string& s) { said.push_back(s); });
+        ASSERT_TRUE(sdl.init());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("none found"), std::string::npos) << said[0];
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace

@@ -154,9 +154,11 @@ TEST(SdlWindow, TheDefaultWindowFitsTheDesktopAndStartsOnIt) {
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
     EXPECT_LE(win->window_width(), usable.w);
     EXPECT_LE(win->window_height(), usable.h);
-    EXPECT_GE(win->window_x(), usable.x);
-    EXPECT_GE(win->window_y(), usable.y);
-    EXPECT_LE(win->window_x() + win->window_width(), usable.x + usable.w);
+    int x = 0, y = 0;
+    win->window_position(x, y);
+    EXPECT_GE(x, usable.x);
+    EXPECT_GE(y, usable.y);
+    EXPECT_LE(x + win->window_width(), usable.x + usable.w);
     EXPECT_NEAR(static_cast<double>(win->window_width()) / win->window_height(), 4000.0 / 1956, 0.01);
 }
 
