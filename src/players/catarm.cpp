@@ -1,14 +1,14 @@
 #include "players/catarm.hpp"
 
 #include "game/by_name.hpp"
-#include "players/catbody.hpp"
+#include "players/cats.hpp"
 
 namespace zw {
 
-void catarm::on_create() { sprite_index = sprite_id(eng(), player == 0 ? "voltpugarm" : "roadkillcatarm"); }
+void catarm::on_create() { sprite_index = sprite_id(eng(), kind()->name); }
 
 void catarm::on_end_step() {
-    rt::Instance* body = first_named(eng(), body_kind_of(player));
+    rt::Instance* body = eng().first(cat_kinds(player).body());
     if (!body) return;
     x = body->x;
     y = body->y;

@@ -6,10 +6,15 @@
 #include <cmath>
 
 #include "enemies/enemyparent.hpp"
+#include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/destructibles/redbarrel.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
+#include "players/cats.hpp"
+#include "players/cigar.hpp"
+#include "players/fireshield.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -22,10 +27,11 @@ namespace zw {
 
 namespace {
 
-// Same kind or a child of the named kind; false for kinds not in the game.
-bool is_named(const rt::Instance& inst, const char* name) {
-    const rt::Kind* k = kind_named(inst.eng(), name);
-    return k && inst.is(k);
+// Same kind or a child of one of the kinds; kinds not in the game (null) match nothing.
+bool is_one_of(const rt::Instance& inst, std::initializer_list<const rt::Kind*> kinds) {
+    for (const rt::Kind* k : kinds)
+        if (k && inst.is(k)) return true;
+    return false;
 }
 
 }  // namespace
@@ -40,10 +46,9 @@ rt::Instance* catbody::block_at(double dx, double dy) const {
     return eng().space().instance_place(*this, x + dx, y + dy, rt::kind_of<block>());
 }
 
-bool catbody::touches(const char* kind) const {
-    const rt::Kind* k = kind_named(eng(), kind);
-    return k && eng().space().place_meeting(*this, x, y, k);
-}
+bool catbody::touches(const rt::Kind* k) const { return k && eng().space().place_meeting(*this, x, y, k); }
+
+bool catbody::touches(const char* kind) const { return touches(kind_named(eng(), kind)); }
 
 bool catbody::in_liquid() const { return touches(pending::sewage); }
 
@@ -77,7 +82,7 @@ void catbody::play_here(const char* sound, double pitch) const {
 
 void catbody::on_create() {
     rt::Engine& e = eng();
-    const std::string stem = player == 0 ? "voltpug" : "roadkillcat";
+    const std::string stem = cat_kinds(player).name;
     sprite_index = sprite_id(e, stem + "idle");
     // The box spans x - 4 to x + 7 and y - 6 to y + 6 whatever picture is shown; the corner offsets
     // of the surface walk fit it.
@@ -100,7 +105,7 @@ void catbody::on_create() {
     shield = 0;
     bl = rt::kNoone;
     update_bl();
-    create_named(e, arm_kind(), x, y);
+    e.create(cat_kinds(player).arm(), x, y);
     if (e.gfx) zwomp = e.gfx->surface_create(32, 32);
     const PlayerGlobals& p = pg();
     if (p.pill == 1) alarm[kPill] = 30;
@@ -147,10 +152,10 @@ void catbody::on_begin_step() {
         set_vspeed(0);
         set_hspeed(0);
         walkspd = 0;
-        for (rt::Instance* a : instances_named(e, arm_kind())) a->destroy();
-        for (rt::Instance* m : instances_named(e, muzzle_kind())) m->destroy();
-    } else if (!any_named(e, arm_kind())) {
-        create_named(e, arm_kind(), x, y);
+        for (rt::Instance* a : e.instances_of(cat_kinds(player).arm())) a->destroy();
+        for (rt::Instance* m : instances_named(e, cat_kinds(player).muzzle)) m->destroy();
+    } else if (!e.first(cat_kinds(player).arm())) {
+        e.create(cat_kinds(player).arm(), x, y);
     }
 }
 
@@ -179,7 +184,7 @@ void catbody::on_alarm(int n) {
                 bool mine = false;
                 for (rt::Instance* o : instances_named(e, pending::orbitalmrl)) {
                     const auto plyr = peek_field(*o, "plyr");
-                    if (plyr && plyr->is_text() && plyr->text() == body_kind()) mine = true;
+                    if (plyr && plyr->is_text() && plyr->text() == cat_kinds(player).name) mine = true;
                 }
                 if (!mine) create_named(e, pending::orbitalmrl, x, y);
             }
@@ -209,11 +214,7 @@ void catbody::on_end_step() {
     else if (player == 0) counterwho = 0;
     // Death: the instance becomes its death kind and nothing below runs for it.
     if (hp < 0) {
-        if (rt::Kind* dk = kind_named(e, death_kind())) {
-            e.become(*this, dk);
-            return;
-        }
-        destroy();
+        e.become(*this, cat_kinds(player).die());
         return;
     }
     end_step_items();
@@ -238,11 +239,10 @@ void catbody::end_step_items() {
     }
     // Fire dash.
     if (p.fireice == 1 && dashok == 1 && run == kKeyPressed && p.gpxl != 0) {
-        if (rt::Kind* fk = kind_named(e, "fireshield"))
-            if (rt::Instance* f = e.space().instance_place(*this, x, y, fk)) f->destroy();
+        if (rt::Instance* f = e.space().instance_place(*this, x, y, rt::kind_of<fireshield>())) f->destroy();
         play_here("dash");
         set_hspeed(13 * rt::sign(p.gpxl));
-        create_named(e, "fireshield", x, y);
+        e.create<fireshield>(x, y);
         dashok = 0;
         alarm[kDashCooldown] = 25;
     }
@@ -268,16 +268,15 @@ bool catbody::contact_hit() {
     rt::Engine& e = eng();
     rt::Instance* en = e.space().instance_place(*this, x, y, rt::kind_of<enemyparent>());
     if (en) {
-        static constexpr const char* kHarmless[] = {"redbarrel", pending::chest, pending::exbox, pending::balloon, pending::tutsaw};
-        for (const char* k : kHarmless)
-            if (is_named(*en, k)) return false;
-        static constexpr const char* kHurtWhenStunned[] = {pending::forestkronkle, pending::cowboss, "neckmanhead", "neckmanneck",
-                                                           pending::flappybirdguy};
-        if (static_cast<enemyparent*>(en)->stunned == 1) {
-            bool boss = false;
-            for (const char* k : kHurtWhenStunned) boss = boss || is_named(*en, k);
-            if (!boss) return false;
-        }
+        const bool harmless = is_one_of(*en, {rt::kind_of<redbarrel>(), kind_named(e, pending::chest),
+                                              kind_named(e, pending::exbox), kind_named(e, pending::balloon),
+                                              kind_named(e, pending::tutsaw)});
+        if (harmless) return false;
+        // The bosses hurt even while stunned.
+        const bool boss = is_one_of(*en, {kind_named(e, pending::forestkronkle), kind_named(e, pending::cowboss),
+                                          rt::kind_of<neckmanhead>(), rt::kind_of<neckmanneck>(),
+                                          kind_named(e, pending::flappybirdguy)});
+        if (static_cast<enemyparent*>(en)->stunned == 1 && !boss) return false;
         if (e.room_name() == "finalboss" && !en->visible) return false;
     }
     rt::Instance* from = en;
@@ -286,7 +285,7 @@ bool catbody::contact_hit() {
         from = hk ? e.space().instance_place(*this, x, y, hk) : nullptr;
     }
     if (!from) return true;
-    if (recov == 0 && !touches("fireshield")) {
+    if (recov == 0 && !touches(rt::kind_of<fireshield>())) {
         hit(from->x);
         if (pg().counter == 1 && en) counterwho = en->id();
     }
@@ -296,7 +295,7 @@ bool catbody::contact_hit() {
 // ---- the hit ----
 
 void catbody::hit(double from_x) {
-    if (recov != 0 || touches("fireshield")) return;
+    if (recov != 0 || touches(rt::kind_of<fireshield>())) return;
     rt::Engine& e = eng();
     const PlayerGlobals& p = pg();
     wwok = 0;
@@ -312,7 +311,7 @@ void catbody::hit(double from_x) {
     } else {
         if (p.shield == 1) shield -= 1;
         hp -= 1;
-        if (rt::Instance* c = create_named(e, "cigar", x + 6, y + 3)) {
+        if (rt::Instance* c = e.create<cigar>(x + 6, y + 3)) {
             c->set_vspeed(-6);
             c->set_hspeed(hspeed() / 2 * (1 + e.random.random(0.4)));
         }

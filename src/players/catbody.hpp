@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "game/globals.hpp"
-#include "game/pending_kinds.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -55,10 +54,6 @@ public:
     void hit(double from_x);
 
     PlayerGlobals& pg() const { return glob().p[static_cast<std::size_t>(player)]; }
-    const char* body_kind() const { return player == 0 ? "voltpug" : "roadkillcat"; }
-    const char* arm_kind() const { return player == 0 ? "voltpugarm" : "roadkillcatarm"; }
-    const char* muzzle_kind() const { return player == 0 ? pending::shootfx : pending::roadkillcatshootfx; }
-    const char* death_kind() const { return player == 0 ? "voltpugdie" : "roadkillcatdie"; }
 
     // The walking target of this frame's step, kept for the corner rules.
     double target() const { return target_; }
@@ -67,7 +62,8 @@ private:
     bool free_at(double dx, double dy) const;         // the box moved by (dx, dy) meets no solid
     bool free_abs(double px, double py) const;        // the box placed at (px, py) meets no solid
     rt::Instance* block_at(double dx, double dy) const;
-    bool touches(const char* kind) const;
+    bool touches(const rt::Kind* kind) const;
+    bool touches(const char* kind) const;  // a kind still to be built, by its pending name
     bool in_liquid() const;
     bool pad_connected() const;
     void update_bl();
@@ -102,8 +98,5 @@ class roadkillcat : public catbody {
 public:
     roadkillcat() : catbody(1) {}
 };
-
-// The body kind's name of player `player` (0 or 1).
-inline const char* body_kind_of(int player) { return player == 0 ? "voltpug" : "roadkillcat"; }
 
 }  // namespace zw

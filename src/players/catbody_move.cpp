@@ -5,6 +5,8 @@
 #include "game/by_name.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/terrain/block.hpp"
+#include "players/cats.hpp"
+#include "players/fireshield.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
 #include "runtime/collision/space.hpp"
@@ -77,7 +79,7 @@ void catbody::on_step() {
         ys = 1;
     }
     // Picture and facing.
-    const std::string stem = player == 0 ? "voltpug" : "roadkillcat";
+    const std::string stem = cat_kinds(player).name;
     if (vspeed() != 0) {
         sprite_index = sprite_id(e, stem + "jumpland");
         image_index = vspeed() < 0 ? 0 : 1;
@@ -95,9 +97,9 @@ void catbody::on_step() {
         image_speed = 1;
     }
     // A fast fall with the fire flower leaves fire shields.
-    if (p.fireflower == 1 && std::fabs(vspeed()) >= 7 && !touches("fireshield") &&
-        instances_named(e, "fireshield").size() <= 2)
-        create_named(e, "fireshield", x, y + vspeed());
+    if (p.fireflower == 1 && std::fabs(vspeed()) >= 7 && !touches(rt::kind_of<fireshield>()) &&
+        e.count<fireshield>() <= 2)
+        e.create<fireshield>(x, y + vspeed());
     // Fall limit.
     if (p.pot == 1 && p.jumpkey == kKeyOn && vspeed() > 1) set_vspeed(1);
     else if (vspeed() > 10) set_vspeed(10);
@@ -353,11 +355,11 @@ void catbody::jump_timing() {
         if (jumpspd == 0 && !off(js)) {
             play_here("jump");
             jumpspd = 4;
-            if (pg().firefire == 1 && (jump == 3 || jump == 4) && !touches("fireshield"))
-                create_named(eng(), "fireshield", x, y);
+            if (pg().firefire == 1 && (jump == 3 || jump == 4) && !touches(rt::kind_of<fireshield>()))
+                eng().create<fireshield>(x, y);
             if (jump == 5) {
                 djump = 0;
-                if (!touches("fireshield")) create_named(eng(), "fireshield", x, y);
+                if (!touches(rt::kind_of<fireshield>())) eng().create<fireshield>(x, y);
             }
         } else if (jumpspd < jumpheight) {
             jumpspd += 0.3;

@@ -5,7 +5,7 @@
 namespace zw {
 
 void catdie::on_create() {
-    sprite_index = sprite_id(eng(), player == 0 ? "voltpugdie" : "roadkillcatdie");
+    sprite_index = sprite_id(eng(), kind()->name);
     mask_index = -1;
     image_index = 0;
     image_speed = 1;

@@ -1,14 +1,28 @@
 #include "players/cats.hpp"
 
 #include "game/by_name.hpp"
+#include "game/pending_kinds.hpp"
+#include "players/catarm.hpp"
 #include "players/catbody.hpp"
+#include "players/catdie.hpp"
+#include "players/catrespawn.hpp"
 
 namespace zw {
 
 namespace {
 
-rt::Instance* first_of_own_kind(const rt::Engine& e, const char* name) {
-    const rt::Kind* k = kind_named(e, name);
+const CatKinds kCats[2] = {
+    {"voltpug", "vp", &rt::kind_of<voltpug>, &rt::kind_of<voltpugarm>, &rt::kind_of<voltpugdie>,
+     &rt::kind_of<voltpugrespawn>, pending::shootfx, 1, rt::rgb(0, 255, 0)},
+    {"roadkillcat", "rk", &rt::kind_of<roadkillcat>, &rt::kind_of<roadkillcatarm>, &rt::kind_of<roadkillcatdie>,
+     &rt::kind_of<roadkillrespawn>, pending::roadkillcatshootfx, 0, rt::rgb(255, 0, 0)},
+};
+
+// The first instance of exactly this kind, not of a child. The kind is taken from the engine's own
+// registry by the type's name, because test fixtures stand in for the cats in registries of their
+// own; once they share the game's registry this is a plain typed lookup.
+rt::Instance* first_of_own_kind(const rt::Engine& e, const rt::Kind* type) {
+    const rt::Kind* k = kind_named(e, type->name);
     if (!k) return nullptr;
     for (rt::Instance* i : e.instances_of(k))
         if (i->kind() == k) return i;
@@ -17,10 +31,12 @@ rt::Instance* first_of_own_kind(const rt::Engine& e, const char* name) {
 
 }  // namespace
 
-rt::Instance* cat_body(const rt::Engine& e, int player) { return first_of_own_kind(e, body_kind_of(player)); }
+const CatKinds& cat_kinds(int player) { return kCats[player == 0 ? 0 : 1]; }
+
+rt::Instance* cat_body(const rt::Engine& e, int player) { return first_of_own_kind(e, cat_kinds(player).body()); }
 
 rt::Instance* cat_capsule(const rt::Engine& e, int player) {
-    return first_of_own_kind(e, player == 0 ? "voltpugrespawn" : "roadkillrespawn");
+    return first_of_own_kind(e, cat_kinds(player).respawn());
 }
 
 void set_cat_hp(rt::Instance& body, double hp) {

@@ -1,10 +1,28 @@
 #pragma once
 // The two cats as the rest of the game finds them: player 1's body `voltpug`, player 2's
-// `roadkillcat`, and their respawn capsules, which belong with the players' death and respawn and
-// are reached by name.
+// `roadkillcat`, their arms, death kinds and respawn capsules, and what else tells the two apart,
+// one row per player.
 #include "runtime/core/engine.hpp"
+#include "runtime/gfx/image.hpp"
 
 namespace zw {
+
+struct CatKinds {
+    // The body kind's name: the stem of the cat's sprite names (`voltpugidle`), and the tag by
+    // which other kinds' fields name the player's cat (an orbital launcher's `plyr`).
+    const char* name;
+    const char* pause_tag;  // the pause's `pl` when this player's pad is gone: "vp" or "rk"
+    rt::Kind* (*body)();
+    rt::Kind* (*arm)();
+    rt::Kind* (*die)();
+    rt::Kind* (*respawn)();
+    const char* muzzle;     // the arm's muzzle flash, a kind still to be built
+    double marker_frame;    // the frame of the off-screen marker `locs` that shows this cat
+    rt::Colour aim_colour;  // the aim-assist line
+};
+
+// Player 1's (0) or player 2's (1) row.
+const CatKinds& cat_kinds(int player);
 
 // Player 1's (0) or player 2's (1) body, null when it does not exist or is asleep.
 rt::Instance* cat_body(const rt::Engine& e, int player);

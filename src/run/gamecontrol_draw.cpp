@@ -9,6 +9,7 @@
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
 #include "game/pending_kinds.hpp"
+#include "players/cats.hpp"
 #include "run/cosmetic.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/core/mathx.hpp"
@@ -395,21 +396,16 @@ void platforms(Ctx& k) {
 }
 
 void aim_lines(Ctx& k) {
-    struct Arm {
-        const char* kind;
-        int player;
-        rt::Colour colour;
-    };
-    const Arm arms[] = {{"voltpugarm", 0, rt::rgb(0, 255, 0)}, {"roadkillcatarm", 1, rt::rgb(255, 0, 0)}};
     const double reach = 3.0 * k.e.view.port_w;
-    for (const Arm& a : arms) {
-        const PlayerGlobals& pl = glob().p[static_cast<std::size_t>(a.player)];
+    for (int player = 0; player < 2; ++player) {
+        const CatKinds& cat = cat_kinds(player);
+        const PlayerGlobals& pl = glob().p[static_cast<std::size_t>(player)];
         if (pl.aimassist != 1) continue;
-        for (rt::Instance* arm : instances_named(k.e, a.kind)) {
+        for (rt::Instance* arm : instances_named(k.e, cat.arm()->name)) {
             const double ang = arm->image_angle;
             const rt::Colour oc = k.r.colour();
             const double oa = k.r.alpha();
-            k.r.set_colour(a.colour);
+            k.r.set_colour(cat.aim_colour);
             k.r.set_alpha(0.5);
             auto line = [&](double dir) {
                 k.r.draw_line(arm->x + rt::lengthdir_x(14, dir), arm->y + rt::lengthdir_y(14, dir),

@@ -1,9 +1,9 @@
 // The run controller's three slow checks on the players' presence: the co-op revive and the pause
 // for a lost pad (alarm 7), the start of the stuck-level watchdogs (alarm 6) and the move to the
 // game-over screens (alarm 5).
-#include "game/by_name.hpp"
 #include "game/globals.hpp"
-#include "players/catbody.hpp"
+#include "players/cats.hpp"
+#include "run/boxintro.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/glitchcontrol.hpp"
 #include "runtime/input/input.hpp"
@@ -17,10 +17,10 @@ namespace {
 constexpr int kHatFiveRevives = 7;
 constexpr double kCapsuleAbove = 176;
 
-bool any_of(const rt::Engine& e, std::initializer_list<const char*> kinds) {
-    for (const char* k : kinds)
-        if (any_named(e, k)) return true;
-    return false;
+// Whether the player's cat is anywhere: its body, its death or its capsule.
+bool cat_present(const rt::Engine& e, int player) {
+    const CatKinds& cat = cat_kinds(player);
+    return e.first(cat.body()) || e.first(cat.die()) || e.first(cat.respawn());
 }
 
 // A player without a slot has no pad; without an input service there is nothing to tell, and no
@@ -37,33 +37,35 @@ bool pad_missing(const rt::Engine& e, const PlayerGlobals& p) {
 void gamecontrol::revive_check() {
     rt::Engine& e = eng();
     GameGlobals& g = glob();
-    if (finished2 == 1 && !any_named(e, "boxintro")) {
-        if (g.p[0].live > 0 && !any_of(e, {"voltpug", "voltpugdie", "voltpugrespawn"}))
-            if (const roadkillcat* rk = e.first<roadkillcat>())
-                if (create_named(e, "voltpugrespawn", rk->x, rk->y - kCapsuleAbove)) g.revives += 1;
-        if (g.p[1].live > 0 && g.players == 2 && !any_of(e, {"roadkillcat", "roadkillcatdie", "roadkillrespawn"}))
-            if (const voltpug* vp = e.first<voltpug>())
-                if (create_named(e, "roadkillrespawn", vp->x, vp->y - kCapsuleAbove)) g.revives += 1;
+    if (finished2 == 1 && !e.exists<boxintro>()) {
+        // The capsule falls in above the partner.
+        for (int player = 0; player < 2; ++player) {
+            if (g.p[player].live <= 0 || (player == 1 && g.players != 2) || cat_present(e, player)) continue;
+            if (const rt::Instance* partner = e.first(cat_kinds(1 - player).body())) {
+                e.create(cat_kinds(player).respawn(), partner->x, partner->y - kCapsuleAbove);
+                g.revives += 1;
+            }
+        }
         if (g.revives >= 5 && g.revivefivetimesinagame == 0) award_hat(e, kHatFiveRevives);
     }
 
     // The pause carries the tag of the player whose pad is gone, so that player's start button
     // resumes it once the pad is back, and it shows that player's colours. One pause at a time,
     // player 1's first: the pause screen puts the room to sleep.
-    if (any_named(e, "pause")) return;
+    if (e.exists<pause>()) return;
     const char* tag = nullptr;
-    if (e.exists<voltpug>() && pad_missing(e, g.p[0])) tag = "vp";
-    else if (e.exists<roadkillcat>() && pad_missing(e, g.p[1])) tag = "rk";
+    for (int player = 0; player < 2 && !tag; ++player)
+        if (e.first(cat_kinds(player).body()) && pad_missing(e, g.p[player])) tag = cat_kinds(player).pause_tag;
     if (!tag) return;
-    if (auto* p = static_cast<pause*>(create_named(e, "pause", x, y)); p && p->is<pause>()) p->pl = tag;
+    e.create<pause>(x, y)->pl = tag;
 }
 
 void gamecontrol::watchdog_check() {
     rt::Engine& e = eng();
     if (finished2 != 1 || glob().world == "shop") return;
-    if (coop_stuck(e) && !any_named(e, "glitchcontrol")) create_named(e, "glitchcontrol", x, y);
+    if (coop_stuck(e) && !e.exists<glitchcontrol>()) e.create<glitchcontrol>(x, y);
     // A new solo watchdog at each check while the state lasts; the first to fire restarts the room.
-    if (solo_stuck(e)) create_named(e, "glitchcontrol2", x, y);
+    if (solo_stuck(e)) e.create<glitchcontrol2>(x, y);
 }
 
 void gamecontrol::game_over() { eng().goto_room(room_ == "box" ? "boxgameover" : "gameover"); }

@@ -26,6 +26,7 @@
 #include "game/glowtext.hpp"
 #include "game/pending_kinds.hpp"
 #include "players/catbody.hpp"
+#include "players/cats.hpp"
 #include "run/cosmetic.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -432,7 +433,7 @@ void compose(const Pass& p, catbody& c, int player, int hat, const char* tail) {
     const int s = static_cast<int>(c.zwomp);
     if (!r.surface_set_target(s)) return;
     r.clear(rt::kBlack, 0);
-    const char* stem = player == 0 ? "voltpug" : "roadkillcat";
+    const char* stem = cat_kinds(player).name;
     if (player == 0) p.sprite(tail, p.C, 11, 18);
     p.sprite(c.sprite_index, c.image_index, 16, 16, 1, 1, 0, rt::kWhite, 1);
     p.sprite(std::string(stem) + "headband", p.C, 16, 14);
@@ -472,7 +473,7 @@ void cat(const Pass& p, catbody& c, int player) {
     const rt::View& v = e.view;
 
     if (v.w > 360 || v.h > 176 || c.recov > 0)
-        p.sprite("locs", player == 0 ? 1 : 0, c.x, c.y, v.w / 360, v.h / 176, 0, rt::kWhite, 0.6 + p.rnd(0.4));
+        p.sprite("locs", cat_kinds(player).marker_frame, c.x, c.y, v.w / 360, v.h / 176, 0, rt::kWhite, 0.6 + p.rnd(0.4));
 
     const rt::Kind* shield_kind = kind_named(e, "fireshield");
     if (shield_kind && e.space().place_meeting(c, c.x, c.y, shield_kind)) p.flash(rt::kBlack);
@@ -517,9 +518,9 @@ void cat(const Pass& p, catbody& c, int player) {
 }
 
 void player_layers(const Pass& p, int player) {
-    p.each(player == 0 ? "voltpugarm" : "roadkillcatarm", [&](rt::Instance& a) { arm(p, a, player); });
+    p.each(cat_kinds(player).arm()->name, [&](rt::Instance& a) { arm(p, a, player); });
     p.normal();
-    p.each(body_kind_of(player), [&](rt::Instance& i) {
+    p.each(cat_kinds(player).name, [&](rt::Instance& i) {
         if (auto* c = dynamic_cast<catbody*>(&i); c && c->player == player) cat(p, *c, player);
     });
     p.normal();
