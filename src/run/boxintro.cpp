@@ -4,7 +4,9 @@
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
+#include "run/cosmetic.hpp"
 #include "run/fadeout.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -58,7 +60,8 @@ void boxintro::on_step() {
     set_vspeed(kFallSpeed);
 
     const rt::View& v = e.view;
-    const bool touching = touches_named(e, *this, "block") || touches_named(e, *this, pending::sewage) ||
+    const bool touching = e.space().place_meeting(*this, x, y, rt::kind_of<block>()) ||
+                          touches_named(e, *this, pending::sewage) ||
                           y >= v.y + v.h - 16;
     if (entry_box_lands(e.room_name(), y, v, touching)) land();
 }
@@ -94,7 +97,7 @@ void boxintro::land() {
     rt::Engine& e = eng();
     const GameGlobals& g = glob();
     set_vspeed(0);
-    create_named(e, "cosmstockexplosion", x, y);
+    e.create<cosmstockexplosion>(x, y);
     if (g.p[0].live > 0) e.create<voltpug>(x + 8, y - 8);
     if (g.players == 2 && g.p[1].live > 0) e.create<roadkillcat>(x, y - 8);
     play_sound(e, "voltpugdie", 99);

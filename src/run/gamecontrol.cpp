@@ -9,13 +9,21 @@
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "enemies/bossintro.hpp"
+#include "enemies/forest/bosstank1.hpp"
+#include "enemies/hell/neckmanhead.hpp"
+#include "enemies/sewers/ufoboss.hpp"
 #include "levels/generator.hpp"
+#include "levels/pickups/coin.hpp"
+#include "run/fadeout.hpp"
 #include "run/gamecontrol_pads.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/io/console.hpp"
+#include "screens/pause.hpp"
+#include "view/guicontrol.hpp"
 
 namespace zw {
 
@@ -113,7 +121,7 @@ void gamecontrol::on_create() {
             if (h && e.audio) e.audio->set_gain(h, g.musicvol, 0);
         }
         if (room_ != "howtozwomp") g.levelsurvd += 1;
-        create_named(e, "fadeout", x, y);
+        e.create<fadeout>(x, y);
     }
 
     bg = 0;
@@ -167,7 +175,7 @@ void gamecontrol::pause_key() {
     };
     const GameGlobals& g = glob();
     if (in->key_pressed(rt::Key::enter) || in->key_pressed(rt::Key::m) || start(g.p[0]) || start(g.p[1]))
-        create_named(eng(), "pause", x, y);
+        eng().create<pause>(x, y);
 }
 
 // ---------------------------------------------------------------- alarms
@@ -200,7 +208,7 @@ void gamecontrol::on_alarm(int n) {
         revive_check();
         break;
     case kCoins:
-        alarm[kCoins] = any_named(e, "coin") && e.fps_real > 10 ? 1 : 5;
+        alarm[kCoins] = e.exists<coin>() && e.fps_real > 10 ? 1 : 5;
         coin_pass();
         break;
     case kVortexMusic:
@@ -252,19 +260,19 @@ void gamecontrol::go_live() {
         park_at_go_live();
         const double w = e.room_width, h = e.room_height;
         if (room_ == "forestboss") {
-            create_named(e, "bosstank1", 4600, 16);
+            e.create<bosstank1>(4600, 16);
         } else if (room_ == "sewersboss") {
-            create_named(e, "ufoboss", w - 90, h - 80);
+            e.create<ufoboss>(w - 90, h - 80);
         } else if (room_ == "hellboss") {
-            create_named(e, "neckmanhead", w - 620, 9);
-            create_named(e, "neckmanneck", w - 620, 70);
-            create_named(e, "neckmanneck", w - 620, 130);
-            create_named(e, "bossintro", x, y);
+            e.create<neckmanhead>(w - 620, 9);
+            e.create<neckmanneck>(w - 620, 70);
+            e.create<neckmanneck>(w - 620, 130);
+            e.create<bossintro>(x, y);
         }
     }
 
     alarm[kParking] = 1;
-    for (rt::Instance* gui : instances_named(e, "guicontrol")) gui->alarm[0] = 2;
+    for (guicontrol* gui : e.all<guicontrol>()) gui->alarm[0] = 2;
     alarm[kWakeUp] = 3;
 }
 

@@ -1,17 +1,18 @@
 #include "run/glitchcontrol.hpp"
 
-#include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "players/cats.hpp"
 #include "run/gamecontrol.hpp"
+#include "screens/pause.hpp"
 
 namespace zw {
 
 namespace {
 
-bool any_of(const rt::Engine& e, std::initializer_list<const char*> kinds) {
-    for (const char* k : kinds)
-        if (any_named(e, k)) return true;
-    return false;
+// Whether player 1's (0) or player 2's (1) cat is anywhere: its body, its death or its capsule.
+bool cat_present(const rt::Engine& e, int player) {
+    const CatKinds& cat = cat_kinds(player);
+    return e.first(cat.body()) || e.first(cat.die()) || e.first(cat.respawn());
 }
 
 bool one_out_one_in() {
@@ -23,13 +24,11 @@ bool one_out_one_in() {
 }  // namespace
 
 bool coop_stuck(const rt::Engine& e) {
-    return glob().players == 2 && one_out_one_in() && !any_named(e, "pause") &&
-           !any_of(e, {"voltpug", "roadkillcat", "voltpugdie", "roadkillcatdie", "voltpugrespawn", "roadkillrespawn"});
+    return glob().players == 2 && one_out_one_in() && !e.exists<pause>() && !cat_present(e, 0) && !cat_present(e, 1);
 }
 
 bool solo_stuck(const rt::Engine& e) {
-    return glob().players == 1 && glob().p[0].live != 0 && !any_named(e, "pause") &&
-           !any_of(e, {"voltpug", "voltpugrespawn", "voltpugdie"});
+    return glob().players == 1 && glob().p[0].live != 0 && !e.exists<pause>() && !cat_present(e, 0);
 }
 
 bool room_counts_as_level(std::string_view room) { return !room_live_at_once(room) && room != "howtozwomp"; }
@@ -43,7 +42,7 @@ void restart_level(rt::Engine& e) {
 void glitchcontrol::on_alarm(int n) {
     if (n != 0) return;
     rt::Engine& e = eng();
-    if (glob().players == 2 && one_out_one_in() && !any_of(e, {"pause", "voltpug", "roadkillcat"})) {
+    if (glob().players == 2 && one_out_one_in() && !e.exists<pause>() && !cat_body(e, 0) && !cat_body(e, 1)) {
         restart_level(e);
         return;
     }

@@ -6,6 +6,7 @@
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/cells/room_cells.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
@@ -129,8 +130,7 @@ void goal::on_end_step() {
         }
     }
     if (e.room_name() == "box") {
-        const rt::Kind* cell = kind_named(e, "boxroom");
-        if (!cell || !e.space().place_meeting(*this, x, y, cell)) back_to_start();
+        if (!e.space().place_meeting(*this, x, y, rt::kind_of<boxroom>())) back_to_start();
     }
 }
 

@@ -2,15 +2,24 @@
 
 #include <cmath>
 
+#include "enemies/forest/gunsquid.hpp"
+#include "enemies/forest/machinegunwithlegs.hpp"
+#include "enemies/forest/slime.hpp"
+#include "enemies/forest/squidonfire.hpp"
+#include "enemies/forest/toaster.hpp"
+#include "enemies/forest/zombi.hpp"
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
 #include "game/globals.hpp"
 #include "levels/forest/generateobs.hpp"
 #include "levels/generator.hpp"
+#include "levels/destructibles/redbarrel.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "levels/vortex.hpp"
+#include "run/boxintro.hpp"
+#include "run/goal.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
 
@@ -83,21 +92,24 @@ void population(rt::Engine& e, bool second) {
         if (p < w) p += 32 + r.random(32);
         else p = 1000 + r.random(32);
         if (spot_free(e, p, 96)) {
-            const char* kind = nullptr;
+            rt::Kind* kind = nullptr;
             if (!second) {
-                if (one_in(r, 7)) kind = "toaster";
-                else if (one_in(r, 2)) kind = r.choose({"slime", "zombi", "squidonfire"});
+                if (one_in(r, 7)) kind = rt::kind_of<toaster>();
+                else if (one_in(r, 2))
+                    kind = r.choose({rt::kind_of<slime>(), rt::kind_of<zombi>(), rt::kind_of<squidonfire>()});
             } else {
-                if (one_in(r, 5)) kind = "gunsquid";
-                else if (one_in(r, 3)) kind = "machinegunwithlegs";
-                else if (one_in(r, 2)) kind = r.choose({"slime", "zombi", "toaster", "squidonfire"});
+                if (one_in(r, 5)) kind = rt::kind_of<gunsquid>();
+                else if (one_in(r, 3)) kind = rt::kind_of<machinegunwithlegs>();
+                else if (one_in(r, 2))
+                    kind = r.choose({rt::kind_of<slime>(), rt::kind_of<zombi>(), rt::kind_of<toaster>(),
+                                     rt::kind_of<squidonfire>()});
             }
             if (!kind) continue;  // an empty draw also skips the barrel try
-            if (rt::Instance* en = create_named(e, kind, p + 8, y0)) e.space().move_contact_all(*en, gdir, 176);
+            e.space().move_contact_all(*e.create(kind, p + 8, y0), gdir, 176);
             count -= 1;
         }
         if (spot_free(e, p - 8, 80) && one_in(r, 7))
-            if (rt::Instance* b = create_named(e, "redbarrel", p - 8, y0)) e.space().move_contact_solid(*b, gdir, 176);
+            e.space().move_contact_solid(*e.create<redbarrel>(p - 8, y0), gdir, 176);
     }
 }
 
@@ -105,9 +117,9 @@ void population(rt::Engine& e, bool second) {
 void level_ends(rt::Engine& e) {
     const double w = room_w(e);
     e.create<vortex>(16, 0);
-    create_named(e, "goal", w - 180, 48);
+    e.create<goal>(w - 180, 48);
     place_block(e, w - 172, 96);
-    create_named(e, "boxintro", 720, 1);
+    e.create<boxintro>(720, 1);
 }
 
 // One half of the forest boss room, from column `from`.
@@ -206,7 +218,7 @@ void gfb1(rt::Engine& e) {
 void gfb2(rt::Engine& e) {
     boss_half(e, room_w(e) / 2, {64, 80, 96});
     e.create<vortex>(16, 0);
-    create_named(e, "boxintro", 4512, 1);
+    e.create<boxintro>(4512, 1);
     place_block(e, 4512, 96);
 }
 

@@ -7,7 +7,9 @@
 #include "game/chance.hpp"
 #include "game/globals.hpp"
 #include "levels/cells/room_cells.hpp"
+#include "players/catbody.hpp"
 #include "run/gamecontrol.hpp"
+#include "run/goal.hpp"
 #include "runtime/collision/space.hpp"
 #include "view/guicontrol.hpp"
 
@@ -22,9 +24,7 @@ rt::Instance* box_cell_at(const rt::Engine& e, double px, double py) {
     return e.space().collision_point(px, py, rt::kind_of<boxroom>(), false, nullptr);
 }
 
-bool cat_exists(const rt::Engine& e) {
-    return first_named(e, "voltpug") || first_named(e, "roadkillcat");
-}
+bool cat_exists(const rt::Engine& e) { return e.exists<voltpug>() || e.exists<roadkillcat>(); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void block::on_destroy() {
     if (!box_cell_at(e, x, y)) return;
     auto* g = e.first<guicontrol>();
     if (!g || g->timelimit <= 30) return;
-    if (rt::Kind* goal = kind_named(e, "goal"); goal && e.space().place_meeting(*this, x, y, goal)) return;
+    if (e.space().place_meeting(*this, x, y, rt::kind_of<goal>())) return;
     const bool border = !box_cell_at(e, x - 1, y) || !box_cell_at(e, x + 17, y) || !box_cell_at(e, x, y - 1) ||
                         !box_cell_at(e, x, y + 17);
     if (!border) return;

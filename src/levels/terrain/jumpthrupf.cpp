@@ -2,6 +2,8 @@
 
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "levels/hazards/forestfire.hpp"
+#include "players/cats.hpp"
 #include "runtime/collision/space.hpp"
 
 namespace zw {
@@ -17,17 +19,15 @@ bool jumpthrupf::carries(const rt::Instance& body) const {
 void jumpthrupf::on_end_step() {
     solid = false;
     // Player 2 first, so that with both cats on it player 1's stick decides.
-    static constexpr const char* kBodies[2] = {"voltpug", "roadkillcat"};
     for (int p = 1; p >= 0; --p) {
-        rt::Instance* body = first_named(eng(), kBodies[p]);
+        rt::Instance* body = cat_body(eng(), p);
         if (!body || !carries(*body)) continue;
         const PlayerGlobals& pg = glob().p[static_cast<std::size_t>(p)];
         solid = !(pg.cont >= 0 && pg.gpyl > 0);
     }
     // A platform that sits in fire or lava rises out of it, a tile a frame.
-    for (const char* hazard : {"forestfire", "lava"}) {
-        rt::Kind* k = kind_named(eng(), hazard);
-        if (k && eng().space().place_meeting(*this, x, y, k)) {
+    for (const rt::Kind* hazard : {rt::kind_of<forestfire>(), rt::kind_of<lava>()}) {
+        if (eng().space().place_meeting(*this, x, y, hazard)) {
             y -= 16;
             eng().space().refresh(*this);
             break;
