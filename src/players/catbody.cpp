@@ -60,13 +60,12 @@ bool catbody::pad_connected() const {
 }
 
 void catbody::update_bl() {
-    if (bl != rt::kNoone && eng().find(static_cast<int>(bl)) && eng().find(static_cast<int>(bl))->is<block>()) return;
-    rt::Instance* b = eng().space().nearest(x, y, rt::kind_of<block>());
-    bl = b ? b->id() : rt::kNoone;
+    if (const rt::Instance* b = bl.get(eng()); b && b->is<block>()) return;
+    bl = Ref<>::to(eng().space().nearest(x, y, rt::kind_of<block>()));
 }
 
 void catbody::make_current_block(rt::Instance* b) {
-    if (b) bl = b->id();
+    if (b) bl = Ref<>::to(b);
 }
 
 void catbody::play_here(const char* sound, double pitch) const {
@@ -100,10 +99,10 @@ void catbody::on_create() {
     xs = ys = 1;
     mm = 1;
     moonwalk = 0;
-    counterwho = 0;
+    counterwho.clear();
     dashok = bootok = 1;
     shield = 0;
-    bl = rt::kNoone;
+    bl.clear();
     update_bl();
     e.create(cat_kinds(player).arm(), x, y);
     if (e.gfx) zwomp = e.gfx->surface_create(32, 32);
@@ -211,7 +210,7 @@ void catbody::on_end_step() {
     // Recovery. Player 1's counter target lasts only through the recovery; player 2's until its
     // enemy is gone.
     if (recov > 0) recov -= 1;
-    else if (player == 0) counterwho = 0;
+    else if (player == 0) counterwho.clear();
     // Death: the instance becomes its death kind and nothing below runs for it.
     if (hp < 0) {
         e.become(*this, cat_kinds(player).die());
@@ -219,7 +218,7 @@ void catbody::on_end_step() {
     }
     end_step_items();
     if (!contact_hit()) return;
-    if (counterwho != 0 && !e.exists(static_cast<int>(counterwho))) counterwho = 0;
+    if (!counterwho.get(e)) counterwho.clear();
 }
 
 void catbody::end_step_items() {
@@ -287,7 +286,7 @@ bool catbody::contact_hit() {
     if (!from) return true;
     if (recov == 0 && !touches(rt::kind_of<fireshield>())) {
         hit(from->x);
-        if (pg().counter == 1 && en) counterwho = en->id();
+        if (pg().counter == 1 && en) counterwho = Ref<>::to(en);
     }
     return true;
 }
@@ -354,7 +353,7 @@ void catbody::fields(rt::FieldSink& f) const {
     f.add("ys", ys);
     f.add("xs", xs);
     f.add("mm", mm);
-    f.add("bl", bl);
+    f.add("bl", bl.id());
     f.add("wwok", wwok);
     f.add("jump", jump);
     f.add("jumpspd", jumpspd);
@@ -367,7 +366,7 @@ void catbody::fields(rt::FieldSink& f) const {
     f.add("recov", recov);
     f.add("regen", regen);
     f.add("shield", shield);
-    f.add("counterwho", counterwho);
+    f.add("counterwho", counterwho.none() ? 0 : counterwho.id());  // 0 is the dumps' "none" here
     f.add("dashok", dashok);
     f.add("bootok", bootok);
     f.add("zwomp", zwomp);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/globals.hpp"
+#include "game/ref.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -28,11 +29,11 @@ public:
 
     // Movement.
     double walkspd = 0, angle = 0, ys = 1, xs = 1, mm = 1;
-    double bl = rt::kNoone;  // id of the current block
+    Ref<> bl;  // the current block
     double wwok = 1, jump = 0, jumpspd = 0, jumpheight = 5.4, djump = 1, moonwalk = 0, ggf = 1, active = 1;
     // Health and items.
     double hp = 2, recov = 0, regen = 0, shield = 0;
-    double counterwho = 0;  // id of the enemy whose touch last hurt the cat, 0 for none
+    Ref<> counterwho;  // the enemy whose touch last hurt the cat
     double dashok = 1, bootok = 1;
     double zwomp = -1;  // drawing surface, -1 for none
 

@@ -125,7 +125,7 @@ void catbody::on_step() {
     wwok = 1;
     if (rt::Instance* j = e.space().instance_place(*this, x, y + 1, rt::kind_of<jumpthrupf>()); j && j->solid) wwok = 0;
     if (run == kKeyReleased) mm = 1;
-    if (!run_held && wwok == 1 && bl != rt::kNoone && e.exists(static_cast<int>(bl))) {
+    if (!run_held && wwok == 1 && bl.get(e)) {
         walk_surfaces();
     } else if (free_at(up(walkspd), 0)) {
         x += up(walkspd);
@@ -230,7 +230,7 @@ void catbody::corner_wall_mm1() {
     if (free_at(0, up(w) * -ys)) {
         if (!free_at(ys, 0)) {
             make_current_block(block_at(ys, 0));
-            if (rt::Instance* b = eng().find(static_cast<int>(bl))) {
+            if (rt::Instance* b = bl.get(eng())) {
                 const double cx = b->x + (ys == 1 ? 0 : block_w(*b));
                 const double cy = b->y + (w * -ys < 0 ? -7 : block_h(*b) + 6);
                 if (free_abs(cx, cy) && free_at(ys, up(w) * -ys)) {
@@ -260,7 +260,7 @@ void catbody::corner_floor_mm1() {
     if (free_at(up(w * ys), 0)) {
         if (!free_at(0, ys)) {
             make_current_block(block_at(0, ys));
-            if (rt::Instance* b = eng().find(static_cast<int>(bl))) {
+            if (rt::Instance* b = bl.get(eng())) {
                 const double cx = b->x + (w * ys > 0 ? block_w(*b) + 4 : -8);
                 const double cy = b->y + (ys == 1 ? 0 : block_h(*b));
                 if (free_abs(cx, cy) && free_at(up(w * ys), ys)) {
@@ -290,7 +290,7 @@ void catbody::corner_wall_mm_1() {
     if (free_at(0, -up(-w * ys))) {
         if (!free_at(ys, 0)) {
             make_current_block(block_at(ys, 0));
-            if (rt::Instance* b = eng().find(static_cast<int>(bl))) {
+            if (rt::Instance* b = bl.get(eng())) {
                 const double cx = b->x + (ys == 1 ? 0 : block_w(*b));
                 const double cy = b->y + (w * ys < 0 ? -7 : block_h(*b) + 6);
                 if (free_abs(cx, cy) && free_at(ys, up(w * ys))) {
@@ -321,7 +321,7 @@ void catbody::corner_floor_mm_1() {
     if (free_at(-up(w * ys), 0)) {
         if (!free_at(0, ys)) {
             make_current_block(block_at(0, ys));
-            if (rt::Instance* b = eng().find(static_cast<int>(bl))) {
+            if (rt::Instance* b = bl.get(eng())) {
                 const double cx = b->x + (-w * ys > 0 ? block_w(*b) + 4 : -8);
                 const double cy = b->y + (ys == 1 ? 0 : block_h(*b));
                 if (free_abs(cx, cy) && free_at(-up(w * ys), ys)) {

@@ -41,7 +41,7 @@ void boxintro::on_create() {
         cam->x = x - 180;
         cam->y = y;
     }
-    fire = rt::kNoone;
+    fire.clear();
     ang = 0;
 }
 
@@ -76,7 +76,7 @@ void boxintro::on_alarm(int n) {
 // started, so burning patches are left all the way down.
 void boxintro::trail_fire() {
     rt::Engine& e = eng();
-    rt::Instance* patch = e.find(static_cast<int>(fire));
+    rt::Instance* patch = fire.get(e);
     const rt::Kind* fire_kind = kind_named(e, pending::molotovfire);
     if (!fire_kind) return;
     if (patch && patch->is(fire_kind)) {
@@ -85,11 +85,11 @@ void boxintro::trail_fire() {
         e.space().refresh(*patch);
     } else {
         patch = create_named(e, pending::molotovfire, x, y);
-        fire = patch ? patch->id() : rt::kNoone;
+        fire = Ref<>::to(patch);
     }
     if (patch && !e.overlaps(*this, *patch)) {
         patch = create_named(e, pending::molotovfire, x, y);
-        fire = patch ? patch->id() : rt::kNoone;
+        fire = Ref<>::to(patch);
     }
 }
 
@@ -108,7 +108,7 @@ void boxintro::land() {
 }
 
 void boxintro::fields(rt::FieldSink& f) const {
-    f.add("fire", fire);
+    f.add("fire", fire.id());
     f.add("ang", ang);
     f.add("visible", visible);
 }

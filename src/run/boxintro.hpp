@@ -4,6 +4,7 @@
 // have lives, starts lifting the black cover and leaves a `gogo` behind.
 #include <string_view>
 
+#include "game/ref.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -14,7 +15,7 @@ public:
     static constexpr double kDropFrames = 45;
     static constexpr double kFallSpeed = 8;
 
-    double fire = rt::kNoone;  // the burning patch of its trail
+    Ref<> fire;  // the burning patch of its trail
     double ang = 0;            // where the GO marker's arrow will point
 
     void on_create() override;

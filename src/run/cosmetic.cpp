@@ -142,7 +142,7 @@ void arm_sparks(rt::Engine& e, const rt::Instance& arm, double charge) {
         if (!s->alive()) continue;
         s->set_direction(e.random.random(360));
         s->set_speed(2 * charge * e.random.random(2));
-        s->ob = arm.id();
+        s->ob = Ref<>::to(&arm);
         s->charge = charge;
     }
 }

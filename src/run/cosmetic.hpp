@@ -4,6 +4,7 @@
 // hurts, collides or changes the game; the busy ones are limited by the measured frame rate and a
 // count. Those without a drawing of their own are moved and drawn by the run controller's draw
 // pass (gamecontrol_draw.hpp).
+#include "game/ref.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -81,11 +82,11 @@ private:
 // The glow of a charged shot, kept on the shot (`ob`); the draw pass moves and draws it.
 class chargeparticle : public rt::Instance {
 public:
-    double ob = rt::kNoone;
+    Ref<> ob;
     double charge = 1;
     void on_draw() override {}
     void fields(rt::FieldSink& f) const override {
-        f.add("ob", ob);
+        f.add("ob", ob.id());
         f.add("charge", charge);
     }
 };
@@ -93,11 +94,11 @@ public:
 // A spark flying out of a glow or a charging arm (`ob`); the draw pass draws and removes it.
 class minichargeparticle : public rt::Instance {
 public:
-    double ob = rt::kNoone;
+    Ref<> ob;
     double charge = 0;
     void on_draw() override {}
     void fields(rt::FieldSink& f) const override {
-        f.add("ob", ob);
+        f.add("ob", ob.id());
         f.add("charge", charge);
     }
 };

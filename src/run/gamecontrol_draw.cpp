@@ -531,7 +531,7 @@ void charge_glows(Ctx& k) {
     for (rt::Instance* i : instances_named(e, "chargeparticle")) {
         if (!i->alive()) continue;
         auto& g = static_cast<chargeparticle&>(*i);
-        rt::Instance* ob = e.find(static_cast<int>(g.ob));
+        rt::Instance* ob = g.ob.get(e);
         if (!ob) {
             e.destroy(g);
             continue;
@@ -550,7 +550,7 @@ void charge_glows(Ctx& k) {
             if (!m->alive()) continue;
             m->set_direction(e.random.random(360));
             m->set_speed(ob->speed() * g.charge);
-            m->ob = g.id();
+            m->ob = Ref<>::to(&g);
             m->charge = g.charge;
         }
     }
@@ -562,7 +562,7 @@ void sparks(Ctx& k) {
     for (rt::Instance* i : instances_named(e, "minichargeparticle")) {
         if (!i->alive()) continue;
         auto& m = static_cast<minichargeparticle&>(*i);
-        rt::Instance* ob = e.find(static_cast<int>(m.ob));
+        rt::Instance* ob = m.ob.get(e);
         if (!ob) {
             e.destroy(m);
             continue;

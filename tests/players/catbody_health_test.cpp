@@ -201,7 +201,7 @@ TEST(CatContact, CounterRemembersTheEnemyUntilRecoveryEndsForPlayerOne) {
     EXPECT_EQ(h.cat->counterwho, en->id());
     en->destroy();
     h.r.frames(61);
-    EXPECT_EQ(h.cat->counterwho, 0);
+    EXPECT_TRUE(h.cat->counterwho.none());
 }
 
 }  // namespace
@@ -239,7 +239,7 @@ TEST(CatPlayerTwo, RoadkillcatWalksOnItsOwnPadAndKeepsItsCounterTargetWhileTheEn
     EXPECT_EQ(cat->counterwho, en->id()) << "kept after the recovery";
     en->destroy();
     r.engine->run_frame();
-    EXPECT_EQ(cat->counterwho, 0) << "forgotten once the enemy is gone";
+    EXPECT_TRUE(cat->counterwho.none()) << "forgotten once the enemy is gone";
 }
 
 }  // namespace
