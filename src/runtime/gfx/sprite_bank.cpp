@@ -7,8 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/gfx/font.hpp"
-
 namespace rt {
 namespace {
 
@@ -25,100 +23,35 @@ Colour parse_colour(const nlohmann::json& j, Colour fallback) {
     return fallback;
 }
 
-enum class Shape { rect, ellipse, ring, triangle, diamond, bar, cross, none };
-
-Shape parse_shape(const std::string& s) {
-    if (s == "ellipse") return Shape::ellipse;
-    if (s == "ring") return Shape::ring;
-    if (s == "triangle") return Shape::triangle;
-    if (s == "diamond") return Shape::diamond;
-    if (s == "bar") return Shape::bar;
-    if (s == "cross") return Shape::cross;
-    if (s == "none") return Shape::none;
-    return Shape::rect;
+std::vector<std::string> strings(const nlohmann::json& j) {
+    std::vector<std::string> out;
+    if (!j.is_array()) return out;
+    for (const auto& v : j) out.push_back(v.is_string() ? v.get<std::string>() : std::string());
+    return out;
 }
 
-bool inside_shape(Shape shape, double x, double y, int w, int h) {
-    // (x, y) is a pixel centre; the shape fills the picture's box.
-    double nx = (x / w) * 2 - 1, ny = (y / h) * 2 - 1;  // -1..1
-    switch (shape) {
-        case Shape::ellipse: return nx * nx + ny * ny <= 1.0;
-        case Shape::ring: {
-            double r = nx * nx + ny * ny;
-            return r <= 1.0 && r >= 0.35;
-        }
-        case Shape::triangle: return std::fabs(nx) <= (ny + 1) / 2;
-        case Shape::diamond: return std::fabs(nx) + std::fabs(ny) <= 1.0;
-        case Shape::bar: return std::fabs(ny) <= 0.4;
-        case Shape::cross: return std::fabs(nx) <= 0.3 || std::fabs(ny) <= 0.3;
-        case Shape::none: return false;
-        case Shape::rect: break;
+SpriteLook parse_look(const nlohmann::json& j) {
+    SpriteLook look;
+    if (!j.is_object()) return look;
+    if (auto it = j.find("role"); it != j.end() && it->is_string())
+        look.role = parse_role(it->get<std::string>()).value_or(PaintRole::plain);
+    if (j.contains("colour")) look.colour = parse_colour(j["colour"], look.colour);
+    if (j.contains("accent")) {
+        constexpr Colour kNone = 0x1000000;  // no colour of 0xRRGGBB: the accent stays unset
+        if (Colour c = parse_colour(j["accent"], kNone); c != kNone) look.accent = c;
     }
-    return nx >= -1 && nx <= 1 && ny >= -1 && ny <= 1;
-}
-
-Colour scaled(Colour c, double k) {
-    auto s = [k](int v) { return std::clamp(static_cast<int>(std::lround(v * k)), 0, 255); };
-    return rgb(s(colour_red(c)), s(colour_green(c)), s(colour_blue(c)));
+    if (j.contains("shape") && j["shape"].is_string()) look.shape = j["shape"].get<std::string>();
+    if (j.contains("letters") && j["letters"].is_string()) look.letters = j["letters"].get<std::string>();
+    if (j.contains("marker") && j["marker"].is_boolean()) look.marker = j["marker"].get<bool>();
+    if (j.contains("labels")) look.labels = strings(j["labels"]);
+    if (j.contains("pieces")) look.pieces = strings(j["pieces"]);
+    if (auto it = j.find("lit"); it != j.end() && it->is_array())
+        for (const auto& v : *it)
+            if (v.is_number_integer()) look.lit.push_back(v.get<int>());
+    return look;
 }
 
 }  // namespace
-
-std::vector<Image> make_placeholder(const SpriteLook& look, int width, int height, int frames) {
-    width = std::max(1, width);
-    height = std::max(1, height);
-    frames = std::max(1, frames);
-    if (look.shape == "glyphs") {
-        // A font's glyph strip: frame k is the k-th character of the letters, in the pixel font,
-        // as large as the frame allows, outlined, at the top-left so proportional trimming works.
-        int scale = std::max(1, std::min((width - 2) / 5, (height - 2) / 7));
-        std::vector<Image> out;
-        for (int f = 0; f < frames; ++f) {
-            char c = f < static_cast<int>(look.letters.size()) ? look.letters[static_cast<std::size_t>(f)] : ' ';
-            Image g = pixel_glyph(c, scale, look.colour, true);
-            out.push_back(g.crop(0, 0, width, height));
-        }
-        return out;
-    }
-    Colour fill = look.colour;
-    Colour edge = scaled(fill, 0.45);
-    int lum = colour_red(fill) * 3 + colour_green(fill) * 6 + colour_blue(fill);
-    Colour ink = lum > 1280 ? rgb(20, 20, 20) : rgb(245, 245, 245);
-
-    Image base(width, height);
-    Shape shape = parse_shape(look.shape);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (!inside_shape(shape, x + 0.5, y + 0.5, width, height)) continue;
-            bool border = !inside_shape(shape, x - 0.5, y + 0.5, width, height) ||
-                          !inside_shape(shape, x + 1.5, y + 0.5, width, height) ||
-                          !inside_shape(shape, x + 0.5, y - 0.5, width, height) ||
-                          !inside_shape(shape, x + 0.5, y + 1.5, width, height) || x == 0 ||
-                          y == 0 || x == width - 1 || y == height - 1;
-            base.at(x, y) = premultiply(border ? edge : fill, 255);
-        }
-    if (!look.letters.empty()) {
-        int scale = 1;
-        while (pixel_text_width(look.letters, scale + 1) <= width - 4 && 7 * (scale + 1) <= height - 4)
-            ++scale;
-        int tw = pixel_text_width(look.letters, scale);
-        if (tw <= width && 7 * scale <= height)
-            pixel_text(base, (width - tw) / 2, (height - 7 * scale) / 2, look.letters, scale, ink);
-    }
-    std::vector<Image> out;
-    out.reserve(static_cast<std::size_t>(frames));
-    for (int f = 0; f < frames; ++f) {
-        Image img = base;
-        if (frames > 1 && look.marker) {
-            int dot = std::max(1, std::min(width, height) / 8);
-            int x0 = frames == 1 ? 0 : (width - dot) * f / (frames - 1);
-            for (int y = height - dot; y < height; ++y)
-                for (int x = x0; x < x0 + dot && x < width; ++x) img.at(x, y) = premultiply(ink, 255);
-        }
-        out.push_back(std::move(img));
-    }
-    return out;
-}
 
 SpriteBank::LoadReport SpriteBank::load_table(const std::string& json_path, const std::string& art_dir) {
     std::ifstream in(json_path, std::ios::binary);
@@ -187,14 +120,7 @@ SpriteBank::LoadReport SpriteBank::load_table_text(std::string_view text, const 
                 }
             }
         }
-        SpriteLook look;
-        if (auto it = row.find("look"); it != row.end() && it->is_object()) {
-            if (it->contains("colour")) look.colour = parse_colour((*it)["colour"], look.colour);
-            if (it->contains("shape") && (*it)["shape"].is_string()) look.shape = (*it)["shape"].get<std::string>();
-            if (it->contains("letters") && (*it)["letters"].is_string())
-                look.letters = (*it)["letters"].get<std::string>();
-            if (it->contains("marker") && (*it)["marker"].is_boolean()) look.marker = (*it)["marker"].get<bool>();
-        }
+        const SpriteLook look = row.contains("look") ? parse_look(row["look"]) : SpriteLook{};
         std::vector<Image> frames;
         if (!art_dir.empty()) {
             Image strip;

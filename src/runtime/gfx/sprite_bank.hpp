@@ -5,9 +5,11 @@
 //
 // The table: {"sprites": [row, ...]}, one row per sprite:
 //   {"name": "coin", "frames": 8, "size": [w, h], "origin": [x, y], "mask": M, "speed": 1,
-//    "look": {"colour": "#rrggbb", "shape": "ellipse", "letters": "CN"}}
+//    "look": {"role": "pickup", "colour": "#rrggbb", "shape": "ellipse", "letters": "CN"}}
 // M is "rect", "ellipse", "precise" (box: the whole picture) or an explicit box [l, t, r, b],
 // inclusive. Missing fields: 1 frame, 1 x 1, origin at the centre, rect mask, speed 1.
+// The look (see placeholder.hpp) may add "accent" (a colour), "labels" (words per frame), "lit"
+// (highlighted frame numbers) and "pieces" (terrain and trim pieces per frame).
 // Art: ART_DIR/<name>.png, a horizontal strip of `frames` pictures; a strip of another size is
 // resized to frames x w by h, since collisions and origins follow the table.
 #include <string>
@@ -17,24 +19,9 @@
 
 #include "runtime/core/services.hpp"
 #include "runtime/gfx/image.hpp"
+#include "runtime/gfx/placeholder.hpp"
 
 namespace rt {
-
-// How a placeholder looks: a filled shape in a colour with a letter or two on it.
-struct SpriteLook {
-    Colour colour = rgb(200, 200, 200);
-    // rect, ellipse, triangle, diamond, ring, bar, cross, none; or glyphs: a font's strip, frame k
-    // showing the k-th character of `letters` (the font's character map)
-    std::string shape = "rect";
-    std::string letters;
-    // Frames tell themselves apart by a marker along the bottom edge; pictures laid over a whole
-    // screen (paper, washes) go without, or the marker would show as a blot on every screen.
-    bool marker = true;
-};
-
-// Draws a placeholder strip: `frames` pictures of width x height; frames differ by a marker that
-// walks along the bottom edge so that animation is visible.
-std::vector<Image> make_placeholder(const SpriteLook& look, int width, int height, int frames);
 
 class SpriteBank : public SpriteCatalog {
 public:
