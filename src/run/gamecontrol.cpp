@@ -9,6 +9,7 @@
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "game/room_traits.hpp"
 #include "enemies/bossintro.hpp"
 #include "enemies/forest/bosstank1.hpp"
 #include "enemies/hell/neckmanhead.hpp"
@@ -28,17 +29,6 @@
 namespace zw {
 
 namespace {
-
-struct Zone {
-    std::string_view room, world;
-};
-constexpr std::array<Zone, 14> kZones = {{
-    {"forest1", "jungle"}, {"forest2", "jungle"}, {"forestboss", "jungle"},
-    {"sewers1", "sewers"}, {"sewers2", "sewers"}, {"sewersboss", "sewers"},
-    {"hell1", "hell"},     {"hell2", "hell"},     {"hellboss", "hell"},
-    {"city1", "city"},     {"cityboss", "city"},  {"finalboss", "city"},
-    {"box", "box"},        {"howtozwomp", "howtozwomp"},
-}};
 
 // Frames from the room's start to the end of the first stage, and from there to the go-live.
 constexpr double kFirstStageFrames = 16, kFirstStageFramesCity1 = 61;
@@ -64,14 +54,9 @@ bool level_live(const rt::Engine& e) {
     return gc && gc->finished2 == 1;
 }
 
-std::string_view world_of_room(std::string_view room) {
-    for (const Zone& z : kZones)
-        if (z.room == room) return z.world;
-    return "shop";
-}
-
 bool room_live_at_once(std::string_view room) {
-    return world_of_room(room) == "shop" || room == "cityboss" || room == "finalboss";
+    const RoomTraits t = room_traits(room);
+    return t.world == "shop" || room == "cityboss" || t.final_boss;
 }
 
 // ---------------------------------------------------------------- set-up
@@ -80,6 +65,7 @@ void gamecontrol::on_create() {
     rt::Engine& e = eng();
     GameGlobals& g = glob();
     room_ = e.room_name();
+    traits_ = room_traits(room_);
     depth = 1e6;  // drawn first: its backdrop lies under the whole world
     const bool city1 = room_ == "city1";
 
@@ -104,12 +90,12 @@ void gamecontrol::on_create() {
 
     // The generator runs with gravity and `world` in place, and before `levelsurvd` moves, so the
     // box generator sizes this level by the levels before it.
-    g.world = std::string(world_of_room(room_));
+    g.world = std::string(traits_.world);
     run_room_generator(e);
 
     // Whatever the generator started is silenced too.
     if (e.audio) e.audio->stop_all();
-    if (room_ == "finalboss") play_sound(e, "guybossbgintro", 99);
+    if (traits_.final_boss) play_sound(e, "guybossbgintro", 99);
     vulnerable = 0;
 
     if (room_live_at_once(room_)) {
@@ -190,7 +176,7 @@ void gamecontrol::on_alarm(int n) {
         glob().murderstreak = 0;
         break;
     case kParking:
-        if (room_ != "finalboss") alarm[kParking] = e.view.w == 360 && e.view.h == 176 ? 10 : 3;
+        if (!traits_.final_boss) alarm[kParking] = e.view.w == 360 && e.view.h == 176 ? 10 : 3;
         parking_pass();
         break;
     case kGoLive:
@@ -229,7 +215,7 @@ void gamecontrol::on_alarm(int n) {
 
 void gamecontrol::first_stage_over() {
     rt::Engine& e = eng();
-    if (room_ != "cityboss" && room_ != "finalboss") {
+    if (room_ != "cityboss" && !traits_.final_boss) {
         if (room_ == "sewers1" || room_ == "sewers2") remove_stray_sewage(e);
         finished = 1;
         alarm[kGoLive] = kGoLiveFrames;
@@ -239,12 +225,12 @@ void gamecontrol::first_stage_over() {
     boxstep = 1;
     bring_back_blocks();
     if (room_ == "city1") remove_doubled_blocks(e);
-    if (room_ == "box") arm_burrow_blocks(e);
+    if (traits_.box) arm_burrow_blocks(e);
 }
 
 void gamecontrol::go_live() {
     rt::Engine& e = eng();
-    if (room_ == "box") {
+    if (traits_.box) {
         if (!box_cells_ready(e)) {
             alarm[kGoLive] = kBoxRetryFrames;
             return;
@@ -254,9 +240,9 @@ void gamecontrol::go_live() {
 
     finished2 = 1;
 
-    if (room_ == "box") box_go_live();
+    if (traits_.box) box_go_live();
 
-    if (room_ != "cityboss" && room_ != "finalboss" && room_ != "test") {
+    if (room_ != "cityboss" && !traits_.final_boss && room_ != "test") {
         park_at_go_live();
         const double w = e.room_width, h = e.room_height;
         if (room_ == "forestboss") {

@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "game/room_traits.hpp"
 #include "run/gamecontrol_music.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
 
-// The zone of a room as `world` names it: "jungle", "sewers", "hell", "city", "box",
-// "howtozwomp", and "shop" for every other room (shops, `boxshop`, `test`).
-std::string_view world_of_room(std::string_view room);
-// Shops, `cityboss` and `finalboss` are live from their first frame.
+// Shops (every room outside the zones: `boxshop`, `test` too), `cityboss` and `finalboss` are live
+// from their first frame.
 bool room_live_at_once(std::string_view room);
 
 // Clean-ups of the first stage, by room. Kinds that are not in the game count as having no
@@ -67,6 +66,8 @@ public:
     void on_create() override;
     void on_destroy() override;
     void on_room_end() override;
+    // What the room it was set up in is.
+    const RoomTraits& traits() const { return traits_; }
     void on_begin_step() override;
     void on_alarm(int n) override;
     void on_end_step() override;
@@ -102,6 +103,7 @@ private:
     friend void draw_pass(rt::Engine&, gamecontrol&);
 
     std::string room_;  // the room this controller was set up in
+    RoomTraits traits_;  // and what it is
     MusicMix music_;
 };
 

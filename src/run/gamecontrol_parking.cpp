@@ -216,7 +216,7 @@ void park_at_go_live(rt::Engine& e) {
 void parking_pass(rt::Engine& e, gamecontrol& gc) {
     if (gc.finished != 1) return;
     const Rect view = view_rect(e);
-    if (e.room_name() == "finalboss") {
+    if (gc.traits().final_boss) {
         bring_back_near(e, view, kFinalBossBlockReach, true);
         return;
     }
@@ -252,18 +252,17 @@ void parking_pass(rt::Engine& e, gamecontrol& gc) {
 }
 
 void region_wake_up(rt::Engine& e, const gamecontrol& gc) {
-    const std::string& room = e.room_name();
     if (const vortex* vx = e.first<vortex>()) {
         e.activate_kind(rt::kind_of<dummy>());
         // Where the wall has passed nothing comes back: in these rooms it comes from above.
-        const bool from_above = room == "hell1" || room == "hell2" || room == "box";
+        const bool from_above = gc.traits().vertical || gc.traits().box;
         const double vx_x = vx->x, vx_y = vx->y;
         for (rt::Instance* ph : e.instances_of(rt::kind_of<dummy>())) {
             if (!ph->alive()) continue;
             if (from_above ? ph->y < vx_y - kBehindVortex : ph->x < vx_x - kBehindVortex) e.destroy(*ph);
         }
     }
-    if (glob().world == "jungle" || room == "finalboss" || gc.finished2 != 1 || !cat_exists(e)) return;
+    if (glob().world == "jungle" || gc.traits().final_boss || gc.finished2 != 1 || !cat_exists(e)) return;
     sleep_far_placeholders(e);
 }
 

@@ -70,7 +70,7 @@ void drop_sprite(rt::Engine& e, int& sprite) {
 
 }  // namespace
 
-bool guicontrol::finalboss() const { return room_ == "finalboss"; }
+bool guicontrol::finalboss() const { return traits_.final_boss; }
 
 // ---------------------------------------------------------------- set-up
 
@@ -79,11 +79,12 @@ void guicontrol::on_create() {
     rt::Renderer* r = renderer(e);
     GameGlobals& g = glob();
     room_ = e.room_name();
+    traits_ = room_traits(room_);
 
     rdo = 0;
     redrawground = 0;
 
-    if (room_ == "box") {
+    if (traits_.box) {
         alarm[kBoxClock] = 300;
         tlsurf = make_cleared(r, kClockW, kClockH);
         if (e.audio) {
@@ -116,7 +117,7 @@ void guicontrol::on_create() {
         tran = 0.15;
         fadetowhite = 0;
     }
-    y = (room_ == "hell1" || room_ == "hell2") ? 352 : 0;
+    y = traits_.vertical ? 352 : 0;
 
     // Positional sounds: the mixer has one falloff model, the inverse-distance curve, so there is
     // nothing to choose here.
@@ -177,7 +178,7 @@ void guicontrol::release() {
     for (int* s : {&vsurf, &bsurf, &gsurf, &vpusurf, &rkusurf, &grsurf}) free_surface(r, *s);
     drop_sprite(e, vpuspr);
     drop_sprite(e, rkuspr);
-    if (room_ == "box") {
+    if (traits_.box) {
         GameGlobals& g = glob();
         if (g.nofont >= 0) drop_font(g.nofont);
         g.nofont = -1;
@@ -196,7 +197,7 @@ void guicontrol::on_alarm(int n) {
     rdo = 0;
     if (finalboss()) return;
     if (rt::Instance* vx = first_named(e, "vortex")) {
-        const bool from_above = room_ == "hell1" || room_ == "hell2" || room_ == "box";
+        const bool from_above = traits_.vertical || traits_.box;
         if ((!from_above && vx->x > e.view.x - 32) || (from_above && vx->y > e.view.y - 32)) alarm[kRedraw] = 5;
     }
     redrawground = 1;
@@ -321,7 +322,7 @@ void guicontrol::fields(rt::FieldSink& f) const {
             {"yaii", w.yaii},   {"xaiii", w.xaiii}, {"yaiii", w.yaiii}, {"xaiv", w.xaiv},   {"yaiv", w.yaiv}};
         for (const auto& [name, v] : named) f.add((name + sfx).c_str(), v);
     }
-    if (room_ == "box") {
+    if (traits_.box) {
         f.add("timelimit", timelimit);
         f.add("tli", tli);
         f.add("tlii", tlii);

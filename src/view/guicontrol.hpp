@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/room_traits.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -107,6 +108,7 @@ private:
     bool finalboss() const;
 
     std::string room_;
+    RoomTraits traits_;  // of room_
 };
 
 // Rules of the screen composition that tests reach without a screen.

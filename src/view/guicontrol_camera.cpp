@@ -24,7 +24,6 @@ bool one_of(std::string_view room, std::initializer_list<std::string_view> rooms
     return std::find(rooms.begin(), rooms.end(), room) != rooms.end();
 }
 
-bool boss_room(std::string_view room) { return one_of(room, {"forestboss", "sewersboss", "hellboss", "cityboss"}); }
 
 rt::Instance* cell_at(const rt::Engine& e, const char* kind, double px, double py) {
     const rt::Kind* k = kind_named(e, kind);
@@ -79,7 +78,7 @@ void guicontrol::on_end_step() {
     GameGlobals& g = glob();
     rt::View& v = e.view;
     const std::string_view room = room_;
-    const bool box = room == "box";
+    const bool box = traits_.box;
     rt::Instance* vp = cat_body(e, 0);
     rt::Instance* rk = cat_body(e, 1);
     rt::Instance* gc = first_named(e, "gamecontrol");
@@ -137,7 +136,7 @@ void guicontrol::on_end_step() {
             const bool widen = split == Split::columns || split == Split::diagonal ||
                                (w > 180 && (split == Split::none || split == Split::rows) && (!box || !one_wide));
             if (widen) {
-                rt::Instance* ha = (room == "hell1" || room == "hell2") ? cell_at(e, "hellroom", vp->x, vp->y) : nullptr;
+                rt::Instance* ha = traits_.vertical ? cell_at(e, "hellroom", vp->x, vp->y) : nullptr;
                 rt::Instance* hb = ha ? cell_at(e, "hellroom", rk->x, rk->y) : nullptr;
                 if (ha && hb && ha->x == hb->x) width = v.w;
                 else width = std::max(360.0, std::min(360 + w, static_cast<double>(e.room_width)));
@@ -180,9 +179,9 @@ void guicontrol::on_end_step() {
 
         // 8. Follow x.
         rt::Instance* vx = first_named(e, "vortex");
-        if (!boss_room(room) && room != "finalboss" && follow && v.w != 720) {
+        if (!traits_.zone_boss && !traits_.final_boss && follow && v.w != 720) {
             if (follow->x - 180 > e.room_width - 360) x = e.room_width - 360;
-            else if (!one_of(room, {"hell1", "hell2", "box"}) && vx) x = std::max(follow->x - 180, vx->x);
+            else if (!traits_.vertical && !box && vx) x = std::max(follow->x - 180, vx->x);
             else x = follow->x - 180;
         }
 
@@ -217,7 +216,7 @@ void guicontrol::on_end_step() {
                 drift = true;
             }
         }
-        if (room == "hell1" || room == "hell2") {
+        if (traits_.vertical) {
             if (column) {
                 if (column->x < x) {
                     x -= 360;
@@ -284,12 +283,12 @@ void guicontrol::on_end_step() {
     const auto lock_on = [&](const char* boss, double dx) {
         if (rt::Instance* b = first_named(e, boss)) x = b->x + dx;
     };
-    if (room == "finalboss") x = 0;
+    if (traits_.final_boss) x = 0;
     else if (room == "forestboss") lock_on("bosstank1", 128 - 360);
     else if (room == "sewersboss") lock_on(pending::cowboss, 80 - 360);
     else if (room == "hellboss") lock_on("neckmanhead", -360 + 64);
     else if (room == "cityboss") lock_on(pending::flappybird, -360 + 112);
-    if (boss_room(room)) {
+    if (traits_.zone_boss) {
         v.w = 360;
         v.h = 176;
     }
@@ -301,7 +300,7 @@ void guicontrol::on_end_step() {
     // 17. Refresh request.
     if (live) {
         const bool backspace = e.input && e.input->key_pressed(rt::Key::backspace);
-        if ((((jump && room != "finalboss") || drift) && rdo == 0) || backspace) {
+        if ((((jump && !traits_.final_boss) || drift) && rdo == 0) || backspace) {
             alarm[kRedraw] = 2;
             e.perform(*gc, rt::Ev::alarm, 11);
             gc->alarm[2] = std::min(gc->alarm[2], 1.0);
@@ -315,7 +314,7 @@ void guicontrol::on_end_step() {
         if (c->x < 0) c->x = 8;
         if (c->x > e.room_width) c->x = e.room_width - 16;
         if (c->y > e.room_height) set_cat_hp(*c, -1);
-        if (boss_room(room)) {
+        if (traits_.zone_boss) {
             if (c->x < v.x) c->x = v.x + 8;
             if (c->x > v.x + 360) c->x = v.x + 352;
             if (c->y > v.y + 176) c->y = v.y + 170;
@@ -330,7 +329,7 @@ void guicontrol::on_end_step() {
     for (PlayerGlobals& p : g.p)
         if (p.amo.get(1).text() == "nothing") p.amo[1] = rt::Value("default");
     // The box's murder-streak rolls and lost time rewards come with the box clock.
-    if (live && gc && room != "finalboss") enemies_in_blocks();
+    if (live && gc && !traits_.final_boss) enemies_in_blocks();
 }
 
 void guicontrol::enemies_in_blocks() {
@@ -339,7 +338,7 @@ void guicontrol::enemies_in_blocks() {
     std::vector<const rt::Kind*> free_kinds;
     for (std::string_view n : kFreeOfBlocks)
         if (const rt::Kind* k = kind_named(e, n)) free_kinds.push_back(k);
-    const bool box = room_ == "box";
+    const bool box = traits_.box;
     for (rt::Instance* en : instances_named(e, "enemyparent")) {
         if (!en->alive() || !en->active()) continue;
         if (std::any_of(free_kinds.begin(), free_kinds.end(), [en](const rt::Kind* k) { return en->is(k); })) continue;

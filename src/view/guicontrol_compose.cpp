@@ -196,7 +196,7 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain) {
     rt::Random& rnd = e.random;
     const GameGlobals& g = glob();
     const double ms = g.murderstreak;
-    const bool shop = world_of_room(room_) == "shop";
+    const bool shop = traits_.world == "shop";
     if (!(shop || pain || ms > 1)) return;
     if (e.fps_real > 10 && r && r->surface_set_target(bsurf)) {
         r->clear(rt::kBlack);
@@ -269,7 +269,7 @@ void guicontrol::compose_world_picture(rt::Renderer* r) {
     }
 
     rt::Colour tint = rt::kWhite;
-    if (room_ == "box" && timelimit <= 1350 && sound_playing(e, "notenoughcash")) tint = kRed;
+    if (traits_.box && timelimit <= 1350 && sound_playing(e, "notenoughcash")) tint = kRed;
 
     if (!r) return;
     select_shader(*r, shader);
@@ -349,7 +349,7 @@ void guicontrol::screen_overlays(rt::Renderer* r, bool live) {
     if (r) {
         select_shader(*r, g.acmode == 1 ? nullptr : colour_filter(g.acmode));
         hud_boss_bar(*r);
-        if (room_ == "box" && live) box_map_panel(*r);
+        if (traits_.box && live) box_map_panel(*r);
         if (live) coin_notice(*r);
         lock_texts(*r);
         paper_and_final_overlays(*r);
