@@ -1,6 +1,8 @@
 #pragma once
 // Reaching kinds, fields, sprites and sounds by their names. A kind that is not in the game (yet)
-// has no instances: creating one makes nothing, and every test on it finds none.
+// has no instances: creating one makes nothing, and every test on it finds none. Such kinds are
+// named through the list in game/pending_kinds.hpp; a built kind is named by its type, with the
+// `*_for<T>` forms below.
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,37 @@ std::optional<double> real_field(const rt::Instance& inst, std::string_view name
 // The sprite's number in the engine's catalogue; -1 without a catalogue or such a sprite, which
 // leaves the instance without a mask rather than failing.
 int sprite_id(const rt::Engine& e, std::string_view name);
+// ---- built kinds, by their type ----
+// The engine's own kind for the class T: taken from the engine's registry under T's kind name, so
+// that an engine built on a registry of its own, where a test fixture stands in for T, is served
+// as well as the game's. Null when the engine has no such kind.
+template <class T>
+rt::Kind* kind_for(const rt::Engine& e) {
+    const rt::Kind* type = rt::kind_of<T>();
+    return type ? kind_named(e, type->name) : nullptr;
+}
+// Awake instances of T's kind and its children, as a snapshot; empty when the engine has none.
+template <class T>
+std::vector<rt::Instance*> instances_for(const rt::Engine& e) {
+    const rt::Kind* k = kind_for<T>(e);
+    return k ? e.instances_of(k) : std::vector<rt::Instance*>{};
+}
+template <class T>
+rt::Instance* first_for(const rt::Engine& e) {
+    const rt::Kind* k = kind_for<T>(e);
+    return k ? e.first(k) : nullptr;
+}
+template <class T>
+bool any_for(const rt::Engine& e) {
+    return first_for<T>(e) != nullptr;
+}
+// Creates an instance of T's kind (its create event runs at once); null when the engine has none.
+template <class T>
+rt::Instance* create_for(rt::Engine& e, double x, double y) {
+    rt::Kind* k = kind_for<T>(e);
+    return k ? e.create(k, x, y) : nullptr;
+}
+
 // Plays a sound by its asset name; the handle, or 0 without audio or for an unknown sound.
 int play_sound(rt::Engine& engine, std::string_view name, int priority, bool loop = false);
 

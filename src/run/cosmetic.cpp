@@ -6,6 +6,8 @@
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
+#include "levels/cells/room_cells.hpp"
+#include "levels/hazards/forestfire.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
@@ -134,7 +136,7 @@ void motiontrailparticle::release() {
 }
 
 void arm_sparks(rt::Engine& e, const rt::Instance& arm, double charge) {
-    rt::Kind* k = kind_named(e, "minichargeparticle");
+    rt::Kind* k = kind_for<minichargeparticle>(e);
     if (!k || e.fps_real <= kArmSparksFps) return;
     const int n = whole_count(e.random.random(4 * charge));
     for (int i = 0; i < n && e.count(k) < kArmSparkCap; ++i) {
@@ -159,14 +161,14 @@ void smokeparticle::on_create() {
     // Smoke rises against the gravity, whichever way it points: the direction turned half round,
     // which for sideways gravity differs from the mirrored angle (-gravdir) that only works for
     // up and down. Inside a forest fire the fire gives the direction.
-    const rt::Kind* fire = kind_named(e, "forestfire");
+    const rt::Kind* fire = kind_for<forestfire>(e);
     if (!(fire && e.space().collision_point(x, y, fire, true, this)))
         gravity_direction = rt::wrap_angle(glob().gravdir + 180);
 }
 
 void boxgravpart::on_step() {
     rt::Engine& e = eng();
-    for (rt::Instance* cell : instances_named(e, "boxroom")) {
+    for (rt::Instance* cell : instances_for<boxroom>(e)) {
         if (!e.space().covers(*cell, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)))) continue;
         set_speed(real_field(*cell, "boxgrav").value_or(0));
         set_direction(real_field(*cell, "boxgravdir").value_or(270));

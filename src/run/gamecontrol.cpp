@@ -6,16 +6,18 @@
 #include <cmath>
 #include <vector>
 
-#include "game/by_name.hpp"
-#include "game/globals.hpp"
-#include "game/pending_kinds.hpp"
-#include "game/room_traits.hpp"
 #include "enemies/bossintro.hpp"
 #include "enemies/forest/bosstank1.hpp"
 #include "enemies/hell/neckmanhead.hpp"
 #include "enemies/sewers/ufoboss.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
+#include "game/room_traits.hpp"
+#include "levels/cells/room_cells.hpp"
 #include "levels/generator.hpp"
 #include "levels/pickups/coin.hpp"
+#include "levels/terrain/block.hpp"
 #include "run/fadeout.hpp"
 #include "run/gamecontrol_pads.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -265,8 +267,8 @@ void gamecontrol::go_live() {
 // ---------------------------------------------------------------- room clean-ups
 
 void remove_stray_sewage(rt::Engine& e) {
-    const rt::Kind* block = kind_named(e, "block");
-    const rt::Kind* cell = kind_named(e, "sewerroom");
+    const rt::Kind* block = kind_for<zw::block>(e);
+    const rt::Kind* cell = kind_for<sewerroom>(e);
     for (rt::Instance* top : instances_named(e, pending::sewagetop)) {
         if (!top->alive()) continue;
         const bool buried = block && e.space().collision_point(top->x + 8, top->y, block, true, nullptr);
@@ -276,7 +278,7 @@ void remove_stray_sewage(rt::Engine& e) {
 }
 
 void remove_doubled_blocks(rt::Engine& e) {
-    const rt::Kind* block = kind_named(e, "block");
+    const rt::Kind* block = kind_for<zw::block>(e);
     if (!block) return;
     for (rt::Instance* b : e.instances_of(block)) {
         if (!b->alive()) continue;
@@ -286,12 +288,12 @@ void remove_doubled_blocks(rt::Engine& e) {
 
 void arm_burrow_blocks(rt::Engine& e) {
     std::vector<rt::Instance*> burrows;
-    for (rt::Instance* cell : instances_named(e, "boxroom")) {
+    for (rt::Instance* cell : instances_for<boxroom>(e)) {
         const auto spawn = peek_field(*cell, "blspawn");
         if (spawn && spawn->text() == "burrow") burrows.push_back(cell);
     }
     if (burrows.empty()) return;
-    for (rt::Instance* b : instances_named(e, "block")) {
+    for (rt::Instance* b : instances_for<block>(e)) {
         const int px = static_cast<int>(std::floor(b->x)), py = static_cast<int>(std::floor(b->y));
         for (const rt::Instance* cell : burrows) {
             if (e.space().covers(*cell, px, py)) {
@@ -303,7 +305,7 @@ void arm_burrow_blocks(rt::Engine& e) {
 }
 
 bool box_cells_ready(const rt::Engine& e) {
-    for (const rt::Instance* cell : instances_named(e, "boxroom"))
+    for (const rt::Instance* cell : instances_for<boxroom>(e))
         if (std::floor(cell->image_index) == 0) return false;
     return true;
 }

@@ -9,6 +9,9 @@
 #include "game/chance.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/hazards/forestfire.hpp"
+#include "levels/pickups/coin.hpp"
+#include "levels/terrain/block.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/money.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -125,11 +128,11 @@ double toward_zero(double v, double step) {
 void coin_pass(rt::Engine& e) {
     GameGlobals& g = glob();
     CoinKinds k;
-    k.coin = kind_named(e, "coin");
-    k.block = kind_named(e, "block");
+    k.coin = kind_for<coin>(e);
+    k.block = kind_for<block>(e);
     k.sewage = kind_named(e, pending::sewage);
-    k.lava = kind_named(e, "lava");
-    k.fire = kind_named(e, "forestfire");
+    k.lava = kind_for<lava>(e);
+    k.fire = kind_for<forestfire>(e);
 
     rt::Instance* bodies[2] = {cat_body(e, 0), cat_body(e, 1)};
     if (bodies[0] && bodies[1]) {

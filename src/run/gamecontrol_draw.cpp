@@ -4,16 +4,24 @@
 #include <cmath>
 #include <string>
 
+#include "enemies/forest/bosstank1.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/hazards/forestfire.hpp"
+#include "levels/pickups/coin.hpp"
+#include "levels/terrain/jumpthrupf.hpp"
 #include "players/cats.hpp"
+#include "players/fireshield.hpp"
 #include "run/cosmetic.hpp"
+#include "run/fadeout.hpp"
 #include "run/gamecontrol.hpp"
+#include "run/particles.hpp"
 #include "runtime/core/mathx.hpp"
 #include "startup/savecontroller.hpp"
+#include "view/guicontrol.hpp"
 
 namespace zw {
 
@@ -161,7 +169,7 @@ void paint_tutorial(Ctx& k) {
 
 void box_debris(Ctx& k) {
     rt::Engine& e = k.e;
-    rt::Kind* kind = kind_named(e, "boxbg");
+    rt::Kind* kind = kind_for<boxbg>(e);
     if (!kind) return;
     if (k.F > kBoxDebrisMakeFps && e.count(kind) < kBoxDebrisCap)
         e.create(kind, k.vx + e.random.random(2 * k.vw), k.vy - 176);
@@ -281,7 +289,7 @@ void paint_finalboss(Ctx& k) {
     rt::Random& rnd = e.random;
     rt::Instance* guy = first_named(e, pending::guyboss);
     rt::Instance* mind = first_named(e, pending::guymind);
-    if (!guy || !guy->visible || !mind || !first_named(e, "savecontroller")) return;
+    if (!guy || !guy->visible || !mind || !first_for<savecontroller>(e)) return;
     const double start = real_field(*mind, "hpstart").value_or(0);
     // A mind without a starting health shows the wires only, not a division by zero.
     const double w = start > 0 ? rt::clamp(real_field(*mind, "hp").value_or(0) / start, 0, 1) : 1;
@@ -364,13 +372,13 @@ void backdrop(Ctx& k) {
 
 void coins(Ctx& k) {
     const int spr = k.spr("coin");
-    for (rt::Instance* c : instances_named(k.e, "coin"))
+    for (rt::Instance* c : instances_for<coin>(k.e))
         k.r.draw_sprite_ext(spr, k.c, c->x, c->y, c->image_xscale, c->image_yscale, c->image_angle, c->image_blend,
                             c->image_alpha);
 }
 
 void fade_covers(Ctx& k) {
-    for (rt::Instance* f : instances_named(k.e, "fadeout")) {
+    for (rt::Instance* f : instances_for<fadeout>(k.e)) {
         if (!f->alive()) continue;
         const bool deplete = real_field(*f, "deplete").value_or(0) == 1;
         if (deplete && f->image_alpha > 0) f->image_alpha = std::max(0.0, f->image_alpha - 0.1);
@@ -383,7 +391,7 @@ void fade_covers(Ctx& k) {
 }
 
 void platforms(Ctx& k) {
-    const rt::Kind* kind = kind_named(k.e, "jumpthrupf");
+    const rt::Kind* kind = kind_for<jumpthrupf>(k.e);
     if (!kind) return;
     for (rt::Instance* p : k.e.instances_of(kind)) {
         if (p->kind() != kind) continue;  // this kind alone, not its children
@@ -420,7 +428,7 @@ void aim_lines(Ctx& k) {
 }
 
 void smoke(Ctx& k) {
-    for (rt::Instance* i : instances_named(k.e, "smokeparticle")) {
+    for (rt::Instance* i : instances_for<smokeparticle>(k.e)) {
         if (!i->alive()) continue;
         auto& s = static_cast<smokeparticle&>(*i);
         if (s.colr > 73) s.colr -= 4;
@@ -440,7 +448,7 @@ void smoke(Ctx& k) {
 
 void blood(Ctx& k) {
     const bool streaks = k.F > kBloodStreakFps;
-    for (rt::Instance* b : instances_named(k.e, "bloodpart")) {
+    for (rt::Instance* b : instances_for<bloodpart>(k.e)) {
         if (streaks && b->speed() >= 5) {
             const rt::SpriteInfo* info = k.e.sprites ? k.e.sprites->info(b->sprite_index) : nullptr;
             if (info)
@@ -454,7 +462,7 @@ void blood(Ctx& k) {
 void forest_boss(Ctx& k) {
     rt::Renderer& r = k.r;
     for (rt::Instance* c : instances_named(k.e, pending::bosscannon1)) draw_inst(r, *c, c->image_alpha);
-    for (rt::Instance* t : instances_named(k.e, "bosstank1")) {
+    for (rt::Instance* t : instances_for<bosstank1>(k.e)) {
         if (real_field(*t, "intro").value_or(0) == 1) {
             // The assembled machine: cannons either side, the body upside down above, the tank,
             // its safe with three digit windows and the done overlay.
@@ -494,7 +502,7 @@ void fires(Ctx& k) {
         }
     }
     const int shield = k.spr("fireshield");
-    for (rt::Instance* s : instances_named(k.e, "fireshield")) {
+    for (rt::Instance* s : instances_for<fireshield>(k.e)) {
         s->sprite_index = shield;
         const int copies = one_to(rnd, 4);
         for (int i = 0; i < copies; ++i) {
@@ -512,7 +520,7 @@ void fires(Ctx& k) {
         r.draw_sprite_ext(sprite, frame, l.x - 1 + rnd.random(2), l.y + dy - 1 + rnd.random(2), l.image_xscale + ds,
                           l.image_yscale + ds, l.image_angle, l.image_blend, alpha);
     };
-    for (rt::Instance* l : instances_named(k.e, "lava")) {
+    for (rt::Instance* l : instances_for<lava>(k.e)) {
         if (l->x < k.vx - 32 || l->x > k.vx + 360 + 32) continue;
         draw_inst(r, *l, 0.2);
         r.draw_sprite_ext(top, clk, l->x, l->y - 16, 1, 1, 0, rt::kWhite, 0.2);
@@ -527,8 +535,8 @@ void fires(Ctx& k) {
 
 void charge_glows(Ctx& k) {
     rt::Engine& e = k.e;
-    rt::Kind* spark = kind_named(e, "minichargeparticle");
-    for (rt::Instance* i : instances_named(e, "chargeparticle")) {
+    rt::Kind* spark = kind_for<minichargeparticle>(e);
+    for (rt::Instance* i : instances_for<chargeparticle>(e)) {
         if (!i->alive()) continue;
         auto& g = static_cast<chargeparticle&>(*i);
         rt::Instance* ob = g.ob.get(e);
@@ -559,7 +567,7 @@ void charge_glows(Ctx& k) {
 void sparks(Ctx& k) {
     rt::Engine& e = k.e;
     rt::Random& rnd = e.random;
-    for (rt::Instance* i : instances_named(e, "minichargeparticle")) {
+    for (rt::Instance* i : instances_for<minichargeparticle>(e)) {
         if (!i->alive()) continue;
         auto& m = static_cast<minichargeparticle&>(*i);
         rt::Instance* ob = m.ob.get(e);
@@ -617,7 +625,7 @@ void draw_pass(rt::Engine& e, gamecontrol& gc) {
     if (glob().world == "hell") gc.hellani = gc.hellani < 3 ? gc.hellani + 0.3 : 0;
     rt::Renderer* r = renderer(e);
     if (gc.finished2 != 1 || !r) return;
-    const rt::Instance* cam = first_named(e, "guicontrol");
+    const rt::Instance* cam = first_for<guicontrol>(e);
     Ctx k{e, *r, gc, gc.room_, cam ? cam->x : v.x, cam ? cam->y : v.y, v.x, v.y, v.w, v.h, gc.clock(),
           static_cast<double>(e.room_height), e.fps_real};
     if (gc.room_ != "test") backdrop(k);
@@ -632,7 +640,7 @@ void draw_pass(rt::Engine& e, gamecontrol& gc) {
     r->set_blend(rt::BlendMode::add);
     fires(k);
     charge_glows(k);
-    for (rt::Instance* s : instances_named(e, "boxgravpart")) draw_inst(*r, *s, 0.25);
+    for (rt::Instance* s : instances_for<boxgravpart>(e)) draw_inst(*r, *s, 0.25);
     r->shader_reset();
     if (k.F > kSparksFps) sparks(k);
     r->set_blend(rt::BlendMode::normal);

@@ -4,9 +4,14 @@
 #include <array>
 #include <cmath>
 
+#include "enemies/bossintro.hpp"
+#include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/vortex.hpp"
+#include "players/catbody.hpp"
+#include "run/fadeout.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -48,7 +53,7 @@ bool field_is_zero(const rt::Instance* inst, std::string_view field) {
     return !v || *v == 0;
 }
 
-bool cat_in_play(const rt::Engine& e) { return any_named(e, "voltpug") || any_named(e, "roadkillcat"); }
+bool cat_in_play(const rt::Engine& e) { return any_for<voltpug>(e) || any_for<roadkillcat>(e); }
 
 // Follows the mind's health; a mind that is gone leaves the last share standing.
 void read_mind(const rt::Engine& e, MusicMix& m) {
@@ -74,10 +79,10 @@ const char* room_track(std::string_view room) {
 }
 
 bool room_track_may_start(const rt::Engine& e, std::string_view room) {
-    const bool title = any_named(e, "bossintro");
+    const bool title = any_for<bossintro>(e);
     if (room == "forestboss") return !title && any_named(e, pending::forestkronkle);
     if (room == "sewersboss") return !title && any_named(e, pending::cowboss);
-    if (room == "hellboss") return !title && field_is_zero(first_named(e, "neckmanhead"), "die");
+    if (room == "hellboss") return !title && field_is_zero(first_for<neckmanhead>(e), "die");
     if (room == "cityboss") return field_is_zero(first_named(e, pending::flappybird), "dying");
     if (room == "finalboss") {
         for (const char* s : {"guybossbg", "guybossbgclear", "guybossvulnerable", "guybossbgintro"})
@@ -95,7 +100,7 @@ void music_step(rt::Engine& e, int& bg, int& bgm2, MusicMix& m, std::string_view
         m.fade += m.fade_step;
         if ((m.fade_step >= 0 && m.fade >= m.fade_to) || (m.fade_step < 0 && m.fade <= m.fade_to)) m.fade = m.fade_to;
     }
-    m.steering = live && (world == "shop" || cat_in_play(e)) && !any_named(e, "fadeout");
+    m.steering = live && (world == "shop" || cat_in_play(e)) && !any_for<fadeout>(e);
     if (!m.steering || !e.audio) return;
     rt::Mixer& mix = *e.audio;
 
@@ -127,7 +132,7 @@ void music_step(rt::Engine& e, int& bg, int& bgm2, MusicMix& m, std::string_view
 }
 
 void vortex_fade(rt::Engine& e, int bg, int bgm2, MusicMix& m, double x, double y) {
-    const rt::Instance* v = first_named(e, "vortex");
+    const rt::Instance* v = first_for<vortex>(e);
     double to = 1;  // with the vortex gone the music comes back
     if (v) {
         const double d = rt::point_distance(x, y, v->x, v->y);

@@ -5,14 +5,18 @@
 #include <vector>
 
 #include "game/by_name.hpp"
+#include "enemies/hell/neckmanhead.hpp"
 #include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
 #include "levels/cells/room_cells.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/vortex.hpp"
+#include "players/catbody.hpp"
 #include "run/changeparent.hpp"
 #include "run/dummy.hpp"
 #include "run/gamecontrol.hpp"
+#include "run/goal.hpp"
 #include "run/staygenerated.hpp"
 #include "runtime/collision/space.hpp"
 #include "view/guicontrol.hpp"
@@ -23,10 +27,12 @@ namespace {
 
 // The boss parts that act wherever they are: the pilots, heads and limbs whose fights span more
 // than the view.
+// (The hell boss's head and neck, built already, are added by type where the list is read.)
 constexpr const char* kNeverParked[] = {
-    "forestkronkle",   "neckmanhead",   "neckmanneck",       "neckmanleg",     "neckmanthigh",
-    "flappybirdparasite", "guyboss",    "guybossscreen",     "guybosslimb",    "guybosslimbwp",
-    "guybossparasite", "guybosstongue", "guybosslimbdebris", "guybossmindeye", "guymind",
+    pending::forestkronkle,   pending::neckmanleg,      pending::neckmanthigh,      pending::flappybirdparasite,
+    pending::guyboss,         pending::guybossscreen,   pending::guybosslimb,       pending::guybosslimbwp,
+    pending::guybossparasite, pending::guybosstongue,   pending::guybosslimbdebris, pending::guybossmindeye,
+    pending::guymind,
 };
 
 constexpr double kBlockReach = 64;       // a parked block comes back this near the view
@@ -54,14 +60,16 @@ const Named& named(const rt::Engine& e) {
     n = Named{};
     n.registry = &reg;
     n.never.assign(reg.all().size() + 1, 0);
-    for (const char* name : kNeverParked)
-        if (const rt::Kind* k = reg.find(name)) n.never[static_cast<std::size_t>(k->number)] = 1;
-    n.hector = reg.find("hector");
-    n.hectorbody = reg.find("hectorbody");
-    n.goal = reg.find("goal");
-    n.water = reg.find("water");
-    n.voltpug = reg.find("voltpug");
-    n.roadkillcat = reg.find("roadkillcat");
+    std::vector<const rt::Kind*> never = {kind_for<neckmanhead>(e), kind_for<neckmanneck>(e)};
+    for (const char* name : kNeverParked) never.push_back(reg.find(name));
+    for (const rt::Kind* k : never)
+        if (k) n.never[static_cast<std::size_t>(k->number)] = 1;
+    n.hector = reg.find(pending::hector);
+    n.hectorbody = reg.find(pending::hectorbody);
+    n.goal = kind_for<goal>(e);
+    n.water = reg.find(pending::water);
+    n.voltpug = kind_for<voltpug>(e);
+    n.roadkillcat = kind_for<roadkillcat>(e);
     return n;
 }
 
@@ -141,12 +149,13 @@ void check_ground_cache(rt::Engine& e, gamecontrol& gc) {
 }  // namespace
 
 bool never_parked(std::string_view kind) {
+    if (kind == rt::kind_of<neckmanhead>()->name || kind == rt::kind_of<neckmanneck>()->name) return true;
     for (const char* name : kNeverParked)
         if (kind == name) return true;
     return false;
 }
 
-double parking_margin(std::string_view kind) { return kind == "hector" || kind == "hectorbody" ? kHectorMargin : 0; }
+double parking_margin(std::string_view kind) { return kind == pending::hector || kind == pending::hectorbody ? kHectorMargin : 0; }
 
 // The instance forms look the names up once per registry: they run for every instance in a pass.
 bool never_parked(const rt::Instance& inst) {
@@ -199,8 +208,8 @@ void bring_back_blocks(rt::Engine& e) {
 
 void bring_back_blocks_inside(rt::Engine& e, double left, double top, double right, double bottom) {
     // The kinds as this engine knows them, so that rooms built on a registry of their own agree.
-    const rt::Kind* placeholder = e.kinds().find("dummy");
-    const rt::Kind* terrain = e.kinds().find("block");
+    const rt::Kind* placeholder = kind_for<dummy>(e);
+    const rt::Kind* terrain = kind_for<block>(e);
     if (!placeholder || !terrain) return;
     for (rt::Instance* ph : e.instances_of(placeholder))
         if (ph->alive() && ph->original == terrain->number && left < ph->x && ph->x < right && top < ph->y &&

@@ -7,8 +7,10 @@
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/terrain/block.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/gamecontrol_coins.hpp"
+#include "run/particles.hpp"
 #include "runtime/collision/space.hpp"
 
 namespace zw {
@@ -58,11 +60,11 @@ void liquid_pass(rt::Engine& e, std::string_view room, std::string_view world) {
 
 void particle_pass(rt::Engine& e, std::string_view room, std::string_view world) {
     const bool low = e.fps_real < kParticlesLow;
-    const rt::Kind* block = kind_named(e, "block");
+    const rt::Kind* block = kind_for<zw::block>(e);
     const rt::Kind* sewage = kind_named(e, pending::sewage);
 
     if (world == "sewers" || room == "box") {
-        for (rt::Instance* b : instances_named(e, "bubble")) {
+        for (rt::Instance* b : instances_for<bubble>(e)) {
             if (!b->alive()) continue;
             if (low) {
                 e.destroy(*b);
@@ -71,7 +73,7 @@ void particle_pass(rt::Engine& e, std::string_view room, std::string_view world)
             b->image_angle += 20;
             shrink(*b, 0.05);
         }
-        for (rt::Instance* s : instances_named(e, "waterfloatparticle")) {
+        for (rt::Instance* s : instances_for<waterfloatparticle>(e)) {
             if (!s->alive()) continue;
             if (low || at(e, s->x, s->y, block) || !at(e, s->x, s->y, sewage)) {
                 e.destroy(*s);

@@ -9,11 +9,13 @@
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "levels/terrain/block.hpp"
+#include "levels/vortex.hpp"
 #include "run/gamecontrol_parking.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/mathx.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
+#include "screens/pause.hpp"
 
 namespace zw {
 
@@ -151,7 +153,7 @@ void guicontrol::on_create() {
 
     // An alarm that is not running reads -1: a run controller made first so gets its parking pass
     // three frames later.
-    if (rt::Instance* gc = first_named(e, "gamecontrol")) gc->alarm[2] += 4;
+    if (rt::Instance* gc = first_for<gamecontrol>(e)) gc->alarm[2] += 4;
 }
 
 void guicontrol::make_view_surface() {
@@ -196,7 +198,7 @@ void guicontrol::on_alarm(int n) {
     rt::Engine& e = eng();
     rdo = 0;
     if (finalboss()) return;
-    if (rt::Instance* vx = first_named(e, "vortex")) {
+    if (rt::Instance* vx = first_for<vortex>(e)) {
         const bool from_above = traits_.vertical || traits_.box;
         if ((!from_above && vx->x > e.view.x - 32) || (from_above && vx->y > e.view.y - 32)) alarm[kRedraw] = 5;
     }
@@ -240,10 +242,10 @@ double guicontrol::ground_cache_height() const {
 void guicontrol::ground_cache_pass() {
     rt::Engine& e = eng();
     rt::Renderer* r = renderer(e);
-    if (finalboss() || !any_named(e, "block")) return;
+    if (finalboss() || !any_for<block>(e)) return;
     const rt::View& v = e.view;
     if (r) r->shader_set("passthrough");
-    if (!any_named(e, "pause")) {
+    if (!any_for<pause>(e)) {
         const bool lost = !(r && r->surface_exists(grsurf));
         if (lost || redrawground == 1) {
             if (lost) grsurf = make_cleared(r, v.w + 2 * kCacheMarginX, v.h + 2 * kCacheMarginY);

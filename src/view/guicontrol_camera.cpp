@@ -6,10 +6,15 @@
 #include <cmath>
 #include <string_view>
 
+#include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/terrain/block.hpp"
+#include "levels/vortex.hpp"
 #include "players/cats.hpp"
+#include "run/boxintro.hpp"
+#include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
@@ -81,7 +86,7 @@ void guicontrol::on_end_step() {
     const bool box = traits_.box;
     rt::Instance* vp = cat_body(e, 0);
     rt::Instance* rk = cat_body(e, 1);
-    rt::Instance* gc = first_named(e, "gamecontrol");
+    rt::Instance* gc = first_for<gamecontrol>(e);
     const bool live = gc && real_field(*gc, "finished2").value_or(0) == 1;
     bool drift = false, jump = false;
 
@@ -171,14 +176,14 @@ void guicontrol::on_end_step() {
         } else if (rt::Instance* cap2 = cat_capsule(e, 1)) {
             follow = column = cap2;
         }
-        rt::Instance* entry = first_named(e, "boxintro");
+        rt::Instance* entry = first_for<boxintro>(e);
         if (entry) {
             follow = entry;
             y = entry->ystart + 8;
         }
 
         // 8. Follow x.
-        rt::Instance* vx = first_named(e, "vortex");
+        rt::Instance* vx = first_for<vortex>(e);
         if (!traits_.zone_boss && !traits_.final_boss && follow && v.w != 720) {
             if (follow->x - 180 > e.room_width - 360) x = e.room_width - 360;
             else if (!traits_.vertical && !box && vx) x = std::max(follow->x - 180, vx->x);
@@ -261,7 +266,7 @@ void guicontrol::on_end_step() {
 
     // 13. Shakes, while a cat is about.
     if (vp || rk) {
-        if (rt::Instance* vx = first_named(e, "vortex")) {
+        if (rt::Instance* vx = first_for<vortex>(e)) {
             const double band = vortex_band(std::hypot(x - vx->x, y - vx->y));
             if (band > 0) {
                 x += uniform(e.random, -band, 0);
@@ -334,12 +339,12 @@ void guicontrol::on_end_step() {
 
 void guicontrol::enemies_in_blocks() {
     rt::Engine& e = eng();
-    const rt::Kind* blk = kind_named(e, "block");
+    const rt::Kind* blk = kind_for<block>(e);
     std::vector<const rt::Kind*> free_kinds;
     for (std::string_view n : kFreeOfBlocks)
         if (const rt::Kind* k = kind_named(e, n)) free_kinds.push_back(k);
     const bool box = traits_.box;
-    for (rt::Instance* en : instances_named(e, "enemyparent")) {
+    for (rt::Instance* en : instances_for<enemyparent>(e)) {
         if (!en->alive() || !en->active()) continue;
         if (std::any_of(free_kinds.begin(), free_kinds.end(), [en](const rt::Kind* k) { return en->is(k); })) continue;
         if (box && !cell_at(e, "boxroom", en->x, en->y)) {

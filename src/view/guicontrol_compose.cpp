@@ -144,7 +144,7 @@ bool streak_haze(double murderstreak, double fps_real, const rt::View& view) {
 void guicontrol::on_draw_gui() {
     rt::Engine& e = eng();
     rt::Renderer* r = renderer(e);
-    rt::Instance* gc = first_named(e, "gamecontrol");
+    rt::Instance* gc = first_for<gamecontrol>(e);
     const bool live = gc && real_field(*gc, "finished2").value_or(0) == 1;
     const rt::GuiLayer caller = r ? r->gui_layer() : rt::GuiLayer{};
     const int display_w = r ? r->screen().width : 0, display_h = r ? r->screen().height : 0;
@@ -201,7 +201,7 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain) {
     if (e.fps_real > 10 && r && r->surface_set_target(bsurf)) {
         r->clear(rt::kBlack);
         if (shop) {
-            rt::Instance* gc = first_named(e, "gamecontrol");
+            rt::Instance* gc = first_for<gamecontrol>(e);
             const double c = gc ? gc->image_index : 0;
             scrolling_rows(*r, sprite_id(e, kShopPattern), c, c + 12, c, 4, rt::kWhite, 1);
         }
@@ -250,7 +250,7 @@ void guicontrol::compose_world_picture(rt::Renderer* r) {
         v.port_w = 360;
         v.port_h = 176;
         shader = nullptr;
-        rt::Instance* gc = first_named(e, "gamecontrol");
+        rt::Instance* gc = first_for<gamecontrol>(e);
         auto* control = dynamic_cast<gamecontrol*>(gc);
         if (control && e.audio && sound_playing(e, "guybossvulnerable") &&
             in_glitch_window(e.audio->track_position(control->vulnerable))) {
@@ -310,7 +310,7 @@ void guicontrol::screen_overlays(rt::Renderer* r, bool live) {
     rt::Random& rnd = e.random;
     const GameGlobals& g = glob();
     const double ms = g.murderstreak;
-    rt::Instance* gc = first_named(e, "gamecontrol");
+    rt::Instance* gc = first_for<gamecontrol>(e);
 
     if (r) select_shader(*r, colour_filter(g.acmode));
     if (gc) {

@@ -27,6 +27,7 @@
 #include "game/pending_kinds.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
+#include "players/fireshield.hpp"
 #include "run/cosmetic.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -475,7 +476,7 @@ void cat(const Pass& p, catbody& c, int player) {
     if (v.w > 360 || v.h > 176 || c.recov > 0)
         p.sprite("locs", cat_kinds(player).marker_frame, c.x, c.y, v.w / 360, v.h / 176, 0, rt::kWhite, 0.6 + p.rnd(0.4));
 
-    const rt::Kind* shield_kind = kind_named(e, "fireshield");
+    const rt::Kind* shield_kind = kind_for<fireshield>(e);
     if (shield_kind && e.space().place_meeting(c, c.x, c.y, shield_kind)) p.flash(rt::kBlack);
     if (c.recov > 0) p.flash(kRed);
 
