@@ -8,6 +8,8 @@
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/terrain/block.hpp"
+#include "players/catbody.hpp"
+#include "players/cigar.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/gamecontrol_coins.hpp"
 #include "run/particles.hpp"
@@ -21,13 +23,14 @@ bool at(const rt::Engine& e, double x, double y, const rt::Kind* k) {
     return k && e.space().collision_point(x, y, k, true, nullptr) != nullptr;
 }
 
-void wade(rt::Engine& e, const rt::Kind* liquid, const char* bubble_name) {
-    rt::Kind* bub = kind_named(e, bubble_name);
+void wade(rt::Engine& e, const rt::Kind* liquid, rt::Kind* bub) {
     const bool bubbles = e.fps_real >= kBubblesFps && bub;
-    constexpr std::array<const char*, 3> kWaders = {"voltpug", "roadkillcat", "cigar"};
-    for (const char* name : kWaders) {
-        const bool cat = name != kWaders[2];
-        for (rt::Instance* w : instances_named(e, name)) {
+    // The two cats, then the dropped cigars.
+    const std::array<const rt::Kind*, 3> waders = {kind_for<voltpug>(e), kind_for<roadkillcat>(e), kind_for<cigar>(e)};
+    for (const rt::Kind* wader : waders) {
+        const bool cat = wader != waders[2];
+        if (!wader) continue;
+        for (rt::Instance* w : e.instances_of(wader)) {
             if (!w->alive() || !at(e, w->x, w->y, liquid)) continue;
             if (cat) w->set_vspeed(std::clamp(w->vspeed(), kLiquidRise, kLiquidFall));
             if (!bubbles) continue;
@@ -54,8 +57,8 @@ void shrink(rt::Instance& p, double by) {
 }  // namespace
 
 void liquid_pass(rt::Engine& e, std::string_view room, std::string_view world) {
-    if (world == "sewers") wade(e, kind_named(e, pending::sewage), "bubble");
-    if (room == "box") wade(e, kind_named(e, pending::water), "waterbubble");
+    if (world == "sewers") wade(e, kind_named(e, pending::sewage), kind_for<bubble>(e));
+    if (room == "box") wade(e, kind_named(e, pending::water), kind_for<waterbubble>(e));
 }
 
 void particle_pass(rt::Engine& e, std::string_view room, std::string_view world) {
@@ -81,8 +84,9 @@ void particle_pass(rt::Engine& e, std::string_view room, std::string_view world)
             }
             s->gravity = fall_gravity(e, *s, block, 0.5);
         }
-        for (const char* spray : {"baseparticle", "foamparticle"}) {
-            for (rt::Instance* s : instances_named(e, spray)) {
+        for (const rt::Kind* spray : {kind_for<baseparticle>(e), kind_for<foamparticle>(e)}) {
+            if (!spray) continue;
+            for (rt::Instance* s : e.instances_of(spray)) {
                 if (!s->alive()) continue;
                 s->gravity = fall_gravity(e, *s, block, 1);
                 s->set_vspeed(std::min(s->vspeed(), 6.0));
@@ -91,8 +95,9 @@ void particle_pass(rt::Engine& e, std::string_view room, std::string_view world)
         }
     }
 
-    for (const char* name : {"bloodpart", "sparkpart"}) {
-        for (rt::Instance* p : instances_named(e, name)) {
+    for (const rt::Kind* kind : {kind_for<bloodpart>(e), kind_for<sparkpart>(e)}) {
+        if (!kind) continue;
+        for (rt::Instance* p : e.instances_of(kind)) {
             if (!p->alive()) continue;
             if (low) {
                 e.destroy(*p);

@@ -7,6 +7,7 @@
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/cells/room_cells.hpp"
+#include "levels/hazards/forestfire.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
@@ -49,8 +50,7 @@ void goal::on_create() {
 // Blocks, then spike traps, under the sprite's rectangle placed at (px, py) go, until none is left.
 void goal::clear_spot(double px, double py) {
     rt::Engine& e = eng();
-    for (const char* kind : {"block", pending::spiketrap}) {
-        const rt::Kind* k = kind_named(e, kind);
+    for (const rt::Kind* k : {kind_for<block>(e), kind_named(e, pending::spiketrap)}) {
         if (!k) continue;
         for (;;) {
             const std::vector<rt::Instance*> hit = e.space().instances_place(*this, px, py, k);
@@ -80,8 +80,8 @@ void goal::on_alarm(int n) {
         alarm[kClearSpot] = kClearFrames;
         break;
     case kSafety:
-        for (const char* kind : {"block", "lava", pending::plava, "forestfire"}) {
-            const rt::Kind* k = kind_named(e, kind);
+        for (const rt::Kind* k :
+             {kind_for<block>(e), kind_for<lava>(e), kind_named(e, pending::plava), kind_for<forestfire>(e)}) {
             if (k && e.space().collision_point(x, y, k, true, this)) {
                 back_to_start();
                 break;

@@ -7,9 +7,12 @@
 #include <string_view>
 
 #include "enemies/enemyparent.hpp"
+#include "enemies/forest/bosstank1.hpp"
+#include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/cells/room_cells.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/vortex.hpp"
 #include "players/cats.hpp"
@@ -30,13 +33,12 @@ bool one_of(std::string_view room, std::initializer_list<std::string_view> rooms
 }
 
 
-rt::Instance* cell_at(const rt::Engine& e, const char* kind, double px, double py) {
-    const rt::Kind* k = kind_named(e, kind);
+rt::Instance* cell_at(const rt::Engine& e, const rt::Kind* k, double px, double py) {
     return k ? e.space().collision_point(px, py, k, false, nullptr) : nullptr;
 }
 
 rt::Instance* box_cell_of(const rt::Engine& e, const rt::Instance* who) {
-    return who ? cell_at(e, "boxroom", who->x, who->y) : nullptr;
+    return who ? cell_at(e, kind_for<boxroom>(e), who->x, who->y) : nullptr;
 }
 
 double cell_w(const rt::Engine& e, const rt::Instance& c) {
@@ -68,10 +70,12 @@ double clock_band(double t) {
     return 0;
 }
 
-// The enemy-family kinds that may stand in blocks or outside the box's cells.
-constexpr std::array<std::string_view, 16> kFreeOfBlocks = {
-    pending::sawblade, pending::hpexplosion, pending::walblood, pending::husk, "neckmanneck", "neckmanhead", pending::tutsaw, pending::watermine,
-    pending::hector, pending::shrimp, pending::cannon, pending::flyingfrog, pending::rudolph, pending::flappybirdparasite, pending::yaehgurtman, pending::balloon};
+// The enemy-family kinds that may stand in blocks or outside the box's cells (with the hell boss's
+// head and neck, which are built and named by type where the list is read).
+constexpr std::array<std::string_view, 14> kFreeOfBlocks = {
+    pending::sawblade, pending::hpexplosion,   pending::walblood, pending::husk,   pending::tutsaw,
+    pending::watermine, pending::hector,       pending::shrimp,   pending::cannon, pending::flyingfrog,
+    pending::rudolph,  pending::flappybirdparasite, pending::yaehgurtman, pending::balloon};
 
 }  // namespace
 
@@ -94,7 +98,7 @@ void guicontrol::on_end_step() {
     g.grav = 0.6;
     g.gravdir = 270;
     if (v.w == 360 && v.h == 176) {
-        if (rt::Instance* c = cell_at(e, "boxroom", x + 180, y + 88)) {
+        if (rt::Instance* c = cell_at(e, kind_for<boxroom>(e), x + 180, y + 88)) {
             const double bg = real_field(*c, "boxgrav").value_or(0.6);
             const double bd = real_field(*c, "boxgravdir").value_or(270);
             if (bg != 0.6 || (bd != 270 && e.fps_real > 35)) {
@@ -141,8 +145,8 @@ void guicontrol::on_end_step() {
             const bool widen = split == Split::columns || split == Split::diagonal ||
                                (w > 180 && (split == Split::none || split == Split::rows) && (!box || !one_wide));
             if (widen) {
-                rt::Instance* ha = traits_.vertical ? cell_at(e, "hellroom", vp->x, vp->y) : nullptr;
-                rt::Instance* hb = ha ? cell_at(e, "hellroom", rk->x, rk->y) : nullptr;
+                rt::Instance* ha = traits_.vertical ? cell_at(e, kind_for<hellroom>(e), vp->x, vp->y) : nullptr;
+                rt::Instance* hb = ha ? cell_at(e, kind_for<hellroom>(e), rk->x, rk->y) : nullptr;
                 if (ha && hb && ha->x == hb->x) width = v.w;
                 else width = std::max(360.0, std::min(360 + w, static_cast<double>(e.room_width)));
             }
@@ -285,14 +289,14 @@ void guicontrol::on_end_step() {
     if (y > e.room_height - 176) y = e.room_height - 176;
 
     // 15. Boss locks, after the shakes so that a locked x stands still.
-    const auto lock_on = [&](const char* boss, double dx) {
-        if (rt::Instance* b = first_named(e, boss)) x = b->x + dx;
+    const auto lock_on = [&](const rt::Kind* boss, double dx) {
+        if (rt::Instance* b = boss ? e.first(boss) : nullptr) x = b->x + dx;
     };
     if (traits_.final_boss) x = 0;
-    else if (room == "forestboss") lock_on("bosstank1", 128 - 360);
-    else if (room == "sewersboss") lock_on(pending::cowboss, 80 - 360);
-    else if (room == "hellboss") lock_on("neckmanhead", -360 + 64);
-    else if (room == "cityboss") lock_on(pending::flappybird, -360 + 112);
+    else if (room == "forestboss") lock_on(kind_for<bosstank1>(e), 128 - 360);
+    else if (room == "sewersboss") lock_on(kind_named(e, pending::cowboss), 80 - 360);
+    else if (room == "hellboss") lock_on(kind_for<neckmanhead>(e), -360 + 64);
+    else if (room == "cityboss") lock_on(kind_named(e, pending::flappybird), -360 + 112);
     if (traits_.zone_boss) {
         v.w = 360;
         v.h = 176;
@@ -340,14 +344,15 @@ void guicontrol::on_end_step() {
 void guicontrol::enemies_in_blocks() {
     rt::Engine& e = eng();
     const rt::Kind* blk = kind_for<block>(e);
-    std::vector<const rt::Kind*> free_kinds;
+    std::vector<const rt::Kind*> free_kinds = {kind_for<neckmanneck>(e), kind_for<neckmanhead>(e)};
     for (std::string_view n : kFreeOfBlocks)
         if (const rt::Kind* k = kind_named(e, n)) free_kinds.push_back(k);
     const bool box = traits_.box;
     for (rt::Instance* en : instances_for<enemyparent>(e)) {
         if (!en->alive() || !en->active()) continue;
-        if (std::any_of(free_kinds.begin(), free_kinds.end(), [en](const rt::Kind* k) { return en->is(k); })) continue;
-        if (box && !cell_at(e, "boxroom", en->x, en->y)) {
+        if (std::any_of(free_kinds.begin(), free_kinds.end(), [en](const rt::Kind* k) { return k && en->is(k); }))
+            continue;
+        if (box && !cell_at(e, kind_for<boxroom>(e), en->x, en->y)) {
             en->destroy();
             continue;
         }

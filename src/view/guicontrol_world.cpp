@@ -20,15 +20,23 @@
 #include <string>
 
 #include "enemies/enemyparent.hpp"
+#include "enemies/forest/gunsquid.hpp"
+#include "enemies/forest/machinegunwithlegs.hpp"
+#include "enemies/forest/slime.hpp"
+#include "enemies/forest/squidonfire.hpp"
+#include "enemies/forest/toaster.hpp"
+#include "enemies/forest/zombi.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/hazards/forestfire.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
 #include "players/fireshield.hpp"
 #include "run/cosmetic.hpp"
+#include "run/particles.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -109,9 +117,17 @@ struct Pass {
 
     // Every instance of the kind (and its children) in instance order; nothing for a kind not in
     // the game.
-    void each(std::string_view kind, const std::function<void(rt::Instance&)>& fn) const {
-        for (rt::Instance* i : instances_named(e, kind))
+    void each(const rt::Kind* kind, const std::function<void(rt::Instance&)>& fn) const {
+        if (!kind) return;
+        for (rt::Instance* i : e.instances_of(kind))
             if (i->alive() && i->active()) fn(*i);
+    }
+    void each(std::string_view kind, const std::function<void(rt::Instance&)>& fn) const {
+        each(kind_named(e, kind), fn);
+    }
+    template <class T>
+    void each(const std::function<void(rt::Instance&)>& fn) const {
+        each(kind_for<T>(e), fn);
     }
 };
 
@@ -188,8 +204,8 @@ void walker(const Pass& p, rt::Instance& i, const Walker& w, bool gun_body, bool
 }
 
 void forest_group(const Pass& p) {
-    p.each("slime", [&](rt::Instance& i) { hit_rule(p, i, [&](rt::Instance& s) { draw_plain(p, s); }); });
-    p.each("gunsquid", [&](rt::Instance& i) {
+    p.each<slime>([&](rt::Instance& i) { hit_rule(p, i, [&](rt::Instance& s) { draw_plain(p, s); }); });
+    p.each<gunsquid>([&](rt::Instance& i) {
         hit_rule(p, i, [&](rt::Instance& s) {
             p.plain(s);
             const int arm = sprite_id(p.e, "gunsquidarm");
@@ -200,20 +216,20 @@ void forest_group(const Pass& p) {
             }
         });
     });
-    p.each("zombi", [&](rt::Instance& i) {
+    p.each<zombi>([&](rt::Instance& i) {
         hit_rule(p, i, [&](rt::Instance& s) {
             p.plain(s);
             p.sprite("zombihead", s.image_index, s.x, s.y - 11, s.image_xscale, s.image_yscale);
         });
     });
-    p.each("squidonfire", [&](rt::Instance& i) {
+    p.each<squidonfire>([&](rt::Instance& i) {
         hit_rule(p, i, [&](rt::Instance& s) {
             p.sprite("squidfire", p.C, s.x, s.y + 7, s.image_xscale, s.image_yscale);
             p.plain(s);
         });
     });
     const Walker mini{"minileg", 4, -1, 0, -1};
-    p.each("machinegunwithlegs", [&](rt::Instance& i) {
+    p.each<machinegunwithlegs>([&](rt::Instance& i) {
         footsteps(p, i, p.C, -1);
         hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, mini, true, true); });
     });
@@ -224,7 +240,7 @@ void forest_group(const Pass& p) {
         hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, toastlegs, false, ground); });
     });
     const Walker toasterlegs{"minileg", 3, 0, -3, 0};
-    p.each("toaster", [&](rt::Instance& i) {
+    p.each<toaster>([&](rt::Instance& i) {
         footsteps(p, i, p.C, -1);
         hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, toasterlegs, false, true); });
     });
@@ -293,7 +309,7 @@ void glow(const Pass& p) {
     p.passthrough();
     const int fire = sprite_id(p.e, "fire2");
     auto away = [&](double s) { return s + (s < 0 ? -1 : 1) * (0.2 + p.rnd(0.3)); };
-    p.each("forestfire", [&](rt::Instance& i) {
+    p.each<forestfire>([&](rt::Instance& i) {
         const int n = static_cast<int>(std::ceil(p.rnd(4)));
         for (int k = 0; k < n; ++k) {
             const double sx = away(i.image_xscale), sy = away(i.image_yscale);
@@ -324,7 +340,7 @@ void glow(const Pass& p) {
     p.each(pending::flameamo, [&](rt::Instance& i) { p.plain(i); });
     static constexpr rt::Colour kSpark[] = {rt::rgb(255, 255, 255), rt::rgb(255, 255, 0), rt::rgb(255, 128, 0),
                                             rt::rgb(243, 241, 102), rt::rgb(244, 157, 55)};
-    p.each("sparkpart", [&](rt::Instance& i) {
+    p.each<sparkpart>([&](rt::Instance& i) {
         p.flash(kSpark[static_cast<int>(std::floor(p.rnd(5)))]);
         p.plain(i);
         p.unflash();
@@ -334,7 +350,7 @@ void glow(const Pass& p) {
 // ---------------------------------------------------------------- liquids
 
 struct LiquidKinds {
-    const char *floating, *bubble, *fall, *body, *sucked, *top, *suckedparticle, *spray, *base, *foam;
+    const rt::Kind *floating, *bubble, *fall, *body, *sucked, *top, *suckedparticle, *spray, *base, *foam;
     rt::Colour strip;
 };
 
@@ -356,7 +372,7 @@ void liquids(const Pass& p, const LiquidKinds& k) {
         }
         p.plain(i);
     });
-    for (const char* kind : {k.body, k.sucked, k.top, k.suckedparticle}) p.each(kind, [&](rt::Instance& i) { p.plain(i); });
+    for (const rt::Kind* kind : {k.body, k.sucked, k.top, k.suckedparticle}) p.each(kind, [&](rt::Instance& i) { p.plain(i); });
     p.blend(rt::BlendMode::opaque);
     p.each(k.spray, turning);
     p.each(k.base, [&](rt::Instance& i) { p.plain(i); });
@@ -364,12 +380,19 @@ void liquids(const Pass& p, const LiquidKinds& k) {
     p.blend(rt::BlendMode::normal);
 }
 
-constexpr LiquidKinds kSewage{"waterfloatparticle", "bubble", pending::sewagefall, pending::sewage, pending::sewagesucked, pending::sewagetop,
-                              pending::watersuckedparticle, pending::waterparticle, "baseparticle", "foamparticle",
-                              rt::rgb(101, 75, 42)};
-constexpr LiquidKinds kBoxWater{pending::boxwaterfloatparticle, "waterbubble", pending::waterfall, pending::water, pending::watersucked,
-                                pending::watertop, pending::boxwatersuckedparticle, pending::boxwaterparticle, pending::boxbaseparticle,
-                                pending::boxfoamparticle, rt::rgb(0, 95, 71)};
+LiquidKinds sewage_kinds(const rt::Engine& e) {
+    return {kind_for<waterfloatparticle>(e), kind_for<bubble>(e), kind_named(e, pending::sewagefall),
+            kind_named(e, pending::sewage), kind_named(e, pending::sewagesucked), kind_named(e, pending::sewagetop),
+            kind_named(e, pending::watersuckedparticle), kind_named(e, pending::waterparticle),
+            kind_for<baseparticle>(e), kind_for<foamparticle>(e), rt::rgb(101, 75, 42)};
+}
+
+LiquidKinds box_water_kinds(const rt::Engine& e) {
+    return {kind_named(e, pending::boxwaterfloatparticle), kind_for<waterbubble>(e), kind_named(e, pending::waterfall),
+            kind_named(e, pending::water), kind_named(e, pending::watersucked), kind_named(e, pending::watertop),
+            kind_named(e, pending::boxwatersuckedparticle), kind_named(e, pending::boxwaterparticle),
+            kind_named(e, pending::boxbaseparticle), kind_named(e, pending::boxfoamparticle), rt::rgb(0, 95, 71)};
+}
 
 // ---------------------------------------------------------------- arms and cats
 
@@ -569,9 +592,9 @@ void guicontrol::on_draw() {
     p.normal();
     if (room == "cityboss") city_haze(p);
     p.normal();
-    if (world == "sewers") liquids(p, kSewage);
+    if (world == "sewers") liquids(p, sewage_kinds(p.e));
     p.normal();
-    if (room == "box") liquids(p, kBoxWater);
+    if (room == "box") liquids(p, box_water_kinds(p.e));
     p.normal();
 }
 
