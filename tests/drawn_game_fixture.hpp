@@ -10,8 +10,9 @@
 namespace zw_test {
 
 struct DrawnGame {
-    explicit DrawnGame(const std::string& net = "* never\n")
-        : kit(rt::data_dir() + "/sprites.json", 720, 352), game(net) {
+    // `sprite_table`: another table than the shipped one, for tests that change how things look.
+    explicit DrawnGame(const std::string& net = "* never\n", const std::string& sprite_table = "")
+        : kit(sprite_table.empty() ? rt::data_dir() + "/sprites.json" : sprite_table, 720, 352), game(net) {
         kit.attach(*game.engine);
     }
     ~DrawnGame() { kit.detach(*game.engine); }
