@@ -1,6 +1,7 @@
 #include "runtime/gfx/raster.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -365,10 +366,58 @@ RT_SPAN_KERNEL void span_fetch_radial(const Pixel* __restrict px, int w, int h, 
     }
 }
 
+// One weighted tap of a blur over a row stretch: every channel of each pixel times the weight,
+// added to that pixel's sums.
+RT_SPAN_KERNEL void span_blur_tap(const Pixel* __restrict row, int n, int w, std::int32_t* __restrict a,
+                                  std::int32_t* __restrict r, std::int32_t* __restrict g,
+                                  std::int32_t* __restrict b) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = row[i];
+        a[i] += static_cast<std::int32_t>(p >> 24) * w;
+        r[i] += static_cast<std::int32_t>((p >> 16) & 255u) * w;
+        g[i] += static_cast<std::int32_t>((p >> 8) & 255u) * w;
+        b[i] += static_cast<std::int32_t>(p & 255u) * w;
+    }
+}
+
 // The same without clamping, for spans known to lie inside the picture.
 RT_SPAN_KERNEL void span_fetch_inside(const Pixel* __restrict px, int w, std::int32_t u, std::int32_t v,
                                       std::int32_t du, std::int32_t dv, int n, Pixel* __restrict out) {
     for (int i = 0; i < n; ++i) out[i] = px[((v + dv * i) >> 16) * w + ((u + du * i) >> 16)];
+}
+
+// For an unscaled, unturned span: the stretch [lo, hi) of its pixels whose taps all lie inside the
+// picture, where each tap reads a plain stretch of one row and nothing needs clamping. Empty when
+// the span is scaled or turned, or a tap's row lies outside.
+std::pair<int, int> blur_inside_stretch(const Texture& t, const ShaderSetup& s, std::int32_t u, std::int32_t v,
+                                        std::int32_t du, std::int32_t dv, int n) {
+    if (!g_shortcuts || du != 65536 || dv != 0 || n <= 0) return {0, 0};
+    int lo = 0, hi = n;
+    for (int k = 0; k < s.taps; ++k) {
+        const int iu = (u + s.tap_du[k]) >> 16, iv = (v + s.tap_dv[k]) >> 16;
+        if (iv < 0 || iv >= t.h) return {0, 0};
+        lo = std::max(lo, -iu);
+        hi = std::min(hi, t.w - iu);
+    }
+    return {lo, std::max(lo, hi)};
+}
+
+void blur_row(const Texture& t, const ShaderSetup& s, std::int32_t u, std::int32_t v, int n, Pixel* out) {
+    constexpr int kChunk = 256;
+    alignas(32) std::int32_t a[kChunk], r[kChunk], g[kChunk], b[kChunk];
+    for (int start = 0; start < n; start += kChunk) {
+        const int m = std::min(kChunk, n - start);
+        std::fill_n(a, m, 0);
+        std::fill_n(r, m, 0);
+        std::fill_n(g, m, 0);
+        std::fill_n(b, m, 0);
+        for (int k = 0; k < s.taps; ++k) {
+            const Pixel* row = t.px + static_cast<std::size_t>((v + s.tap_dv[k]) >> 16) * t.w +
+                               ((u + s.tap_du[k]) >> 16) + start;
+            span_blur_tap(row, m, s.tap_w[k], a, r, g, b);
+        }
+        for (int i = 0; i < m; ++i) out[start + i] = pack(a[i] >> 12, r[i] >> 12, g[i] >> 12, b[i] >> 12);
+    }
 }
 
 void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t du,
@@ -468,15 +517,28 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
         return;
     }
     if (s.blur) {
-        for (int i = 0; i < n; ++i, u += du, v += dv) {
-            int a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < s.taps; ++k) {
-                Pixel p = t.at(u + s.tap_du[k], v + s.tap_dv[k]);
-                int w = s.tap_w[k];
-                a += ch(p, 24) * w; r += ch(p, 16) * w; g += ch(p, 8) * w; b += ch(p, 0) * w;
+        auto clamped = [&](int from, int to) {
+            std::int32_t pu = u + du * from, pv = v + dv * from;
+            for (int i = from; i < to; ++i, pu += du, pv += dv) {
+                int a = 0, r = 0, g = 0, b = 0;
+                for (int k = 0; k < s.taps; ++k) {
+                    Pixel p = t.at(pu + s.tap_du[k], pv + s.tap_dv[k]);
+                    int w = s.tap_w[k];
+                    a += ch(p, 24) * w; r += ch(p, 16) * w; g += ch(p, 8) * w; b += ch(p, 0) * w;
+                }
+                out[i] = pack(a >> 12, r >> 12, g >> 12, b >> 12);
             }
-            out[i] = pack(a >> 12, r >> 12, g >> 12, b >> 12);
+        };
+        // The stretch whose taps all fall inside the picture goes row by row; the ends, where
+        // taps are clamped to the edge, pixel by pixel.
+        const auto [lo, hi] = blur_inside_stretch(t, s, u, v, du, dv, n);
+        if (lo >= hi) {
+            clamped(0, n);
+            return;
         }
+        clamped(0, lo);
+        blur_row(t, s, u + du * lo, v, hi - lo, out + lo);
+        clamped(hi, n);
         return;
     }
     fetch_plain(t, u, v, du, dv, n, out);

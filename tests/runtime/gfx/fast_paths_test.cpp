@@ -169,6 +169,35 @@ TEST(FastPaths, ShortcutsPaintExactlyWhatTheStagedPipelinePaints) {
     }
 }
 
+TEST(FastPaths, BlurredSpritesDrawnRowByRowMatchThePixelByPixelBlur) {
+    // Unscaled blurred draws read whole row stretches per tap where no tap is clamped; the ends of
+    // a row, the picture's edges, clamped taps and scaled draws go pixel by pixel. Both must agree.
+    Scene sc;
+    const double sigmas[] = {0.3, 0.7, 1.2, 2.5};
+    const double sizes[] = {1.0 / 512, 1.0 / 64, 1.0 / 8, 0.5};
+    for (double sigma : sigmas)
+        for (double size : sizes) {
+            std::uint64_t h[2];
+            for (int k = 0; k < 2; ++k) {
+                bool was = use_shortcuts(k == 0);
+                Renderer r(sc.bank, 90, 60);
+                r.clear(rgb(20, 40, 60), 1);
+                const int blur = r.shader_find("gaussblur");
+                r.shader_set(blur);
+                r.shader_set_uniform(r.shader_uniform(blur, "sigma"), static_cast<float>(sigma));
+                r.shader_set_uniform(r.shader_uniform(blur, "blurSize"), static_cast<float>(size));
+                for (int s = 0; s < 7; ++s) {
+                    r.draw_sprite(s, s % 2, s * 11 - 4, s * 7 - 3);
+                    r.draw_sprite(s, 0, s * 9 + 0.5, 30.25);
+                    r.draw_sprite_ext(s, 1, 40, 40, 1.5, 1, 0, kWhite, 0.7);
+                }
+                h[k] = image_hash(r.screen());
+                use_shortcuts(was);
+            }
+            EXPECT_EQ(h[0], h[1]) << "sigma " << sigma << ", size " << size;
+        }
+}
+
 TEST(FastPaths, TilingRowsThatEndOnThePicturesEdgeMatchTheStagedPipeline) {
     // A row of a tiling may end exactly on the last column of the picture, or one past it; both
     // must take the right texels. Targets as wide as what is left of the picture's row, origins on
