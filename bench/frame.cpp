@@ -1,5 +1,6 @@
 // Headless frame cost of play rooms once they are live: the logic alone (no draw phases) and the
-// whole frame (logic, drawing and composition with the software renderer). Reported per room.
+// whole frame (logic, drawing and composition with the software renderer). Reported per room; the
+// title room is measured from its intro's last frames into the open main menu.
 #include <chrono>
 #include <cstdio>
 
@@ -46,7 +47,7 @@ double measure(const char* room, bool draw, int frames) {
 }  // namespace
 
 int main() {
-    for (const char* room : {"forest1", "forest2", "forestboss"}) {
+    for (const char* room : {"forest1", "forest2", "forestboss", "title"}) {
         const double logic = measure(room, false, 1000);
         const double whole = measure(room, true, 500);
         std::printf("frame %-10s logic %.3f ms (%.0f frames/s)   whole frame %.3f ms (%.0f frames/s)\n", room, logic,

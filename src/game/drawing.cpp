@@ -57,6 +57,12 @@ void switch_gui_layer(rt::Renderer& r, const rt::GuiLayer& layer) {
     r.begin_gui();
 }
 
+const char* colour_filter(double acmode) {
+    static constexpr const char* kFilters[] = {"passthrough", "swaprwithb", "swapgwithb", "greyscale", "invert"};
+    if (!(acmode >= 1 && acmode <= 5) || acmode != std::floor(acmode)) return nullptr;
+    return kFilters[static_cast<int>(acmode) - 1];
+}
+
 int make_view_surface(rt::Engine& e) {
     rt::Renderer* r = renderer(e);
     if (!r) return -1;

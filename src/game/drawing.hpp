@@ -45,6 +45,10 @@ void draw_paper(rt::Renderer& r, const rt::SpriteBank* bank, double frame, doubl
 // The frame of the paper texture: 1 once the campaign has been won (`beatsp` or `beatmp`).
 double paper_frame(const GameGlobals& g);
 
+// The colour filter shader of a colour mode (`acmode`): 1 pass-through, 2 red and blue swapped, 3
+// green and blue swapped, 4 greyscale, 5 inverted; null for any other value (drawn unfiltered).
+const char* colour_filter(double acmode);
+
 // A surface the size of the view for a screen's own picture of it: -1 without a renderer. The
 // owner tests it before use, makes it again when lost and frees it at destroy and room end.
 int make_view_surface(rt::Engine& e);

@@ -190,6 +190,19 @@ enum class GlobalGroups { connectivity, saved, run_state, set_elsewhere };
 void reset_globals(GlobalGroups which);
 
 // The suffix of player i's (0 or 1) copy of a per-player global: "i"/"ii" or ""/"2".
+// Gives a player's nine gameplay bindings the buttons of a layout, as a run's start does.
+inline void use_layout(PlayerGlobals& p, const Layout& l) {
+    p.grun = l.run;
+    p.gjump = l.jump;
+    p.gshoot = l.shoot;
+    p.glockon = l.lockon;
+    p.gswitchtarget = l.switchtarget;
+    p.gslcamou = l.amoslcu;
+    p.gslcamod = l.amoslcd;
+    p.gslcwpnl = l.wpnslcl;
+    p.gslcwpnr = l.wpnslcr;
+}
+
 inline const char* roman_suffix(int player) { return player == 0 ? "i" : "ii"; }
 inline const char* number_suffix(int player) { return player == 0 ? "" : "2"; }
 

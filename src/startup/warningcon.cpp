@@ -10,6 +10,7 @@
 #include "runtime/core/text.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/io/console.hpp"
+#include "game/menu_input.hpp"
 #include "startup/savefile.hpp"
 
 namespace zw {
@@ -19,21 +20,6 @@ namespace {
 constexpr double kDeadZone = 0.5;
 constexpr double kSavedShown = 3, kSavedStep = 0.1;
 constexpr rt::Colour kNumberInk = rt::rgb(35, 35, 35);
-
-bool pad_connected(const rt::Input* in, int slot) { return in && in->connected(slot); }
-
-double axis(const rt::Input* in, double cont, int code) {
-    const int slot = cont < 0 ? -1 : static_cast<int>(cont);
-    return pad_connected(in, slot) ? in->axis(slot, code) : 0;
-}
-
-bool pad_pressed(const rt::Input* in, double cont, int code) {
-    const int slot = cont < 0 ? -1 : static_cast<int>(cont);
-    return pad_connected(in, slot) && in->pressed(slot, code);
-}
-
-bool key_pressed(const rt::Input* in, rt::Key k) { return in && in->key_pressed(k); }
-bool key_held(const rt::Input* in, rt::Key k) { return in && in->key_held(k); }
 
 // A key pair as a stick at full travel, added to the stick's own value.
 double with_keys(const rt::Input* in, double stick, rt::Key negative, rt::Key positive) {
@@ -119,10 +105,10 @@ void warningcon::calibrate() {
     const rt::Input* in = eng().input;
     GameGlobals& g = glob();
     const double cont = g.p[0].cont;
-    const double v = with_keys(in, axis(in, cont, rt::pad::axis_left_v), rt::Key::w, rt::Key::s);
-    const double h = with_keys(in, axis(in, cont, rt::pad::axis_left_h), rt::Key::a, rt::Key::d);
-    const double rv = axis(in, cont, rt::pad::axis_right_v);
-    const double rh = axis(in, cont, rt::pad::axis_right_h);
+    const double v = with_keys(in, pad_axis(in, cont, rt::pad::axis_left_v), rt::Key::w, rt::Key::s);
+    const double h = with_keys(in, pad_axis(in, cont, rt::pad::axis_left_h), rt::Key::a, rt::Key::d);
+    const double rv = pad_axis(in, cont, rt::pad::axis_right_v);
+    const double rh = pad_axis(in, cont, rt::pad::axis_right_h);
     g.screeny = std::clamp(g.screeny + 2 * v, -kShiftY, kShiftY);
     g.screenx = std::clamp(g.screenx + 2 * h, -kShiftX, kShiftX);
     g.screenys = std::clamp(g.screenys + 0.01 * rv, -kScaleOffset, kScaleOffset);
@@ -135,7 +121,7 @@ void warningcon::calibrate() {
         tick("menuconfirm", true);
         g.screenx = g.screeny = g.screenxs = g.screenys = 0;
     }
-    if (key_pressed(in, rt::Key::space) || pad_pressed(in, cont, rt::pad::face1)) {
+    if (menu_confirm(in, cont)) {
         tick("menuconfirm", true);
         menu = "postscores";
         option = 1;
@@ -148,19 +134,19 @@ void warningcon::question() {
     const rt::Input* in = eng().input;
     GameGlobals& g = glob();
     const double cont = g.p[0].cont;
-    const double v = axis(in, cont, rt::pad::axis_left_v);
-    if (key_pressed(in, rt::Key::w) || (v < 0 && uplatch == 1) || pad_pressed(in, cont, rt::pad::dpad_up)) {
-        uplatch = 0;
+    StickLatches latches{uplatch, downlatch};
+    const MenuMoves m = read_menu_moves(in, cont, latches, false, true);
+    uplatch = latches.up;
+    downlatch = latches.down;
+    if (m.up) {
         tick("amoslc");
         option = option <= 1 ? 2 : option - 1;
     }
-    if (key_pressed(in, rt::Key::s) || (v > 0 && downlatch == 1) || pad_pressed(in, cont, rt::pad::dpad_down)) {
-        downlatch = 0;
+    if (m.down) {
         tick("wpnslc");
         option = option >= 2 ? 1 : option + 1;
     }
-    if (v == 0) uplatch = downlatch = 1;
-    if (key_pressed(in, rt::Key::space) || pad_pressed(in, cont, rt::pad::face1)) {
+    if (menu_confirm(in, cont)) {
         tick("menuconfirm", true);
         g.postscores = option == 1 ? 1 : 0;
         menu = "none";

@@ -112,8 +112,7 @@ private:
 };
 
 // Rules of the screen composition that tests reach without a screen.
-// The colour filter shader of a colour mode, and its heat-haze variant; null outside 1..5.
-const char* colour_filter(double acmode);
+// The heat-haze variant of a colour mode's filter (colour_filter, game/drawing.hpp); null outside 1..5.
 const char* haze_variant(double acmode);
 // The final boss's port glitch: track positions of its vulnerable music (seconds), bounds inside.
 bool in_glitch_window(double seconds);

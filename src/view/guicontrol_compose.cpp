@@ -118,12 +118,6 @@ const char* zone_title(const std::string& room, double levelsurvd, std::string& 
 
 }  // namespace
 
-const char* colour_filter(double acmode) {
-    static constexpr const char* kFilters[] = {"passthrough", "swaprwithb", "swapgwithb", "greyscale", "invert"};
-    if (!(acmode >= 1 && acmode <= 5) || acmode != std::floor(acmode)) return nullptr;
-    return kFilters[static_cast<int>(acmode) - 1];
-}
-
 const char* haze_variant(double acmode) {
     static constexpr const char* kHazes[] = {"heathaze", "heathaze_rb", "heathaze_gb", "heathaze_gs", "heathaze_invert"};
     if (!(acmode >= 1 && acmode <= 5) || acmode != std::floor(acmode)) return nullptr;

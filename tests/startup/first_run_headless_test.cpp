@@ -55,7 +55,8 @@ TEST(FirstStartHeadless, TwoSpacePressesPassTheFirstRunScreensAndTheWarningToThe
     bytes << twin.rdbuf();
     const rt::IniData ini = rt::IniData::parse(zw::xor_bytes(bytes.str(), zw::game_key()));
     EXPECT_EQ(ini.read_real("settings", "postscores", -1), 1);
-    EXPECT_EQ(ini.read_real("settings", "firsttime", -1), 1);
+    // The first run ends when the title menu opens: it clears the flag and saves.
+    EXPECT_EQ(ini.read_real("settings", "firsttime", -1), 0);
 
     rt::Image picture, question, warning, warning2;
     ASSERT_TRUE(rt::read_png((dir / "picture.png").string(), picture));

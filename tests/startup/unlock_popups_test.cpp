@@ -51,6 +51,9 @@ TEST(UnlockPopups, AHatPopupOverTheTitleRoomSitsInTheTopRightCornerWithItsName) 
     d.game.start();
     ASSERT_GT(d.game.run_until_room("title"), 0);
     EXPECT_EQ(d.renderer.circle_precision(), 8) << "set once by the controller for the whole game";
+    // The title's own animation is taken away, so that only the pop-up changes the picture.
+    for (rt::Instance* i : d.game.engine->snapshot())
+        if (!i->is<zw::savecontroller>()) i->destroy();
     d.game.run(2);
     const rt::Image before = d.renderer.screen();
     zw::award_hat(*d.game.engine, 14);
