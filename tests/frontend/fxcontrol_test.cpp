@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "frontend/explosiontitle.hpp"
+#include "frontend/titlefly.hpp"
 #include "frontend/titlesmoke.hpp"
 #include "run/cosmetic.hpp"
 #include "title_fixture.hpp"
@@ -281,6 +283,54 @@ TEST(TitleLaunch, TheCampaignExplosionComesWhenTheRisingHeroReachesMinus90) {
     ASSERT_EQ(t.run.engine->count<zw::explosiontitle>(), 1);
     EXPECT_EQ(t.run.engine->first<zw::explosiontitle>()->x, 230);
     EXPECT_EQ(t.run.engine->first<zw::explosiontitle>()->y, 118);
+}
+
+TEST(TitleLooks, AfterACampaignWinTheTitleHasFliesItsOwnMusicAndNoHeroAtWork) {
+    for (double beaten : {0.0, 1.0}) {
+        SCOPED_TRACE(beaten == 1 ? "beaten look" : "normal look");
+        Title t;
+        t.start(1, 0, [beaten] {
+            zw::glob().beatgame = beaten;
+            zw::glob().beatsp = beaten;
+        });
+        EXPECT_EQ(t.run.engine->count<zw::titlefly>(), beaten == 1 ? 2 : 0) << "flies only in the beaten look";
+        EXPECT_EQ(t.run.playing("titleflies"), beaten == 1);
+        EXPECT_EQ(t.run.playing("bgtitle"), beaten == 0);
+        EXPECT_EQ(t.run.playing("titleroomba"), beaten == 0);
+        t.until(500);
+        EXPECT_EQ(t.fx()->vpx == 190, beaten == 1) << "the hero paces only in the normal look";
+        EXPECT_EQ(t.run.engine->count<zw::titlesmoke>() == 0, beaten == 1) << "and only he smokes";
+        for (zw::titlefly* fly : t.run.engine->all<zw::titlefly>()) {
+            EXPECT_LE(std::abs(fly->x - fly->xstart), 3);
+            EXPECT_LE(std::abs(fly->y - fly->ystart), 3);
+        }
+    }
+}
+
+TEST(TitleMusic, TheTitleLoopsComeBackWhenTheyStopButTheRoombaWaitsDuringALaunch) {
+    struct Case {
+        const char* what;
+        const char* menu;
+        double beatsp;
+        bool roomba, bg;
+    };
+    const Case cases[] = {
+        {"at the menu both come back", "main", 0, true, true},
+        {"during a launch only the backing loop does", "ani", 0, false, true},
+        {"once the campaign was won neither does", "main", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        Title t;
+        t.start();
+        t.frames(5);
+        t.mm()->menu = c.menu;
+        zw::glob().beatsp = c.beatsp;
+        t.run.mixer.stop_all();
+        t.frames(1);
+        EXPECT_EQ(t.run.playing("titleroomba"), c.roomba) << c.what;
+        EXPECT_EQ(t.run.playing("bgtitle"), c.bg) << c.what;
+        EXPECT_TRUE(t.run.playing("wind")) << c.what << ": the wind always sounds again";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The title room built in code, with the run's first rooms beside it as empty rooms, driven
 // headless with scripted pads and keyboard, the game's sprite table (so explosions animate) and a
 // save folder in memory.
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,9 +30,13 @@ inline rt::RoomDef bare_room(std::string name) {
 
 inline rt::RoomDef title_room() {
     rt::RoomDef r = bare_room("title");
-    for (const char* kind : {"fxcontrol", "mmcontrol"}) {
+    for (const char* kind : {"fxcontrol", "mmcontrol", "titlefly", "titlefly"}) {
         rt::PlacedInstance p;
         p.kind = kind;
+        if (p.kind == "titlefly") {  // the controllers stand at (0, 0)
+            p.x = 190 + r.instances.size() * 10.0;
+            p.y = 120;
+        }
         r.instances.push_back(p);
     }
     return r;
@@ -55,10 +60,12 @@ struct Title {
         run.engine->presenter = &window;
     }
     // Enters the title with every global at its default; the first run of the save is over.
-    void start(int players = 1, double firsttime = 0) {
+    // `before` sets globals after the reset, as an earlier part of the program run would have.
+    void start(int players = 1, double firsttime = 0, const std::function<void()>& before = {}) {
         run.reset(players);
         zw::glob().firsttime = firsttime;
-        run.engine->create<zw::savecontroller>(0, 0)->persistent = true;
+        run.engine->create<zw::savecontroller>(0, 0);
+        if (before) before();
         run.enter("title");
     }
     void frames(int n) { run.run(n); }
