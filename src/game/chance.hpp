@@ -9,5 +9,8 @@ namespace zw {
 double roll(rt::Random& r, double n);
 // A 1-in-n chance: a roll of n comes out as 1 (probability 1/n, capped at 1).
 bool one_in(rt::Random& r, double n);
+// Every count drawn as a random real (copies, puffs, sparks) is made whole by cutting the fraction
+// off; "1 to 4 copies" is then 1 + whole_count(random(4)).
+inline int whole_count(double n) { return n > 0 ? static_cast<int>(n) : 0; }
 
 }  // namespace zw

@@ -5,8 +5,12 @@
 
 namespace zw {
 
+struct PassDraw;
+
 class catarm : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     explicit catarm(int player_index) : player(player_index) {}
     const int player;
     void on_create() override;

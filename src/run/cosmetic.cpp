@@ -5,6 +5,7 @@
 
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
+#include "game/pass_draw.hpp"
 #include "game/globals.hpp"
 #include "levels/cells/room_cells.hpp"
 #include "levels/hazards/forestfire.hpp"
@@ -176,6 +177,86 @@ void boxgravpart::on_step() {
         return;
     }
     destroy();
+}
+
+void smokeparticle::run_draw(const PassDraw& k) {
+    for (rt::Instance* i : instances_for<smokeparticle>(k.e)) {
+        if (!i->alive()) continue;
+        auto& s = static_cast<smokeparticle&>(*i);
+        if (s.colr > 73) s.colr -= 4;
+        if (s.colg < 68) s.colg += 4;
+        if (s.colb < 63) s.colb += 4;
+        s.image_xscale -= k.e.random.random(0.075);
+        if (s.image_xscale <= 0) {
+            k.e.destroy(s);
+            continue;
+        }
+        const rt::Colour oc = k.r.colour();
+        k.r.set_colour(rt::rgb(static_cast<int>(s.colr), static_cast<int>(s.colg), static_cast<int>(s.colb)));
+        k.r.draw_circle(s.x, s.y, 2 * s.image_xscale, false);
+        k.r.set_colour(oc);
+    }
+}
+
+void chargeparticle::run_draw(const PassDraw& k) {
+    rt::Engine& e = k.e;
+    rt::Kind* spark = kind_for<minichargeparticle>(e);
+    for (rt::Instance* i : instances_for<chargeparticle>(e)) {
+        if (!i->alive()) continue;
+        auto& g = static_cast<chargeparticle&>(*i);
+        rt::Instance* ob = g.ob.get(e);
+        if (!ob) {
+            e.destroy(g);
+            continue;
+        }
+        g.x = ob->x;
+        g.y = ob->y;
+        g.image_xscale = 0.375 * g.charge + e.random.random(0.4);
+        g.image_yscale = 0.375 * g.charge + e.random.random(0.4);
+        if (g.sprite_index < 0) g.sprite_index = k.sprite("chargeparticle");
+        draw_as_is(k.r, g, g.image_alpha);
+        g.image_angle += 30 * g.charge;
+        if (!spark) continue;
+        const int n = whole_count(e.random.random(2));
+        for (int s = 0; s < n; ++s) {
+            auto* m = static_cast<minichargeparticle*>(e.create(spark, g.x, g.y));
+            if (!m->alive()) continue;
+            m->set_direction(e.random.random(360));
+            m->set_speed(ob->speed() * g.charge);
+            m->ob = Ref<>::to(&g);
+            m->charge = g.charge;
+        }
+    }
+}
+
+void minichargeparticle::run_draw(const PassDraw& k) {
+    rt::Engine& e = k.e;
+    rt::Random& rnd = e.random;
+    for (rt::Instance* i : instances_for<minichargeparticle>(e)) {
+        if (!i->alive()) continue;
+        auto& m = static_cast<minichargeparticle&>(*i);
+        rt::Instance* ob = m.ob.get(e);
+        if (!ob) {
+            e.destroy(m);
+            continue;
+        }
+        const double s = m.charge - rnd.random(3.8), rad = s * m.charge;
+        auto ellipse = [&](double cx, double cy, double alpha) {
+            const int edge = std::min(255, static_cast<int>(254 + rnd.random(32)));
+            const double oa = k.r.alpha();
+            k.r.set_alpha(alpha);
+            k.r.draw_ellipse_colour(cx - rad, cy - rad, cx + rad, cy + rad, rt::rgb(0, 254, 254),
+                                    rt::rgb(0, edge, edge), false);
+            k.r.set_alpha(oa);
+        };
+        ellipse(m.x, m.y, 0.4 + rnd.random(0.5));
+        ellipse(m.xprevious, m.yprevious, (0.4 + rnd.random(0.5)) / 2);
+        if (rt::point_distance(m.x, m.y, ob->x, ob->y) > 4 * m.charge) e.destroy(m);
+    }
+}
+
+void boxgravpart::run_draw(const PassDraw& k) {
+    for (rt::Instance* s : instances_for<boxgravpart>(k.e)) draw_as_is(k.r, *s, 0.25);
 }
 
 RT_KIND(cosmstockexplosion, rt::Instance);

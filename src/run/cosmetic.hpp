@@ -4,10 +4,13 @@
 // hurts, collides or changes the game; the busy ones are limited by the measured frame rate and a
 // count. Those without a drawing of their own are moved and drawn by the run controller's draw
 // pass (gamecontrol_draw.hpp).
+#include "game/chance.hpp"
 #include "game/ref.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
+
+struct PassDraw;
 
 // Frame-rate gates and caps (measured frames a second, instance counts).
 constexpr double kFlashCopiesStopFps = 10;  // copies stop once F <= this
@@ -22,10 +25,6 @@ constexpr double kSmokeFps = 30;            // F >= this: fires make smoke
 constexpr int kFireSmokeCap = 100;
 constexpr double kGravSpecksFps = 35;
 constexpr int kGravSpeckCap = 64;
-
-// Every count the cosmetic work draws as a random real (copies, puffs, sparks) is made whole by
-// cutting the fraction off; "1 to 4 copies" is then 1 + whole_count(random(4)).
-inline int whole_count(double n) { return n > 0 ? static_cast<int>(n) : 0; }
 
 // How many coloured copies a flash draws this frame for the murder streak `ms`: a stock explosion
 // ms + random(2) (made whole by cutting the fraction off, as every such count of the game), a
@@ -82,6 +81,8 @@ private:
 // The glow of a charged shot, kept on the shot (`ob`); the draw pass moves and draws it.
 class chargeparticle : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     Ref<> ob;
     double charge = 1;
     void on_draw() override {}
@@ -94,6 +95,8 @@ public:
 // A spark flying out of a glow or a charging arm (`ob`); the draw pass draws and removes it.
 class minichargeparticle : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     Ref<> ob;
     double charge = 0;
     void on_draw() override {}
@@ -109,6 +112,8 @@ void arm_sparks(rt::Engine& engine, const rt::Instance& arm, double charge);
 // A puff of smoke, fiery red turning dark grey as it shrinks; the draw pass ages and draws it.
 class smokeparticle : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     double colr = 219, colg = 32, colb = 23;
     void on_create() override;
     void on_outside_view() override { destroy(); }
@@ -123,6 +128,8 @@ public:
 // A speck drifting with the gravity of the box room cell it is in.
 class boxgravpart : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     void on_create() override { image_alpha = 0.25; }
     void on_step() override;
     void on_outside_view() override { destroy(); }

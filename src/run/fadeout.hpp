@@ -6,8 +6,12 @@
 
 namespace zw {
 
+struct PassDraw;
+
 class fadeout : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     double deplete = 0;  // 1: the cover is being lifted
 
     void on_create() override;

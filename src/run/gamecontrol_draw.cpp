@@ -9,10 +9,12 @@
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
+#include "game/pass_draw.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "levels/pickups/coin.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
+#include "players/catarm.hpp"
 #include "players/cats.hpp"
 #include "players/fireshield.hpp"
 #include "run/cosmetic.hpp"
@@ -33,23 +35,6 @@ rt::Colour random_colour(rt::Random& r) {
     return rt::rgb(static_cast<int>(r.random(256)), static_cast<int>(r.random(256)), static_cast<int>(r.random(256)));
 }
 
-// One to n copies: 1 + a whole count of random(n).
-int one_to(rt::Random& r, int n) { return std::min(n, 1 + whole_count(r.random(n))); }
-
-void draw_inst(rt::Renderer& r, const rt::Instance& i, double alpha) {
-    r.draw_sprite_ext(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
-                      i.image_blend, alpha);
-}
-
-void fill_rect(rt::Renderer& r, double x1, double y1, double x2, double y2, rt::Colour c, double alpha) {
-    const rt::Colour oc = r.colour();
-    const double oa = r.alpha();
-    r.set_colour(c);
-    r.set_alpha(alpha);
-    r.draw_rectangle(x1, y1, x2, y2, false);
-    r.set_colour(oc);
-    r.set_alpha(oa);
-}
 
 // A row of copies of a frame from x (where the tiling starts) across the surface's width.
 void tile_row(rt::Renderer& r, int sprite, double frame, double x, double y, double scale, rt::Colour c,
@@ -83,6 +68,8 @@ struct Ctx {
     double gx, gy, vx, vy, vw, vh, c, H;
     double F;
     int spr(const char* name) const { return sprite_id(e, name); }
+    // What the kinds this pass paints on others' behalf are handed.
+    PassDraw pass() const { return {e, r, F, c, game_clock(e), vx, vy, vw, vh}; }
 };
 
 // ---------------------------------------------------------------- backdrops
@@ -370,126 +357,20 @@ void backdrop(Ctx& k) {
 
 // ---------------------------------------------------------------- on others' behalf
 
-void coins(Ctx& k) {
-    const int spr = k.spr("coin");
-    for (rt::Instance* c : instances_for<coin>(k.e))
-        k.r.draw_sprite_ext(spr, k.c, c->x, c->y, c->image_xscale, c->image_yscale, c->image_angle, c->image_blend,
-                            c->image_alpha);
-}
-
-void fade_covers(Ctx& k) {
-    for (rt::Instance* f : instances_for<fadeout>(k.e)) {
-        if (!f->alive()) continue;
-        const bool deplete = real_field(*f, "deplete").value_or(0) == 1;
-        if (deplete && f->image_alpha > 0) f->image_alpha = std::max(0.0, f->image_alpha - 0.1);
-        if (deplete && f->image_alpha <= 1e-9) {
-            k.e.destroy(*f);
-            continue;
-        }
-        fill_rect(k.r, k.vx, k.vy, k.vx + k.vw, k.vy + k.vh, rt::kBlack, f->image_alpha);
-    }
-}
-
-void platforms(Ctx& k) {
-    const rt::Kind* kind = kind_for<jumpthrupf>(k.e);
-    if (!kind) return;
-    for (rt::Instance* p : k.e.instances_of(kind)) {
-        if (p->kind() != kind) continue;  // this kind alone, not its children
-        const double limit = std::min(176.0, 352 - k.vh + p->y);
-        for (double off = 0; off < limit; off += 16)
-            k.r.draw_sprite_ext(p->sprite_index, 1, p->x, p->y + off, 1, 1, 0, rt::kWhite, 1);
-        k.r.draw_sprite_ext(p->sprite_index, 0, p->x, p->y, p->image_xscale, p->image_yscale, p->image_angle,
-                            p->image_blend, 1);
-    }
-}
-
-void aim_lines(Ctx& k) {
-    const double reach = 3.0 * k.e.view.port_w;
-    for (int player = 0; player < 2; ++player) {
-        const CatKinds& cat = cat_kinds(player);
-        const PlayerGlobals& pl = glob().p[static_cast<std::size_t>(player)];
-        if (pl.aimassist != 1) continue;
-        for (rt::Instance* arm : instances_named(k.e, cat.arm()->name)) {
-            const double ang = arm->image_angle;
-            const rt::Colour oc = k.r.colour();
-            const double oa = k.r.alpha();
-            k.r.set_colour(cat.aim_colour);
-            k.r.set_alpha(0.5);
-            auto line = [&](double dir) {
-                k.r.draw_line(arm->x + rt::lengthdir_x(14, dir), arm->y + rt::lengthdir_y(14, dir),
-                              arm->x + rt::lengthdir_x(reach, dir), arm->y + rt::lengthdir_y(reach, dir));
-            };
-            line(ang);
-            if (pl.helpinghand == 1) line(ang + 180);
-            k.r.set_colour(oc);
-            k.r.set_alpha(oa);
-        }
-    }
-}
-
-void smoke(Ctx& k) {
-    for (rt::Instance* i : instances_for<smokeparticle>(k.e)) {
-        if (!i->alive()) continue;
-        auto& s = static_cast<smokeparticle&>(*i);
-        if (s.colr > 73) s.colr -= 4;
-        if (s.colg < 68) s.colg += 4;
-        if (s.colb < 63) s.colb += 4;
-        s.image_xscale -= k.e.random.random(0.075);
-        if (s.image_xscale <= 0) {
-            k.e.destroy(s);
-            continue;
-        }
-        const rt::Colour oc = k.r.colour();
-        k.r.set_colour(rt::rgb(static_cast<int>(s.colr), static_cast<int>(s.colg), static_cast<int>(s.colb)));
-        k.r.draw_circle(s.x, s.y, 2 * s.image_xscale, false);
-        k.r.set_colour(oc);
-    }
-}
-
-void blood(Ctx& k) {
-    const bool streaks = k.F > kBloodStreakFps;
-    for (rt::Instance* b : instances_for<bloodpart>(k.e)) {
-        if (streaks && b->speed() >= 5) {
-            const rt::SpriteInfo* info = k.e.sprites ? k.e.sprites->info(b->sprite_index) : nullptr;
-            if (info)
-                draw_motion_smear(k.r, b->sprite_index, b->image_index, b->xprevious, b->yprevious, b->x, b->y,
-                                  info->width * b->image_xscale, info->height * b->image_yscale, b->direction(), 0.8);
-        }
-        draw_inst(k.r, *b, b->image_alpha);
-    }
-}
-
 void forest_boss(Ctx& k) {
-    rt::Renderer& r = k.r;
-    for (rt::Instance* c : instances_named(k.e, pending::bosscannon1)) draw_inst(r, *c, c->image_alpha);
-    for (rt::Instance* t : instances_for<bosstank1>(k.e)) {
-        if (real_field(*t, "intro").value_or(0) == 1) {
-            // The assembled machine: cannons either side, the body upside down above, the tank,
-            // its safe with three digit windows and the done overlay.
-            const int cannon = k.spr("bosscannon1"), safe = k.spr("forestbosssafe");
-            r.draw_sprite_ext(cannon, 0, t->x - 32, t->y - 16, 1, 1, 0, rt::kWhite, 1);
-            r.draw_sprite_ext(cannon, 0, t->x + 32, t->y - 16, -1, 1, 0, rt::kWhite, 1);
-            r.draw_sprite_ext(t->sprite_index, t->image_index, t->x, t->y - 48, t->image_xscale, -t->image_yscale, 0,
-                              rt::kWhite, 1);
-            draw_inst(r, *t, 1);
-            r.draw_sprite_ext(safe, 0, t->x, t->y - 8, 1, 1, 0, rt::kWhite, 1);
-            for (int d = -1; d <= 1; ++d)
-                fill_rect(r, t->x + 8 * d - 3, t->y - 14, t->x + 8 * d + 3, t->y - 6, rt::rgb(20, 20, 20), 1);
-            r.draw_sprite_ext(t->sprite_index, 3, t->x, t->y, t->image_xscale, t->image_yscale, 0, rt::kWhite, 0.5);
-        } else {
-            t->solid = true;
-            t->image_speed = 1;
-            draw_inst(r, *t, t->image_alpha);
-        }
-    }
+    // The cannons are drawn here until their kind is built.
+    for (rt::Instance* c : instances_named(k.e, pending::bosscannon1)) draw_as_is(k.r, *c, c->image_alpha);
+    bosstank1::run_draw(k.pass());
 }
 
+// The fires, shields and lava of the additive layer. The molotov fires and the lava pools are
+// drawn here until their kinds are built.
 void fires(Ctx& k) {
     rt::Renderer& r = k.r;
     rt::Random& rnd = k.e.random;
     for (const char* name : {pending::molotovfire, pending::enemymolotovfire}) {
         for (rt::Instance* f : instances_named(k.e, name)) {
-            draw_inst(r, *f, f->image_alpha);
+            draw_as_is(r, *f, f->image_alpha);
             f->image_alpha = 0.7 + rnd.random(0.2);
             const int copies = one_to(rnd, 4);
             for (int i = 0; i < copies; ++i) {
@@ -498,95 +379,15 @@ void fires(Ctx& k) {
                                   f->image_xscale + grow, f->image_yscale + grow, f->image_angle, f->image_blend,
                                   0.3 + rnd.random(0.25));
             }
-            draw_inst(r, *f, f->image_alpha);
+            draw_as_is(r, *f, f->image_alpha);
         }
     }
-    const int shield = k.spr("fireshield");
-    for (rt::Instance* s : instances_for<fireshield>(k.e)) {
-        s->sprite_index = shield;
-        const int copies = one_to(rnd, 4);
-        for (int i = 0; i < copies; ++i) {
-            const double shrink = rnd.random(0.3);
-            r.draw_sprite_ext(shield, s->image_index - s->image_speed, s->xprevious - 2 + rnd.random(4),
-                              s->yprevious - 2 + rnd.random(4), s->image_xscale - shrink, s->image_yscale - shrink,
-                              s->image_angle, s->image_blend, 0.2 + rnd.random(0.25));
-        }
-        draw_inst(r, *s, 0.4 + rnd.random(0.1));
-    }
-    const int top = k.spr("plavatop");
-    const double clk = game_clock(k.e);
-    auto shaken = [&](const rt::Instance& l, int sprite, double frame, double dy, double alpha) {
-        const double ds = -0.1 + rnd.random(0.2);
-        r.draw_sprite_ext(sprite, frame, l.x - 1 + rnd.random(2), l.y + dy - 1 + rnd.random(2), l.image_xscale + ds,
-                          l.image_yscale + ds, l.image_angle, l.image_blend, alpha);
-    };
-    for (rt::Instance* l : instances_for<lava>(k.e)) {
-        if (l->x < k.vx - 32 || l->x > k.vx + 360 + 32) continue;
-        draw_inst(r, *l, 0.2);
-        r.draw_sprite_ext(top, clk, l->x, l->y - 16, 1, 1, 0, rt::kWhite, 0.2);
-        shaken(*l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
-        shaken(*l, top, clk, -16, 0.3 + rnd.random(0.3));
-    }
+    const PassDraw d = k.pass();
+    fireshield::run_draw(d);
+    lava::run_draw(d);
     for (rt::Instance* l : instances_named(k.e, pending::plava)) {
-        draw_inst(r, *l, 0.2);
-        shaken(*l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
-    }
-}
-
-void charge_glows(Ctx& k) {
-    rt::Engine& e = k.e;
-    rt::Kind* spark = kind_for<minichargeparticle>(e);
-    for (rt::Instance* i : instances_for<chargeparticle>(e)) {
-        if (!i->alive()) continue;
-        auto& g = static_cast<chargeparticle&>(*i);
-        rt::Instance* ob = g.ob.get(e);
-        if (!ob) {
-            e.destroy(g);
-            continue;
-        }
-        g.x = ob->x;
-        g.y = ob->y;
-        g.image_xscale = 0.375 * g.charge + e.random.random(0.4);
-        g.image_yscale = 0.375 * g.charge + e.random.random(0.4);
-        if (g.sprite_index < 0) g.sprite_index = k.spr("chargeparticle");
-        draw_inst(k.r, g, g.image_alpha);
-        g.image_angle += 30 * g.charge;
-        if (!spark) continue;
-        const int n = whole_count(e.random.random(2));
-        for (int s = 0; s < n; ++s) {
-            auto* m = static_cast<minichargeparticle*>(e.create(spark, g.x, g.y));
-            if (!m->alive()) continue;
-            m->set_direction(e.random.random(360));
-            m->set_speed(ob->speed() * g.charge);
-            m->ob = Ref<>::to(&g);
-            m->charge = g.charge;
-        }
-    }
-}
-
-void sparks(Ctx& k) {
-    rt::Engine& e = k.e;
-    rt::Random& rnd = e.random;
-    for (rt::Instance* i : instances_for<minichargeparticle>(e)) {
-        if (!i->alive()) continue;
-        auto& m = static_cast<minichargeparticle&>(*i);
-        rt::Instance* ob = m.ob.get(e);
-        if (!ob) {
-            e.destroy(m);
-            continue;
-        }
-        const double s = m.charge - rnd.random(3.8), rad = s * m.charge;
-        auto ellipse = [&](double cx, double cy, double alpha) {
-            const int edge = std::min(255, static_cast<int>(254 + rnd.random(32)));
-            const double oa = k.r.alpha();
-            k.r.set_alpha(alpha);
-            k.r.draw_ellipse_colour(cx - rad, cy - rad, cx + rad, cy + rad, rt::rgb(0, 254, 254),
-                                    rt::rgb(0, edge, edge), false);
-            k.r.set_alpha(oa);
-        };
-        ellipse(m.x, m.y, 0.4 + rnd.random(0.5));
-        ellipse(m.xprevious, m.yprevious, (0.4 + rnd.random(0.5)) / 2);
-        if (rt::point_distance(m.x, m.y, ob->x, ob->y) > 4 * m.charge) e.destroy(m);
+        draw_as_is(r, *l, 0.2);
+        lava::draw_shaken(d, *l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
     }
 }
 
@@ -629,20 +430,21 @@ void draw_pass(rt::Engine& e, gamecontrol& gc) {
     Ctx k{e, *r, gc, gc.room_, cam ? cam->x : v.x, cam ? cam->y : v.y, v.x, v.y, v.w, v.h, gc.clock(),
           static_cast<double>(e.room_height), e.fps_real};
     if (gc.room_ != "test") backdrop(k);
-    coins(k);
-    fade_covers(k);
-    platforms(k);
-    aim_lines(k);
-    smoke(k);
+    const PassDraw d = k.pass();
+    coin::run_draw(d);
+    fadeout::run_draw(d);
+    jumpthrupf::run_draw(d);
+    catarm::run_draw(d);
+    smokeparticle::run_draw(d);
     r->shader_set("passthrough");
-    blood(k);
+    bloodpart::run_draw(d);
     if (gc.room_ == "forestboss") forest_boss(k);
     r->set_blend(rt::BlendMode::add);
     fires(k);
-    charge_glows(k);
-    for (rt::Instance* s : instances_for<boxgravpart>(e)) draw_inst(*r, *s, 0.25);
+    chargeparticle::run_draw(d);
+    boxgravpart::run_draw(d);
     r->shader_reset();
-    if (k.F > kSparksFps) sparks(k);
+    if (k.F > kSparksFps) minichargeparticle::run_draw(d);
     r->set_blend(rt::BlendMode::normal);
     r->set_alpha(1);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The run controller's draw pass while the level is live: the room's backdrop painted into the
-// background surface and laid under the world with the murder-streak wobble and blur, and the
-// kinds it draws on others' behalf (coins, the fade cover, platforms, aim lines, smoke, blood, the
-// forest boss's tank scene, fires, shields, lava, charge glows, gravity specks and sparks).
-// Kinds that are not in the game are found by name and simply have no instances.
+// background surface and laid under the world with the murder-streak wobble and blur, then, in a
+// fixed order, the kinds it draws on others' behalf (coins, the fade cover, platforms, aim lines,
+// smoke, blood, the forest boss's tank scene, fires, shields, lava, charge glows, gravity specks
+// and sparks). Each built kind's share is its static `run_draw` in its own file (game/pass_draw.hpp
+// says what it is handed); kinds still to be built are drawn here, found by their pending names,
+// until they arrive.
 #include <string_view>
 
 #include "runtime/core/engine.hpp"

@@ -5,6 +5,8 @@
 
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
+#include "game/pass_draw.hpp"
+#include "run/gamecontrol_draw.hpp"
 
 namespace zw {
 
@@ -74,6 +76,19 @@ void bloodpart::on_create() { sprite_index = sprite_id(eng(), "bloodpart"); }
 void sparkpart::on_create() { sprite_index = sprite_id(eng(), "sparkpart"); }
 
 // The two bases share code only; they are no kinds of the game.
+void bloodpart::run_draw(const PassDraw& k) {
+    const bool streaks = k.F > kBloodStreakFps;
+    for (rt::Instance* b : instances_for<bloodpart>(k.e)) {
+        if (streaks && b->speed() >= 5) {
+            const rt::SpriteInfo* info = k.e.sprites ? k.e.sprites->info(b->sprite_index) : nullptr;
+            if (info)
+                draw_motion_smear(k.r, b->sprite_index, b->image_index, b->xprevious, b->yprevious, b->x, b->y,
+                                  info->width * b->image_xscale, info->height * b->image_yscale, b->direction(), 0.8);
+        }
+        draw_as_is(k.r, *b, b->image_alpha);
+    }
+}
+
 RT_KIND(bubble, rt::Instance);
 RT_KIND(waterbubble, bubble);
 RT_KIND(waterfloatparticle, rt::Instance);

@@ -7,6 +7,8 @@
 
 namespace zw {
 
+struct PassDraw;
+
 // Removed when it leaves the view.
 class viewparticle : public rt::Instance {
 public:
@@ -54,6 +56,8 @@ public:
 // Blood and sparks: their creators give them a direction, a speed and a horizontal scale.
 class bloodpart : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     void on_create() override;
     void on_draw() override {}  // drawn with its streak by the run controller's draw pass
 };

@@ -5,8 +5,12 @@
 
 namespace zw {
 
+struct PassDraw;
+
 class bosstank1 : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     double intro = 1;  // 1 while the intro scene runs
     void on_draw() override {}
     void fields(rt::FieldSink& f) const override { f.add("intro", intro); }

@@ -6,6 +6,8 @@
 
 namespace zw {
 
+struct PassDraw;
+
 class forestfire : public changeparent {
 public:
     double ys = 0;  // a non-zero value is applied as its vertical scale (-1: burning down)
@@ -17,6 +19,11 @@ public:
 // Hell lava: instant death to a cat on touch.
 class lava : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
+    // The shaking copy of a lava picture, shared with the lava pools.
+    static void draw_shaken(const PassDraw& d, const rt::Instance& l, int sprite, double frame, double dy,
+                            double alpha);
     void on_create() override;
     void on_draw() override {}  // glows in the run controller's additive layer
 };

@@ -5,11 +5,15 @@
 
 namespace zw {
 
+struct PassDraw;
+
 // More coins than this and the newest vanishes at once.
 constexpr int kCoinLimit = 2000;
 
 class coin : public rt::Instance {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     // Removes itself at once when the game runs at 10 frames a second or less or when more than
     // 2000 coins exist (itself included), so a creator sets the speeds only on a coin still alive.
     void on_create() override;

@@ -2,6 +2,7 @@
 
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "game/pass_draw.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "players/cats.hpp"
 #include "runtime/collision/space.hpp"
@@ -32,6 +33,19 @@ void jumpthrupf::on_end_step() {
             eng().space().refresh(*this);
             break;
         }
+    }
+}
+
+void jumpthrupf::run_draw(const PassDraw& k) {
+    const rt::Kind* kind = kind_for<jumpthrupf>(k.e);
+    if (!kind) return;
+    for (rt::Instance* p : k.e.instances_of(kind)) {
+        if (p->kind() != kind) continue;  // this kind alone, not its children
+        const double limit = std::min(176.0, 352 - k.vh + p->y);
+        for (double off = 0; off < limit; off += 16)
+            k.r.draw_sprite_ext(p->sprite_index, 1, p->x, p->y + off, 1, 1, 0, rt::kWhite, 1);
+        k.r.draw_sprite_ext(p->sprite_index, 0, p->x, p->y, p->image_xscale, p->image_yscale, p->image_angle,
+                            p->image_blend, 1);
     }
 }
 

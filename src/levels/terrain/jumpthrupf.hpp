@@ -7,9 +7,13 @@
 
 namespace zw {
 
+struct PassDraw;
+
 // Parkable: a long level holds a hundred of them, and one far from the view carries no cat.
 class jumpthrupf : public changeparent {
 public:
+    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
+    static void run_draw(const PassDraw& d);
     void on_create() override;
     void on_end_step() override;
     void on_draw() override {}  // drawn with its posts by the run controller's draw pass
