@@ -1,6 +1,9 @@
 #pragma once
 // The enemy family: every enemy, boss part and shootable target carries the enemy contract, and a
 // test on `enemyparent` finds them all.
+#include <functional>
+
+#include "game/world_pass.hpp"
 #include "run/changeparent.hpp"
 #include "runtime/core/engine.hpp"
 
@@ -30,5 +33,18 @@ public:
     void setup(const char* sprite, double health);
     void on_draw() override {}  // the ordinary enemies are drawn by the camera's world draw pass
 };
+
+// The sound a kind adds to its hit in the world draw pass.
+struct HitSound {
+    const char* name = nullptr;
+    int priority = 70;
+    double pitch = 1;
+};
+
+// The world draw pass's hit rule for the enemy family: stun flash, hit (sound, red flash, damage),
+// the drawing, the flash cleared. `stun_flash` is off for sawblades; `invulnerable` turns the
+// flash purple and keeps the damage off. An instance outside the family is just drawn.
+void hit_rule(const WorldPass& p, rt::Instance& inst, const std::function<void(rt::Instance&)>& draw,
+              HitSound extra = {}, bool stun_flash = true);
 
 }  // namespace zw

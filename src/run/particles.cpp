@@ -6,6 +6,7 @@
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
 #include "game/pass_draw.hpp"
+#include "game/world_pass.hpp"
 #include "run/gamecontrol_draw.hpp"
 
 namespace zw {
@@ -87,6 +88,16 @@ void bloodpart::run_draw(const PassDraw& k) {
         }
         draw_as_is(k.r, *b, b->image_alpha);
     }
+}
+
+void sparkpart::world_draw(const WorldPass& p) {
+    static constexpr rt::Colour kSpark[] = {rt::rgb(255, 255, 255), rt::rgb(255, 255, 0), rt::rgb(255, 128, 0),
+                                            rt::rgb(243, 241, 102), rt::rgb(244, 157, 55)};
+    p.each<sparkpart>([&](rt::Instance& i) {
+        p.flash(kSpark[static_cast<int>(std::floor(p.rnd(5)))]);
+        p.plain(i);
+        p.unflash();
+    });
 }
 
 RT_KIND(bubble, rt::Instance);

@@ -8,6 +8,7 @@
 namespace zw {
 
 struct PassDraw;
+struct WorldPass;
 
 // Removed when it leaves the view.
 class viewparticle : public rt::Instance {
@@ -63,6 +64,8 @@ public:
 };
 class sparkpart : public rt::Instance {
 public:
+    // Its flickering colours in the camera's world draw pass.
+    static void world_draw(const WorldPass& p);
     void on_create() override;
     void on_draw() override {}  // flashes in the camera's world draw pass
 };

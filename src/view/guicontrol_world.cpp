@@ -31,6 +31,7 @@
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
 #include "game/pending_kinds.hpp"
+#include "game/world_pass.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
@@ -48,202 +49,25 @@ namespace zw {
 
 namespace {
 
-constexpr rt::Colour kRed = rt::rgb(255, 0, 0);
-constexpr rt::Colour kPurple = rt::rgb(128, 0, 128);
 
-// One frame of the pass: the engine, the renderer (null headless), the room's clock C and the
-// measured frame rate F.
-struct Pass {
-    rt::Engine& e;
-    rt::Renderer* r;
-    const GameGlobals& g;
-    std::string room;
-    double C = 0;
-    double F = 0;
 
-    double rnd(double n) const { return e.random.random(n); }
-
-    // What every layer leaves behind.
-    void normal() const {
-        if (!r) return;
-        r->clear_flash();
-        r->set_blend(rt::BlendMode::normal);
-        r->set_alpha(1);
-        r->shader_reset();
-    }
-    void flash(rt::Colour c) const {
-        if (r) r->set_flash(c);
-    }
-    void unflash() const {
-        if (r) r->clear_flash();
-    }
-    void blend(rt::BlendMode m) const {
-        if (r) r->set_blend(m);
-    }
-    void passthrough() const {
-        if (r) r->shader_set("passthrough");
-    }
-
-    void sprite(int spr, double frame, double x, double y, double xs, double ys, double ang, rt::Colour c,
-                double a) const {
-        if (r && spr >= 0) r->draw_sprite_ext(spr, frame, x, y, xs, ys, ang, c, a);
-    }
-    void sprite(std::string_view name, double frame, double x, double y, double xs = 1, double ys = 1,
-                double ang = 0, rt::Colour c = rt::kWhite, double a = 1) const {
-        if (r) sprite(sprite_id(e, name), frame, x, y, xs, ys, ang, c, a);
-    }
-    // The instance's own sprite and frame at its position, with its own scale, turn, blend and opacity.
-    void plain(const rt::Instance& i) const {
-        sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
-               i.image_blend, i.image_alpha);
-    }
-    // A copy at the previous position, current frame and scale.
-    void afterimage(const rt::Instance& i, double angle, double alpha) const {
-        sprite(i.sprite_index, i.image_index, i.xprevious, i.yprevious, i.image_xscale, i.image_yscale, angle,
-               i.image_blend, alpha);
-    }
-
-    void sound(const rt::Instance& at, const char* name, int priority, double pitch = 1, double gain = 1,
-               bool unless_playing = false) const {
-        rt::Mixer* m = e.audio;
-        if (!m) return;
-        const int s = m->bank().find(name);
-        if (s < 0 || (unless_playing && m->is_sound_playing(s))) return;
-        const rt::SoundHandle h = m->play_at(s, at.x, at.y, 50, 200, priority, false);
-        if (!h) return;
-        if (pitch != 1) m->set_pitch(h, pitch);
-        if (gain != 1) m->set_gain(h, gain, 0);
-    }
-
-    // Every instance of the kind (and its children) in instance order; nothing for a kind not in
-    // the game.
-    void each(const rt::Kind* kind, const std::function<void(rt::Instance&)>& fn) const {
-        if (!kind) return;
-        for (rt::Instance* i : e.instances_of(kind))
-            if (i->alive() && i->active()) fn(*i);
-    }
-    void each(std::string_view kind, const std::function<void(rt::Instance&)>& fn) const {
-        each(kind_named(e, kind), fn);
-    }
-    template <class T>
-    void each(const std::function<void(rt::Instance&)>& fn) const {
-        each(kind_for<T>(e), fn);
-    }
-};
-
-double field_or(const rt::Instance& i, std::string_view name, double fallback) {
-    return real_field(i, name).value_or(fallback);
-}
-
-// ---------------------------------------------------------------- the hit rule
-
-struct HitSound {
-    const char* name = nullptr;
-    int priority = 70;
-    double pitch = 1;
-};
-
-// Stun flash, hit (sound, red flash, damage), the drawing, the flash cleared. `stun_flash` is off
-// for sawblades; `invulnerable` turns the flash purple and keeps the damage off.
-void hit_rule(const Pass& p, rt::Instance& inst, const std::function<void(rt::Instance&)>& draw,
-              HitSound extra = {}, bool stun_flash = true) {
-    auto* en = dynamic_cast<enemyparent*>(&inst);
-    if (!en) {
-        draw(inst);
-        return;
-    }
-    if (stun_flash && en->stunned != 0 && std::floor(p.rnd(3)) == 1) p.flash(rt::kWhite);
-    const bool shielded = real_field(inst, "invulnerable").value_or(0) == 1;
-    if (shielded) {
-        p.flash(kPurple);
-    } else if (en->hurt == 1) {
-        p.sound(inst, "enemyhurt", 50, 1, 1, true);
-        p.flash(kRed);
-        en->hp -= en->dam;
-        if (extra.name) p.sound(inst, extra.name, extra.priority, extra.pitch);
-    }
-    draw(inst);
-    p.unflash();
-}
 
 // ---------------------------------------------------------------- enemies
 
-void draw_plain(const Pass& p, rt::Instance& i) { p.plain(i); }
-
-// Back leg, body, front leg; the P1 leg shows frame C + 11, the P2 leg frame C.
-struct Walker {
-    const char* leg;
-    double p1x, p1y, p2x, p2y;
-};
-
-void footsteps(const Pass& p, const rt::Instance& i, double clock, double step_gain) {
-    const bool beat = std::fmod(std::round(clock), 18) == 0 || std::fmod(std::round(clock + 11), 18) == 0;
-    if (!beat) return;
-    const double pitch = 0.7 + p.rnd(0.6);
-    const double gain = step_gain < 0 ? 0.8 + p.rnd(0.2) : step_gain;
-    p.sound(i, "barefoot", 57, pitch, gain);
-}
-
-void walker(const Pass& p, rt::Instance& i, const Walker& w, bool gun_body, bool legs) {
-    const bool right = i.image_xscale == 1;
-    const double facing = right ? 1 : -1;
-    const int leg = sprite_id(p.e, w.leg);
-    const double bx = right ? i.x + w.p1x : i.x + w.p2x, by = right ? i.y + w.p1y : i.y + w.p2y;
-    const double bf = right ? p.C + 11 : p.C;
-    const double fx = right ? i.x + w.p2x : i.x + w.p1x, fy = right ? i.y + w.p2y : i.y + w.p1y;
-    const double ff = right ? p.C : p.C + 11;
-    if (legs) {
-        p.sprite(leg, bf, bx, by, i.image_xscale, i.image_yscale, 0, rt::kWhite, 1);
-        p.sprite(leg, bf, bx, by, i.image_xscale, i.image_yscale, 0, rt::rgb(118, 65, 44), 0.5);
-    }
-    if (gun_body)
-        p.sprite(i.sprite_index, i.image_index, i.x, i.y, 1, facing, field_or(i, "aim", 0), rt::kWhite, 1);
-    else
-        p.sprite(i.sprite_index, i.image_index, i.x, i.y, facing, 1, 0, rt::kWhite, 1);
-    if (legs) p.sprite(leg, ff, fx, fy, i.image_xscale, i.image_yscale, 0, rt::kWhite, 1);
-}
-
-void forest_group(const Pass& p) {
-    p.each<slime>([&](rt::Instance& i) { hit_rule(p, i, [&](rt::Instance& s) { draw_plain(p, s); }); });
-    p.each<gunsquid>([&](rt::Instance& i) {
-        hit_rule(p, i, [&](rt::Instance& s) {
-            p.plain(s);
-            const int arm = sprite_id(p.e, "gunsquidarm");
-            for (const auto& [dx, field] : {std::pair{-3.0, "arml"}, std::pair{3.0, "armr"}}) {
-                const double a = field_or(s, field, 0);
-                const double n = std::fmod(std::fmod(a, 360) + 360, 360);
-                p.sprite(arm, s.image_index, s.x + dx, s.y, 1, n > 90 && n < 270 ? -1 : 1, a, rt::kWhite, 1);
-            }
-        });
-    });
-    p.each<zombi>([&](rt::Instance& i) {
-        hit_rule(p, i, [&](rt::Instance& s) {
-            p.plain(s);
-            p.sprite("zombihead", s.image_index, s.x, s.y - 11, s.image_xscale, s.image_yscale);
-        });
-    });
-    p.each<squidonfire>([&](rt::Instance& i) {
-        hit_rule(p, i, [&](rt::Instance& s) {
-            p.sprite("squidfire", p.C, s.x, s.y + 7, s.image_xscale, s.image_yscale);
-            p.plain(s);
-        });
-    });
-    const Walker mini{"minileg", 4, -1, 0, -1};
-    p.each<machinegunwithlegs>([&](rt::Instance& i) {
-        footsteps(p, i, p.C, -1);
-        hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, mini, true, true); });
-    });
+void forest_group(const WorldPass& p) {
+    slime::world_draw(p);
+    gunsquid::world_draw(p);
+    zombi::world_draw(p);
+    squidonfire::world_draw(p);
+    machinegunwithlegs::world_draw(p);
+    // The toast walks on its own legs here until its kind is built.
     const Walker toastlegs{"minimuscleleg", 2, 0, -3, 0};
     p.each(pending::toast, [&](rt::Instance& i) {
         const bool ground = i.vspeed() == 0;
         if (ground) footsteps(p, i, p.C, -1);
         hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, toastlegs, false, ground); });
     });
-    const Walker toasterlegs{"minileg", 3, 0, -3, 0};
-    p.each<toaster>([&](rt::Instance& i) {
-        footsteps(p, i, p.C, -1);
-        hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, toasterlegs, false, true); });
-    });
+    toaster::world_draw(p);
 }
 
 // The other zones' enemies stand in their layers and take their hits here; until their own drawing
@@ -254,7 +78,7 @@ struct Enemy {
     HitSound extra;
 };
 
-void group(const Pass& p, std::initializer_list<Enemy> kinds) {
+void group(const WorldPass& p, std::initializer_list<Enemy> kinds) {
     for (const Enemy& k : kinds)
         p.each(k.kind, [&](rt::Instance& i) {
             if (k.hit) hit_rule(p, i, [&](rt::Instance& s) { p.plain(s); }, k.extra);
@@ -262,7 +86,7 @@ void group(const Pass& p, std::initializer_list<Enemy> kinds) {
         });
 }
 
-void sewers_group(const Pass& p) {
+void sewers_group(const WorldPass& p) {
     group(p, {{pending::turtle, true, {}},
               {pending::binbo, true, {"goose", 57}},
               {pending::puppy, true, {"puppyhurt", 70}},
@@ -273,7 +97,7 @@ void sewers_group(const Pass& p) {
               {pending::shrimp, true, {}}});
 }
 
-void hell_group(const Pass& p) {
+void hell_group(const WorldPass& p) {
     group(p, {{pending::cannon, true, {}},
               {pending::potatoe, true, {}},
               {pending::yaehgurtman, true, {}},
@@ -289,13 +113,13 @@ void hell_group(const Pass& p) {
               {pending::shipenemybullet, false, {}}});
 }
 
-void city_group(const Pass& p) {
+void city_group(const WorldPass& p) {
     group(p, {{pending::flesh, true, {}}, {pending::insect, true, {}}, {pending::husk, true, {}}, {pending::walblood, false, {}}, {pending::walrider, true, {}}});
 }
 
 // ---------------------------------------------------------------- projectiles and glow
 
-void projectiles(const Pass& p) {
+void projectiles(const WorldPass& p) {
     if (!any_named(p.e, pending::parentamo)) return;
     p.passthrough();
     for (const char* k : {pending::playerbullet, pending::molotovamo, pending::grenadeamo, pending::waspamo, pending::eyeballamo, pending::chainsawamo,
@@ -304,20 +128,11 @@ void projectiles(const Pass& p) {
         p.each(k, [&](rt::Instance& i) { p.plain(i); });
 }
 
-void glow(const Pass& p) {
+void glow(const WorldPass& p) {
     p.blend(rt::BlendMode::add);
     p.passthrough();
-    const int fire = sprite_id(p.e, "fire2");
-    auto away = [&](double s) { return s + (s < 0 ? -1 : 1) * (0.2 + p.rnd(0.3)); };
-    p.each<forestfire>([&](rt::Instance& i) {
-        const int n = static_cast<int>(std::ceil(p.rnd(4)));
-        for (int k = 0; k < n; ++k) {
-            const double sx = away(i.image_xscale), sy = away(i.image_yscale);
-            p.sprite(fire, i.image_index - 1, i.xprevious, i.yprevious, sx, sy, i.image_angle, rt::kWhite,
-                     (0.3 + p.rnd(0.25)) * i.image_alpha);
-        }
-        p.sprite(fire, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, rt::kWhite, i.image_alpha);
-    });
+    forestfire::world_draw(p);
+    // The explosions and the glowing shots are drawn here until their kinds are built.
     const int copies = static_cast<int>(std::min(15.0, std::floor(p.g.murderstreak / 2)));
     for (const char* k : {pending::hpexplosion, pending::enexplosion, pending::plyrexplosion, pending::enemydie, pending::grenadeexplosion}) {
         const bool purple = std::string_view(k) == "plyrexplosion";
@@ -333,18 +148,12 @@ void glow(const Pass& p) {
                          0.55 + p.rnd(0.25));
             }
             p.sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
-                     purple ? kPurple : rt::kWhite, 0.95);
+                     purple ? kShieldPurple : rt::kWhite, 0.95);
         });
     }
     p.each(pending::lazeramo, [&](rt::Instance& i) { p.plain(i); });
     p.each(pending::flameamo, [&](rt::Instance& i) { p.plain(i); });
-    static constexpr rt::Colour kSpark[] = {rt::rgb(255, 255, 255), rt::rgb(255, 255, 0), rt::rgb(255, 128, 0),
-                                            rt::rgb(243, 241, 102), rt::rgb(244, 157, 55)};
-    p.each<sparkpart>([&](rt::Instance& i) {
-        p.flash(kSpark[static_cast<int>(std::floor(p.rnd(5)))]);
-        p.plain(i);
-        p.unflash();
-    });
+    sparkpart::world_draw(p);
 }
 
 // ---------------------------------------------------------------- liquids
@@ -354,7 +163,7 @@ struct LiquidKinds {
     rt::Colour strip;
 };
 
-void liquids(const Pass& p, const LiquidKinds& k) {
+void liquids(const WorldPass& p, const LiquidKinds& k) {
     p.passthrough();
     auto turning = [&](rt::Instance& i) {
         i.image_angle += p.rnd(15);
@@ -396,7 +205,7 @@ LiquidKinds box_water_kinds(const rt::Engine& e) {
 
 // ---------------------------------------------------------------- arms and cats
 
-void arm(const Pass& p, rt::Instance& a, int player) {
+void arm(const WorldPass& p, rt::Instance& a, int player) {
     const PlayerGlobals& pg = p.g.p[static_cast<std::size_t>(player)];
     const double charge = field_or(a, "charge", 1);
     if (charge > 1) {
@@ -428,7 +237,7 @@ constexpr HatOverlay kOverlays[] = {
     {26, {"voltpugaerodynamichat", "roadkillcataerodynamichat"}, 0, 0},
 };
 
-double overlay_frame(const Pass& p, const catbody& c, int hat) {
+double overlay_frame(const WorldPass& p, const catbody& c, int hat) {
     const double s = std::max({std::fabs(c.hspeed()), std::fabs(c.vspeed()), std::fabs(c.walkspd)});
     switch (hat) {
         case 4:
@@ -452,7 +261,7 @@ void swap_lion(rt::Engine& e, catbody& c) {
         }
 }
 
-void compose(const Pass& p, catbody& c, int player, int hat, const char* tail) {
+void compose(const WorldPass& p, catbody& c, int player, int hat, const char* tail) {
     rt::Renderer& r = *p.r;
     const int s = static_cast<int>(c.zwomp);
     if (!r.surface_set_target(s)) return;
@@ -477,7 +286,7 @@ void compose(const Pass& p, catbody& c, int player, int hat, const char* tail) {
 }
 
 // An after-image at (x, y) showing `picture`; a picture made for it (`owned`) is freed with it.
-void trail(const Pass& p, double x, double y, int picture, bool owned) {
+void trail(const WorldPass& p, double x, double y, int picture, bool owned) {
     auto* t = p.e.create<motiontrailparticle>(x, y);
     if (!t) {
         if (owned && picture >= 0 && p.e.bank) p.e.bank->remove(picture);
@@ -488,7 +297,7 @@ void trail(const Pass& p, double x, double y, int picture, bool owned) {
     t->owns_image = owned;
 }
 
-void cat(const Pass& p, catbody& c, int player) {
+void cat(const WorldPass& p, catbody& c, int player) {
     rt::Engine& e = p.e;
     if (c.active != 1) return;
     if (c.recov > 0 && std::fmod(p.C, 5) == 0) return;
@@ -501,7 +310,7 @@ void cat(const Pass& p, catbody& c, int player) {
 
     const rt::Kind* shield_kind = kind_for<fireshield>(e);
     if (shield_kind && e.space().place_meeting(c, c.x, c.y, shield_kind)) p.flash(rt::kBlack);
-    if (c.recov > 0) p.flash(kRed);
+    if (c.recov > 0) p.flash(kHitRed);
 
     rt::Renderer* r = p.r;
     if (r && !r->surface_exists(static_cast<int>(c.zwomp))) {
@@ -541,7 +350,7 @@ void cat(const Pass& p, catbody& c, int player) {
     }
 }
 
-void player_layers(const Pass& p, int player) {
+void player_layers(const WorldPass& p, int player) {
     p.each(cat_kinds(player).arm()->name, [&](rt::Instance& a) { arm(p, a, player); });
     p.normal();
     p.each(cat_kinds(player).name, [&](rt::Instance& i) {
@@ -552,7 +361,7 @@ void player_layers(const Pass& p, int player) {
 
 // ---------------------------------------------------------------- the haze of the city boss's room
 
-void city_haze(const Pass& p) {
+void city_haze(const WorldPass& p) {
     if (!p.r) return;
     const int sheet = sprite_id(p.e, "skyline");
     if (sheet < 0) return;
@@ -566,7 +375,7 @@ void guicontrol::on_draw() {
     const gamecontrol* gc = e.first<gamecontrol>();
     if (!gc || gc->finished2 != 1) return;
     const GameGlobals& g = glob();
-    Pass p{e, renderer(e), g, room_, gc->clock(), e.fps_real};
+    WorldPass p{e, renderer(e), g, room_, gc->clock(), e.fps_real};
     const std::string& world = g.world;
     const std::string& room = room_;
 

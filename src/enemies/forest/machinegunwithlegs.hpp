@@ -6,6 +6,8 @@ namespace zw {
 
 class machinegunwithlegs : public standinenemy {
 public:
+    // Its layer in the camera's world draw pass.
+    static void world_draw(const WorldPass& p);
     double aim = 0;  // gun angle, read by the world draw pass
     void on_create() override { setup("machinegunwithlegs", 100); }
     void fields(rt::FieldSink& f) const override {

@@ -6,6 +6,8 @@ namespace zw {
 
 class squidonfire : public standinenemy {
 public:
+    // Its layer in the camera's world draw pass.
+    static void world_draw(const WorldPass& p);
     void on_create() override { setup("squidonfire", 100); }
 };
 

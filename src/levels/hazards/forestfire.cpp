@@ -1,7 +1,10 @@
 #include "levels/hazards/forestfire.hpp"
 
+#include <cmath>
+
 #include "game/by_name.hpp"
 #include "game/pass_draw.hpp"
+#include "game/world_pass.hpp"
 
 namespace zw {
 
@@ -26,6 +29,20 @@ void lava::run_draw(const PassDraw& k) {
         draw_shaken(k, *l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
         draw_shaken(k, *l, top, k.game_clock, -16, 0.3 + rnd.random(0.3));
     }
+}
+
+void forestfire::world_draw(const WorldPass& p) {
+    const int fire = sprite_id(p.e, "fire2");
+    auto away = [&](double s) { return s + (s < 0 ? -1 : 1) * (0.2 + p.rnd(0.3)); };
+    p.each<forestfire>([&](rt::Instance& i) {
+        const int n = static_cast<int>(std::ceil(p.rnd(4)));
+        for (int k = 0; k < n; ++k) {
+            const double sx = away(i.image_xscale), sy = away(i.image_yscale);
+            p.sprite(fire, i.image_index - 1, i.xprevious, i.yprevious, sx, sy, i.image_angle, rt::kWhite,
+                     (0.3 + p.rnd(0.25)) * i.image_alpha);
+        }
+        p.sprite(fire, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, rt::kWhite, i.image_alpha);
+    });
 }
 
 RT_KIND(forestfire, changeparent);

@@ -7,9 +7,12 @@
 namespace zw {
 
 struct PassDraw;
+struct WorldPass;
 
 class forestfire : public changeparent {
 public:
+    // Its glow in the camera's world draw pass (additive, with flickering copies).
+    static void world_draw(const WorldPass& p);
     double ys = 0;  // a non-zero value is applied as its vertical scale (-1: burning down)
     void on_create() override;
     void fields(rt::FieldSink& f) const override { f.add("ys", ys); }
