@@ -10,7 +10,6 @@
 #include "frontend/titlesmoke.hpp"
 #include "game/by_name.hpp"
 #include "run/cosmetic.hpp"
-#include "run/gamecontrol_draw.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "game/drawing.hpp"

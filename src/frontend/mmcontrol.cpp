@@ -8,7 +8,7 @@
 #include "frontend/fullscreen_key.hpp"
 #include "frontend/fxcontrol.hpp"
 #include "game/by_name.hpp"
-#include "run/gamecontrol_pads.hpp"
+#include "game/pads.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/io/console.hpp"

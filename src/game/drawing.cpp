@@ -63,6 +63,8 @@ const char* colour_filter(double acmode) {
     return kFilters[static_cast<int>(acmode) - 1];
 }
 
+double game_millis(const rt::Engine& e) { return static_cast<double>(e.frame()) * 1000.0 / 30.0; }
+
 int make_view_surface(rt::Engine& e) {
     rt::Renderer* r = renderer(e);
     if (!r) return -1;

@@ -49,6 +49,10 @@ double paper_frame(const GameGlobals& g);
 // green and blue swapped, 4 greyscale, 5 inverted; null for any other value (drawn unfiltered).
 const char* colour_filter(double acmode);
 
+// The game's current time in milliseconds, from the frame count: the shaders' time inputs advance
+// with the game, so a headless run paints the same picture every time.
+double game_millis(const rt::Engine& engine);
+
 // A surface the size of the view for a screen's own picture of it: -1 without a renderer. The
 // owner tests it before use, makes it again when lost and frees it at destroy and room end.
 int make_view_surface(rt::Engine& e);

@@ -404,8 +404,6 @@ Wobble backdrop_wobble(rt::Random& rnd, double ms, const rt::View& v) {
     return w;
 }
 
-double game_millis(const rt::Engine& e) { return static_cast<double>(e.frame()) * 1000.0 / 30.0; }
-
 void draw_motion_smear(rt::Renderer& r, int sprite, double frame, double px, double py, double cx, double cy,
                        double w, double h, double dir, double alpha) {
     const double d = rt::wrap_angle(dir);

@@ -30,10 +30,6 @@ struct Wobble {
 // 1.08 x 1.056 of a 360 x 176 view.
 Wobble backdrop_wobble(rt::Random& random, double murderstreak, const rt::View& view);
 
-// The game's current time in milliseconds, from the frame count: the shaders' time inputs advance
-// with the game, so a headless run paints the same picture every time.
-double game_millis(const rt::Engine& engine);
-
 // The motion smear of a fast particle: its sprite stretched over the quadrilateral from the
 // previous point (px, py) to the current one (cx, cy), w x h wide on the side its heading points
 // to; a heading on an axis draws both sides.

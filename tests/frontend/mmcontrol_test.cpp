@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/globals.hpp"
-#include "run/gamecontrol_pads.hpp"
+#include "game/pads.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/io/ini.hpp"
 #include "startup/savefile.hpp"

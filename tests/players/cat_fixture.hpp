@@ -9,9 +9,9 @@
 #include "../levels/level_fixture.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "game/pads.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
-#include "run/gamecontrol_pads.hpp"
 #include "runtime/collision/space.hpp"
 
 namespace zw_test {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/globals.hpp"
+#include "game/pads.hpp"
 #include "run/gamecontrol.hpp"
-#include "run/gamecontrol_pads.hpp"
 #include "runtime/app/runner.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 // Pads into play input: which slot each player's pad is in, the sticks with the game's own dead
-// zones, and the nine action key states. The run controller calls these once per frame.
+// zones, and the nine action key states. The run controller calls these once per frame; the front
+// end gives the pad slots the same way.
 #include <string>
 
 #include "game/globals.hpp"

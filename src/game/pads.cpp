@@ -1,4 +1,4 @@
-#include "run/gamecontrol_pads.hpp"
+#include "game/pads.hpp"
 
 #include <algorithm>
 #include <cmath>

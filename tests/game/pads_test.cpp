@@ -1,4 +1,4 @@
-#include "run/gamecontrol_pads.hpp"
+#include "game/pads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run_fixture.hpp"
+#include "run/run_fixture.hpp"
 
 namespace {
 
