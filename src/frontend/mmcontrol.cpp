@@ -202,7 +202,8 @@ bool mmcontrol::entries(int count, bool& confirm, bool& back) {
     confirm = menu_confirm(in, cont);
     back = menu_back(in, cont);
     if (confirm) tick("menuconfirm");
-    if (back) tick("menuconfirm");
+    // The main menu has no back, so its back button makes no sound either.
+    if (back && menu != "main") tick("menuconfirm");
     return m.up || m.down;
 }
 

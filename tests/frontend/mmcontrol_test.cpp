@@ -89,10 +89,12 @@ TEST(TitleMenuStates, EachEntryLeadsWhereItSaysAndBackReturnsToTheEntryThatLedTh
         Title t;
         t.at_main();
         t.mm()->go({s.state, s.option});
+        t.run.mixer.stop_all();  // the skip's own confirmation may still sound
         t.press(input_of(s.input));
         EXPECT_EQ(t.mm()->menu, s.to);
         EXPECT_EQ(t.mm()->option, s.to_option);
-        EXPECT_TRUE(t.run.playing("menuconfirm"));
+        const bool no_back = std::string(s.state) == "main" && std::string(s.input) == "back";
+        EXPECT_EQ(t.run.playing("menuconfirm"), !no_back) << "the main menu has no back, and no sound for it";
         EXPECT_EQ(t.room(), "title");
     }
 }
