@@ -1,8 +1,11 @@
 #include "players/catarm.hpp"
 
+#include <cmath>
+
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pass_draw.hpp"
+#include "game/world_pass.hpp"
 #include "players/cats.hpp"
 #include "runtime/core/mathx.hpp"
 
@@ -39,6 +42,28 @@ void catarm::run_draw(const PassDraw& k) {
             k.r.set_alpha(oa);
         }
     }
+}
+
+void catarm::world_draw(const WorldPass& p, int player) {
+    p.each(cat_kinds(player).arm()->name, [&](rt::Instance& a) { draw_one(p, a, player); });
+}
+
+void catarm::draw_one(const WorldPass& p, rt::Instance& a, int player) {
+    const PlayerGlobals& pg = p.g.p[static_cast<std::size_t>(player)];
+    const double charge = field_or(a, "charge", 1);
+    if (charge > 1) {
+        const double sx = (0.5 - p.rnd(0.2)) * charge, sy = (0.5 - p.rnd(0.2)) * charge;
+        const double ang = p.rnd(360);
+        p.sprite("charge", 0, a.x, a.y, sx, sy, ang, rt::kWhite, 0.4 + p.rnd(0.4));
+    }
+    if (pg.helpinghand == 1) {
+        if (charge >= 4 && std::ceil(p.rnd(2)) == 1) p.flash(rt::kWhite);
+        p.sprite(a.sprite_index, a.image_index, a.x, a.y, a.image_xscale, a.image_yscale, a.image_angle + 180,
+                 a.image_blend, a.image_alpha);
+    }
+    if (charge >= 4 && std::ceil(p.rnd(2)) == 1) p.flash(rt::kWhite);
+    p.plain(a);
+    p.unflash();
 }
 
 RT_KIND(voltpugarm, rt::Instance);

@@ -20,6 +20,8 @@
 
 namespace zw {
 
+struct WorldPass;
+
 class catbody : public rt::Instance {
 public:
     enum Alarm : int { kRegenDelay = 0, kPill = 1, kDashCooldown = 2, kOrbital = 3 };
@@ -48,6 +50,8 @@ public:
     void on_collision(rt::Instance& other) override;
     void on_room_end() override;
     void on_draw() override {}  // the camera's world draw pass composes and draws the cats
+    // Player `player`'s cat in that pass (catbody_draw.cpp).
+    static void world_draw(const WorldPass& p, int player);
     void fields(rt::FieldSink& f) const override;
 
     // A hit from something at `from_x` (the hurting instance's x): knock-back, shield, health,

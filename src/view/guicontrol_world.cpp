@@ -3,8 +3,10 @@
 // enemies took since the previous frame. Those kinds keep an empty draw of their own, so nothing
 // here is drawn twice.
 //
-// Kinds that are not in the game are found by name and skipped, so the layers fill in as the kinds
-// arrive; until a kind's own drawing rules stand it is drawn plain (its sprite as it stands).
+// The pass keeps the layer order; each built kind's layer is its static `world_draw` in its own file
+// (game/world_pass.hpp says what it is handed). Kinds still to be built are found by their pending
+// names and skipped while absent, so the layers fill in as the kinds arrive; until a kind's own
+// drawing rules stand it is drawn plain here (its sprite as it stands).
 //
 // Decisions taken where the behaviour is left open or would be harmful:
 // - The pass runs with or without a renderer. Damage, the random draws and every other state change
@@ -12,8 +14,6 @@
 // - The run controller's draw comes before this pass (it draws at the greatest depth), so its
 //   backdrops lie under the world; nothing here depends on that beyond the look.
 // - An odd murder streak gives its explosions half the streak rounded down in scatter copies.
-// - A cat's motion trail is made with or without a renderer, so the instances in a headless run
-//   match a drawn one; only the snapshot of the picture needs a renderer.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -29,16 +29,13 @@
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
-#include "game/glowtext.hpp"
 #include "game/pending_kinds.hpp"
 #include "game/world_pass.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "players/catarm.hpp"
 #include "players/catbody.hpp"
-#include "players/cats.hpp"
-#include "players/fireshield.hpp"
-#include "run/cosmetic.hpp"
-#include "run/particles.hpp"
 #include "run/gamecontrol.hpp"
+#include "run/particles.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
@@ -205,157 +202,10 @@ LiquidKinds box_water_kinds(const rt::Engine& e) {
 
 // ---------------------------------------------------------------- arms and cats
 
-void arm(const WorldPass& p, rt::Instance& a, int player) {
-    const PlayerGlobals& pg = p.g.p[static_cast<std::size_t>(player)];
-    const double charge = field_or(a, "charge", 1);
-    if (charge > 1) {
-        const double sx = (0.5 - p.rnd(0.2)) * charge, sy = (0.5 - p.rnd(0.2)) * charge;
-        const double ang = p.rnd(360);
-        p.sprite("charge", 0, a.x, a.y, sx, sy, ang, rt::kWhite, 0.4 + p.rnd(0.4));
-    }
-    if (pg.helpinghand == 1) {
-        if (charge >= 4 && std::ceil(p.rnd(2)) == 1) p.flash(rt::kWhite);
-        p.sprite(a.sprite_index, a.image_index, a.x, a.y, a.image_xscale, a.image_yscale, a.image_angle + 180,
-                 a.image_blend, a.image_alpha);
-    }
-    if (charge >= 4 && std::ceil(p.rnd(2)) == 1) p.flash(rt::kWhite);
-    p.plain(a);
-    p.unflash();
-}
-
-struct HatOverlay {
-    int hat;
-    const char* mine[2];
-    double cigar_dx, cigar_dy;
-};
-constexpr HatOverlay kOverlays[] = {
-    {4, {"voltpugsquidhat", "roadkillcatsquidhat"}, 0, 0},
-    {5, {"voltpugequinehat", "roadkillcatequinehat"}, 3, -1},
-    {6, {"voltpugspookierhat", "roadkillcatspookierhat"}, 0, 0},
-    {9, {"familiarhat", "familiarhat"}, 0, 0},
-    {18, {"zaplionhead", "roadkillcatlionhat"}, 0, 0},
-    {26, {"voltpugaerodynamichat", "roadkillcataerodynamichat"}, 0, 0},
-};
-
-double overlay_frame(const WorldPass& p, const catbody& c, int hat) {
-    const double s = std::max({std::fabs(c.hspeed()), std::fabs(c.vspeed()), std::fabs(c.walkspd)});
-    switch (hat) {
-        case 4:
-        case 6: return p.C * (1 + p.g.murderstreak / 5);
-        case 5:
-        case 26: return p.C * s / 2;
-        case 9: return p.C;
-        case 18: return c.image_index + s / 2;
-        default: return 0;
-    }
-}
-
-void swap_lion(rt::Engine& e, catbody& c) {
-    static constexpr std::pair<const char*, const char*> kLion[] = {
-        {"voltpugidle", "zaplionidle"}, {"voltpugjumpland", "zaplionjumpland"}, {"voltpugwalk", "zaplionwalk"}};
-    for (const auto& [from, to] : kLion)
-        if (c.sprite_index >= 0 && c.sprite_index == sprite_id(e, from)) {
-            const int lion = sprite_id(e, to);
-            if (lion >= 0) c.sprite_index = lion;
-            return;
-        }
-}
-
-void compose(const WorldPass& p, catbody& c, int player, int hat, const char* tail) {
-    rt::Renderer& r = *p.r;
-    const int s = static_cast<int>(c.zwomp);
-    if (!r.surface_set_target(s)) return;
-    r.clear(rt::kBlack, 0);
-    const char* stem = cat_kinds(player).name;
-    if (player == 0) p.sprite(tail, p.C, 11, 18);
-    p.sprite(c.sprite_index, c.image_index, 16, 16, 1, 1, 0, rt::kWhite, 1);
-    p.sprite(std::string(stem) + "headband", p.C, 16, 14);
-    p.sprite(std::string(stem) + "hats", hat, 16, 16);
-    double dx = 0, dy = 0;
-    for (const HatOverlay& o : kOverlays)
-        if (o.hat == hat) {
-            p.sprite(o.mine[player], overlay_frame(p, c, hat), 16, 16);
-            dx = o.cigar_dx;
-            dy = o.cigar_dy;
-        }
-    p.sprite("voltpugcigar1", rt::clamp(4 * c.hp, 0, 3), 21 + dx, 17 + dy);
-    p.sprite("voltpugcigar2", rt::clamp(5 * (c.hp - 1), 0, 4), 21 + dx, 17 + dy);
-    if (c.hp == 2) p.sprite("cigarsmoke", p.C, 24 + dx, 17 + dy, 1, 1, 0, rt::kWhite, 0.6);
-    if (c.hp >= 1) p.sprite("cigarsmoke", p.C, 23 + dx, 19 + dy, 1, 1, 0, rt::kWhite, 0.6);
-    r.surface_reset_target();
-}
-
-// An after-image at (x, y) showing `picture`; a picture made for it (`owned`) is freed with it.
-void trail(const WorldPass& p, double x, double y, int picture, bool owned) {
-    auto* t = p.e.create<motiontrailparticle>(x, y);
-    if (!t) {
-        if (owned && picture >= 0 && p.e.bank) p.e.bank->remove(picture);
-        return;
-    }
-    if (picture < 0) return;  // no picture to give: it keeps its own blank one
-    t->trail_image = picture;
-    t->owns_image = owned;
-}
-
-void cat(const WorldPass& p, catbody& c, int player) {
-    rt::Engine& e = p.e;
-    if (c.active != 1) return;
-    if (c.recov > 0 && std::fmod(p.C, 5) == 0) return;
-    const PlayerGlobals& pg = p.g.p[static_cast<std::size_t>(player)];
-    const int hat = static_cast<int>(pg.hat);
-    const rt::View& v = e.view;
-
-    if (v.w > 360 || v.h > 176 || c.recov > 0)
-        p.sprite("locs", cat_kinds(player).marker_frame, c.x, c.y, v.w / 360, v.h / 176, 0, rt::kWhite, 0.6 + p.rnd(0.4));
-
-    const rt::Kind* shield_kind = kind_for<fireshield>(e);
-    if (shield_kind && e.space().place_meeting(c, c.x, c.y, shield_kind)) p.flash(rt::kBlack);
-    if (c.recov > 0) p.flash(kHitRed);
-
-    rt::Renderer* r = p.r;
-    if (r && !r->surface_exists(static_cast<int>(c.zwomp))) {
-        c.zwomp = r->surface_create(32, 32);  // made transparent
-    }
-
-    const char* tail = "voltpugtail";
-    if (player == 0 && hat == 18) {
-        tail = "zapliontail";
-        swap_lion(e, c);
-    }
-    if (r && p.F > 20) compose(p, c, player, hat, tail);
-
-    const rt::Colour colour = pg.muscledrink == 1 ? rt::rgb(static_cast<int>(p.rnd(255)), 0, 0) : rt::kWhite;
-    double px = c.x, py = c.y, turn = c.angle;
-    if (c.vspeed() != 0) turn = p.C * 15 * c.vspeed();
-    else if (c.angle == 0) py = c.y - 2 * c.ys, turn = 0;
-    else if (c.ys == -1 && c.angle == 90) px = c.x + 4, turn = 90;
-    if (r) draw_surface_center_ext(*r, static_cast<int>(c.zwomp), px, py, c.xs, c.ys, turn, colour, 1);
-
-    const bool fast = std::fabs(c.hspeed()) >= 7 || std::fabs(c.vspeed()) >= 7 || std::fabs(c.walkspd) > 4;
-    if (fast && p.F >= 40 && p.room != "finalboss") {
-        trail(p, c.x, c.y, r && e.bank ? r->sprite_from_surface(*e.bank, static_cast<int>(c.zwomp), 0, 0, 32, 32, 16, 16,
-                                                             "zwomptrail")
-                                      : -1,
-              true);
-        if (shield_kind)
-            if (rt::Instance* f = e.space().collision_point(c.x, c.y, shield_kind, false, nullptr))
-                trail(p, f->x, f->y, f->sprite_index, false);
-    }
-    p.unflash();
-
-    if (pg.shield == 1) {
-        p.blend(rt::BlendMode::add);
-        p.sprite("shield", p.C, c.x, c.y, c.shield, c.shield, p.C * 5, rt::kWhite, c.shield / 2);
-        p.blend(rt::BlendMode::normal);
-    }
-}
-
 void player_layers(const WorldPass& p, int player) {
-    p.each(cat_kinds(player).arm()->name, [&](rt::Instance& a) { arm(p, a, player); });
+    catarm::world_draw(p, player);
     p.normal();
-    p.each(cat_kinds(player).name, [&](rt::Instance& i) {
-        if (auto* c = dynamic_cast<catbody*>(&i); c && c->player == player) cat(p, *c, player);
-    });
+    catbody::world_draw(p, player);
     p.normal();
 }
 
