@@ -20,4 +20,18 @@ rt::Kind* add_kind(rt::KindRegistry& reg, const char* name, const char* parent =
     return reg.add(std::move(k));
 }
 
+// The one stand-in for a room cell: the fields the passes read of a box room cell (its dressing's
+// spawn kind and its own gravity), and no drawing of its own.
+class t_cell : public rt::Instance {
+public:
+    std::string blspawn;
+    double boxgrav = 0.6, boxgravdir = 270;
+    void on_draw() override {}
+    void fields(rt::FieldSink& f) const override {
+        f.add("blspawn", blspawn);
+        f.add("boxgrav", boxgrav);
+        f.add("boxgravdir", boxgravdir);
+    }
+};
+
 }  // namespace zw_test

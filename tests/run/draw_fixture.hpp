@@ -31,17 +31,6 @@ public:
     void fields(rt::FieldSink& f) const override { f.add("deplete", deplete); }
 };
 
-// A box room cell with its own gravity.
-class t_cell : public rt::Instance {
-public:
-    double boxgrav = 0.6, boxgravdir = 270;
-    void on_draw() override {}
-    void fields(rt::FieldSink& f) const override {
-        f.add("boxgrav", boxgrav);
-        f.add("boxgravdir", boxgravdir);
-    }
-};
-
 class Painted {
 public:
     explicit Painted(const std::string& room = "forest1shop") {

@@ -8,14 +8,11 @@
 #include "run/gamecontrol.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/engine_fixture.hpp"
+#include "kind_fixture.hpp"
 
 namespace {
 
-class t_cell : public rt::Instance {
-public:
-    std::string blspawn;
-    void fields(rt::FieldSink& f) const override { f.add("blspawn", blspawn); }
-};
+using zw_test::t_cell;
 class t_plain : public rt::Instance {};
 
 template <class T>

@@ -37,16 +37,6 @@ public:
     void fields(rt::FieldSink& f) const override { f.add("finished2", finished2); }
 };
 
-class t_cell : public rt::Instance {
-public:
-    double boxgrav = 0.6, boxgravdir = 270;
-    void on_draw() override {}
-    void fields(rt::FieldSink& f) const override {
-        f.add("boxgrav", boxgrav);
-        f.add("boxgravdir", boxgravdir);
-    }
-};
-
 class t_plain : public rt::Instance {
 public:
     void on_draw() override {}
@@ -58,6 +48,7 @@ public:
 };
 
 using zw_test::add_kind;
+using zw_test::t_cell;
 
 struct RoomSize {
     const char* name;
