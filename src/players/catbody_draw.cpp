@@ -67,7 +67,7 @@ void compose(const WorldPass& p, catbody& c, int player, int hat, const char* ta
     if (!r.surface_set_target(s)) return;
     r.clear(rt::kBlack, 0);
     const char* stem = cat_kinds(player).name;
-    if (player == 0) p.sprite(tail, p.C, 11, 18);
+    if (tail) p.sprite(tail, p.C, 11, 18);
     p.sprite(c.sprite_index, c.image_index, 16, 16, 1, 1, 0, rt::kWhite, 1);
     p.sprite(std::string(stem) + "headband", p.C, 16, 14);
     p.sprite(std::string(stem) + "hats", hat, 16, 16);
@@ -117,7 +117,7 @@ void cat(const WorldPass& p, catbody& c, int player) {
         c.zwomp = r->surface_create(32, 32);  // made transparent
     }
 
-    const char* tail = "voltpugtail";
+    const char* tail = cat_kinds(player).tail;
     if (player == 0 && hat == 18) {
         tail = "zapliontail";
         swap_lion(e, c);

@@ -13,9 +13,9 @@ namespace {
 
 const CatKinds kCats[2] = {
     {"voltpug", "vp", &rt::kind_of<voltpug>, &rt::kind_of<voltpugarm>, &rt::kind_of<voltpugdie>,
-     &rt::kind_of<voltpugrespawn>, pending::shootfx, 1, rt::rgb(0, 255, 0)},
+     &rt::kind_of<voltpugrespawn>, pending::shootfx, "voltpugtail", 1, rt::rgb(0, 255, 0)},
     {"roadkillcat", "rk", &rt::kind_of<roadkillcat>, &rt::kind_of<roadkillcatarm>, &rt::kind_of<roadkillcatdie>,
-     &rt::kind_of<roadkillrespawn>, pending::roadkillcatshootfx, 0, rt::rgb(255, 0, 0)},
+     &rt::kind_of<roadkillrespawn>, pending::roadkillcatshootfx, nullptr, 0, rt::rgb(255, 0, 0)},
 };
 
 // The first instance of exactly this kind, not of a child. The kind is taken from the engine's own
@@ -37,6 +37,11 @@ rt::Instance* cat_body(const rt::Engine& e, int player) { return first_of_own_ki
 
 rt::Instance* cat_capsule(const rt::Engine& e, int player) {
     return first_of_own_kind(e, cat_kinds(player).respawn());
+}
+
+bool cat_present(const rt::Engine& e, int player) {
+    const CatKinds& cat = cat_kinds(player);
+    return e.first(cat.body()) || e.first(cat.die()) || e.first(cat.respawn());
 }
 
 void set_cat_hp(rt::Instance& body, double hp) {

@@ -17,6 +17,7 @@ struct CatKinds {
     rt::Kind* (*die)();
     rt::Kind* (*respawn)();
     const char* muzzle;     // the arm's muzzle flash, a kind still to be built
+    const char* tail;       // the tail drawn behind the body, null for a cat without one
     double marker_frame;    // the frame of the off-screen marker `locs` that shows this cat
     rt::Colour aim_colour;  // the aim-assist line
 };
@@ -28,6 +29,8 @@ const CatKinds& cat_kinds(int player);
 rt::Instance* cat_body(const rt::Engine& e, int player);
 // The respawn capsule of a player, null when there is none.
 rt::Instance* cat_capsule(const rt::Engine& e, int player);
+// Whether the player's cat is anywhere: its body, its death or its capsule.
+bool cat_present(const rt::Engine& e, int player);
 // Sets a body's `hp`; anything that is not a cat's body is left alone.
 void set_cat_hp(rt::Instance& body, double hp);
 

@@ -17,12 +17,6 @@ namespace {
 constexpr int kHatFiveRevives = 7;
 constexpr double kCapsuleAbove = 176;
 
-// Whether the player's cat is anywhere: its body, its death or its capsule.
-bool cat_present(const rt::Engine& e, int player) {
-    const CatKinds& cat = cat_kinds(player);
-    return e.first(cat.body()) || e.first(cat.die()) || e.first(cat.respawn());
-}
-
 // A player without a slot has no pad; without an input service there is nothing to tell, and no
 // pad counts as lost.
 bool pad_missing(const rt::Engine& e, const PlayerGlobals& p) {

@@ -9,12 +9,6 @@ namespace zw {
 
 namespace {
 
-// Whether player 1's (0) or player 2's (1) cat is anywhere: its body, its death or its capsule.
-bool cat_present(const rt::Engine& e, int player) {
-    const CatKinds& cat = cat_kinds(player);
-    return e.first(cat.body()) || e.first(cat.die()) || e.first(cat.respawn());
-}
-
 bool one_out_one_in() {
     const GameGlobals& g = glob();
     const double a = g.p[0].live, b = g.p[1].live;

@@ -316,7 +316,7 @@ void guicontrol::fields(rt::FieldSink& f) const {
     f.add("shakedir", shakedir);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const WheelSlots& w = slots[i];
-        const std::string sfx = i == 0 ? "" : "2";
+        const std::string sfx = number_suffix(static_cast<int>(i));
         const std::pair<const char*, double> named[] = {
             {"xwvi", w.xwvi},   {"ywvi", w.ywvi},   {"xwi", w.xwi},     {"ywi", w.ywi},     {"xwii", w.xwii},
             {"ywii", w.ywii},   {"xwiii", w.xwiii}, {"ywiii", w.ywiii}, {"xwiv", w.xwiv},   {"ywiv", w.ywiv},
