@@ -8,7 +8,7 @@ namespace zw {
 void bosstank1::run_draw(const PassDraw& k) {
     rt::Renderer& r = k.r;
     for (rt::Instance* t : instances_for<bosstank1>(k.e)) {
-        if (real_field(*t, "intro").value_or(0) == 1) {
+        if (const auto* tank = dynamic_cast<const bosstank1*>(t); tank && tank->intro == 1) {
             // The assembled machine: cannons either side, the body upside down above, the tank,
             // its safe with three digit windows and the done overlay.
             const int cannon = k.sprite("bosscannon1"), safe = k.sprite("forestbosssafe");
