@@ -44,16 +44,6 @@ void wade(rt::Engine& e, const rt::Kind* liquid, rt::Kind* bub) {
     }
 }
 
-// Gravity 1 in the air, none while resting on a block.
-double fall_gravity(const rt::Engine& e, const rt::Instance& p, const rt::Kind* block, double g) {
-    return at(e, p.x, p.y + 1, block) ? 0 : g;
-}
-
-void shrink(rt::Instance& p, double by) {
-    p.image_xscale = std::max(0.0, p.image_xscale - by);
-    p.image_yscale = std::max(0.0, p.image_yscale - by);
-}
-
 }  // namespace
 
 void liquid_pass(rt::Engine& e, std::string_view room, std::string_view world) {
@@ -62,57 +52,15 @@ void liquid_pass(rt::Engine& e, std::string_view room, std::string_view world) {
 }
 
 void particle_pass(rt::Engine& e, std::string_view room, std::string_view world) {
-    const bool low = e.fps_real < kParticlesLow;
-    const rt::Kind* block = kind_for<zw::block>(e);
-    const rt::Kind* sewage = kind_named(e, pending::sewage);
-
+    const ParticleStep step{e, e.fps_real < kParticlesLow, kind_for<zw::block>(e), kind_named(e, pending::sewage)};
     if (world == "sewers" || room == "box") {
-        for (rt::Instance* b : instances_for<bubble>(e)) {
-            if (!b->alive()) continue;
-            if (low) {
-                e.destroy(*b);
-                continue;
-            }
-            b->image_angle += 20;
-            shrink(*b, 0.05);
-        }
-        for (rt::Instance* s : instances_for<waterfloatparticle>(e)) {
-            if (!s->alive()) continue;
-            if (low || at(e, s->x, s->y, block) || !at(e, s->x, s->y, sewage)) {
-                e.destroy(*s);
-                continue;
-            }
-            s->gravity = fall_gravity(e, *s, block, 0.5);
-        }
-        for (const rt::Kind* spray : {kind_for<baseparticle>(e), kind_for<foamparticle>(e)}) {
-            if (!spray) continue;
-            for (rt::Instance* s : e.instances_of(spray)) {
-                if (!s->alive()) continue;
-                s->gravity = fall_gravity(e, *s, block, 1);
-                s->set_vspeed(std::min(s->vspeed(), 6.0));
-                if (at(e, s->x, s->y, sewage)) e.destroy(*s);
-            }
-        }
+        bubble::pass_step(step);
+        waterfloatparticle::pass_step(step);
+        baseparticle::pass_step(step);
+        foamparticle::pass_step(step);
     }
-
-    for (const rt::Kind* kind : {kind_for<bloodpart>(e), kind_for<sparkpart>(e)}) {
-        if (!kind) continue;
-        for (rt::Instance* p : e.instances_of(kind)) {
-            if (!p->alive()) continue;
-            if (low) {
-                e.destroy(*p);
-                continue;
-            }
-            p->gravity = fall_gravity(e, *p, block, 1);
-            // Resting on a block (no gravity) it keeps its speed and slides until it has shrunk.
-            p->set_hspeed(toward_zero(p->hspeed(), p->gravity));
-            p->image_angle += 5;
-            const double by = 0.01 + e.random.random(0.1);
-            p->image_xscale -= by;
-            p->image_yscale -= by;
-            if (p->image_xscale <= 0 || p->image_yscale <= 0) e.destroy(*p);
-        }
-    }
+    bloodpart::pass_step(step);
+    sparkpart::pass_step(step);
 }
 
 void gamecontrol::liquid_pass() { zw::liquid_pass(eng(), room_, glob().world); }

@@ -1,7 +1,8 @@
 #pragma once
 // What liquid does to the cats and the dropped cigar (speed held, bubbles left behind), and the
-// room particle pass that moves, shrinks and removes the particles. The run controller runs the
-// first every begin step and the second on alarm 10; the kinds are reached by name.
+// room particle pass that moves, shrinks and removes the particles, calling each particle kind's
+// share in run/particles.cpp. The run controller runs the first every begin step and the second
+// on alarm 10.
 #include <string_view>
 
 #include "runtime/core/engine.hpp"

@@ -2,13 +2,24 @@
 // The room particles: bubbles in liquid, the specks, foam and spray of sewage, and the blood and
 // sparks of hits. Beyond their creation they do nothing of their own but leave with the view (and
 // live out a timer, where they have one); the run controller's particle pass moves, shrinks and
-// removes them every frame.
+// removes them every frame, through each kind's `pass_step` below.
 #include "runtime/core/engine.hpp"
 
 namespace zw {
 
 struct PassDraw;
 struct WorldPass;
+
+// What the run controller's particle pass hands each particle kind's share of it.
+struct ParticleStep {
+    rt::Engine& e;
+    bool low;                // the measured rate is too low for particles: every one goes
+    const rt::Kind* block;   // the terrain they rest on (null when the room has none)
+    const rt::Kind* liquid;  // the sewage they swim in (null when the room has none)
+    bool at(double x, double y, const rt::Kind* k) const;
+    // `g` in the air, none while resting on a block.
+    double fall_gravity(const rt::Instance& p, double g) const;
+};
 
 // Removed when it leaves the view.
 class viewparticle : public rt::Instance {
@@ -30,6 +41,8 @@ protected:
 // Rises from something moving in sewage.
 class bubble : public viewparticle {
 public:
+    // Its share of the run controller's particle pass.
+    static void pass_step(const ParticleStep& s);
     void on_create() override;
 };
 // The bubble of box water; it behaves as a bubble.
@@ -41,22 +54,30 @@ public:
 // A speck drifting up through a body of liquid.
 class waterfloatparticle : public timedparticle {
 public:
+    // Its share of the run controller's particle pass.
+    static void pass_step(const ParticleStep& s);
     void on_create() override;
 };
 // Spray at the foot of a falling column.
 class baseparticle : public timedparticle {
 public:
+    // Its share of the run controller's particle pass.
+    static void pass_step(const ParticleStep& s);
     void on_create() override;
 };
 // Foam at the top of a falling column; none below 30 frames a second.
 class foamparticle : public timedparticle {
 public:
+    // Its share of the run controller's particle pass.
+    static void pass_step(const ParticleStep& s);
     void on_create() override;
 };
 
 // Blood and sparks: their creators give them a direction, a speed and a horizontal scale.
 class bloodpart : public rt::Instance {
 public:
+    // Its share of the run controller's particle pass.
+    static void pass_step(const ParticleStep& s);
     // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
     static void run_draw(const PassDraw& d);
     void on_create() override;
@@ -64,6 +85,8 @@ public:
 };
 class sparkpart : public rt::Instance {
 public:
+    // Its share of the run controller's particle pass.
+    static void pass_step(const ParticleStep& s);
     // Its flickering colours in the camera's world draw pass.
     static void world_draw(const WorldPass& p);
     void on_create() override;
