@@ -202,7 +202,23 @@ void MixerCore::render(float* out, int frames) {
     if (out) std::fill(out, out + 2 * static_cast<std::size_t>(std::max(frames, 0)), 0.0f);
     for (int i = 0; i < kVoices; ++i) mix_voice(voices_[static_cast<std::size_t>(i)], i, out, frames);
     if (out) {
-        for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * master_, -1.0f, 1.0f);
+        // A limiter instead of a hard cut at full scale: when the sum of many sounds would pass
+        // the ceiling, the gain drops at once just enough to meet it and then recovers within a
+        // few tens of milliseconds, so a crowd gets no louder rather than crackling. Below the ceiling
+        // nothing changes.
+        constexpr float kCeiling = 0.95f;
+        const float release = 1.0f / (0.03f * static_cast<float>(kMixRate));
+        for (int i = 0; i < frames; ++i) {
+            float& l = out[2 * i];
+            float& r = out[2 * i + 1];
+            l *= master_;
+            r *= master_;
+            const float a = std::max(std::fabs(l), std::fabs(r));
+            if (a * limit_ > kCeiling) limit_ = kCeiling / a;
+            l *= limit_;
+            r *= limit_;
+            limit_ = std::min(1.0f, limit_ + (1.0f - limit_) * release);
+        }
     }
     for (int i = 0; i < kVoices; ++i) publish(i);
 }

@@ -77,6 +77,7 @@ private:
     std::array<Voice, kVoices> voices_{};
     std::array<std::atomic<std::uint64_t>, kVoices> status_{};
     float master_ = 1;
+    float limit_ = 1.0f;  // the limiter's gain, 1 while the sum stays below its ceiling
     float listener_x_ = 0, listener_y_ = 0;
 };
 

@@ -31,9 +31,14 @@ bool read_file(const std::filesystem::path& path, std::vector<std::uint8_t>& byt
 
 bool parse_sound_character(std::string_view text, SoundCharacter& out) {
     static const std::pair<std::string_view, SoundCharacter> kNames[] = {
-        {"blip", SoundCharacter::blip},   {"noise", SoundCharacter::noise},
-        {"sweep", SoundCharacter::sweep}, {"loop", SoundCharacter::loop},
-        {"music", SoundCharacter::music},
+        {"blip", SoundCharacter::blip},       {"noise", SoundCharacter::noise},
+        {"sweep", SoundCharacter::sweep},     {"loop", SoundCharacter::loop},
+        {"music", SoundCharacter::music},     {"shot", SoundCharacter::shot},
+        {"hit", SoundCharacter::hit},         {"pickup", SoundCharacter::pickup},
+        {"menu", SoundCharacter::menu},       {"confirm", SoundCharacter::confirm},
+        {"deny", SoundCharacter::deny},       {"explosion", SoundCharacter::explosion},
+        {"voice", SoundCharacter::voice},     {"jingle", SoundCharacter::jingle},
+        {"step", SoundCharacter::step},
     };
     for (const auto& [name, c] : kNames)
         if (name == text) return out = c, true;
@@ -64,14 +69,16 @@ bool SoundBank::parse_table(std::string_view text, std::string* error) {
     std::string skipped;
     for (const auto& s : doc["sounds"]) {
         SoundAsset a;
+        // A row names its role; older rows give the same words as their "character".
+        const char* kind_key = s.is_object() && s.contains("role") ? "role" : "character";
         bool good = s.is_object() && s.contains("name") && s["name"].is_string() &&
-                    s.contains("length") && s["length"].is_number() && s.contains("character") &&
-                    s["character"].is_string();
+                    s.contains("length") && s["length"].is_number() && s.contains(kind_key) &&
+                    s[kind_key].is_string();
         if (good) {
             a.name = s["name"].get<std::string>();
             a.length = s["length"].get<double>();
             good = !a.name.empty() && std::isfinite(a.length) && a.length > 0 && a.length < 3600 &&
-                   parse_sound_character(s["character"].get<std::string>(), a.character);
+                   parse_sound_character(s[kind_key].get<std::string>(), a.character);
         }
         if (good && s.contains("group")) {
             good = s["group"].is_number_integer() && s["group"].get<int>() >= 0;
