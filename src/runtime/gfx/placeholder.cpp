@@ -551,6 +551,7 @@ Image paint_backdrop(const SpriteLook& look, int w, int h, int f) {
 //   vignette       dark edges fading to a clear middle
 //   paper          a sparse, faint grain over a clear picture
 //   arrow:#rrggbb  a small arrow at the top pointing down, in that colour
+//   pointer        a down-pointing arrow filling the picture's height, centred (turned by the game)
 //   none           nothing
 struct Piece {
     std::string kind, where;
@@ -724,6 +725,21 @@ Image paint_piece(const SpriteLook& look, const Piece& p, int w, int h, int f, b
         }
         return cv.img;
     }
+    if (p.kind == "pointer") {
+        const int head = std::max(3, h / 2), half = std::max(2, h / 2), shaft = std::max(1, h / 8);
+        const int cx = w / 2;
+        Canvas shape(w, h);
+        shape.rect(cx - shaft, 0, cx + shaft - 1, h - head - 1, look.colour);
+        for (int y = 0; y < head; ++y) {
+            const int k = half * (head - y) / head;
+            shape.rect(cx - k, h - head + y, cx + k - 1, h - head + y, look.colour);
+        }
+        std::vector<std::uint8_t> m(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) m[static_cast<std::size_t>(y) * w + x] = shape.opaque(x, y);
+        paint_mask(cv, m, look.colour, rgb(15, 15, 15));
+        return cv.img;
+    }
     if (p.kind == "track") {
         cv.rect(7, 7, 7 + 77, 7 + 3, look.colour);
         cv.rect(7, 10, 7 + 77, 10, dark);
@@ -768,6 +784,14 @@ std::vector<Image> make_placeholder(const SpriteLook& look, int width, int heigh
         return out;
     }
     for (int f = 0; f < n; ++f) {
+        // A frame given a piece is that piece whatever the row's role: a panel sheet may hold an
+        // arrow. (Terrain, trim and hazards read their pieces themselves.)
+        const bool own_pieces = look.role == PaintRole::terrain || look.role == PaintRole::trim ||
+                                look.role == PaintRole::hazard;
+        if (!own_pieces && f < static_cast<int>(look.pieces.size()) && !look.pieces[static_cast<std::size_t>(f)].empty()) {
+            out.push_back(paint_piece(look, parse_piece(look.pieces[static_cast<std::size_t>(f)]), w, h, f, false));
+            continue;
+        }
         switch (look.role) {
             case PaintRole::hidden: out.emplace_back(w, h); break;
             case PaintRole::terrain:

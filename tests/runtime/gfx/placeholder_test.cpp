@@ -1,11 +1,15 @@
 // The placeholder painter's rules, one role at a time, on small looks made here.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "runtime/gfx/placeholder.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
 
 namespace rt {
 namespace {
@@ -158,6 +162,26 @@ TEST(PlaceholderRoles, HiddenSpritesAreClearAndRowsWithoutARolePaintAsBefore) {
     const auto plain = make_placeholder(look_of(PaintRole::plain, rgb(200, 100, 0), "rect", "CR"), 16, 16, 2);
     EXPECT_EQ(opaque(plain[0]), 256);
     EXPECT_NE(image_hash(plain[0]), image_hash(plain[1])) << "the walking marker";
+}
+
+TEST(PlaceholderRoles, DroppedInArtReplacesARowOfAnyRoleFrameForFrame) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zwomp-roled-art-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Image strip(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) strip.at(x, y) = premultiply(x < 4 ? rgb(255, 0, 0) : rgb(0, 0, 255), 255);
+    ASSERT_TRUE(write_png(strip, (dir / "ops.png").string()));
+    SpriteBank bank;
+    const auto rep = bank.load_table_text(R"({"sprites": [{"name": "ops", "frames": 2, "size": [4, 4],
+        "look": {"role": "labels", "labels": ["BACK", "BACK"], "pieces": ["plank"]}}]})",
+                                          dir.string());
+    EXPECT_EQ(rep.from_art, 1);
+    const int ops = bank.find("ops");
+    EXPECT_EQ(bank.frame(ops, 0)->at(1, 1), premultiply(rgb(255, 0, 0), 255));
+    EXPECT_EQ(bank.frame(ops, 1)->at(1, 1), premultiply(rgb(0, 0, 255), 255));
+    EXPECT_EQ(bank.look(ops)->labels.size(), 2u) << "the words stay known for the tests and tools";
+    fs::remove_all(dir);
 }
 
 }  // namespace
