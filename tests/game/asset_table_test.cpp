@@ -137,9 +137,10 @@ struct Named {
 };
 
 const Named kNamed[] = {
-    {"shopitems", 0, "subm"},        {"shopitems", 3, "cocaine"},     {"shopitems", 53, "firehat"},
+    {"shopitems", 0, "shotgun"},     {"shopitems", 9, "eyeball"},     {"shopitems", 53, "match"},
     {"shopitems", 55, "LOCKED"},     {"shopitems", 56, "NOTHING"},    {"shopitems", 57, "REFILL"},
-    {"shopitemsds", 53, "firehat"},  {"shopitemsds", 57, "REFILL"},
+    {"shopitemsds", 53, "match"},    {"shopitemsds", 57, "REFILL"},
+    {"buttonprompts", 9, "O"},       {"buttonprompts", 12, "A"},      {"buttonprompts", 17, "NONE"},
     {"achievementops", 0, "LOCKED"}, {"achievementops", 2, "NO HAT"}, {"achievementops", 20, "ZAPLION"},
     {"achievementops", 32, "FESTIVE HAT"},
     {"voltpughats", 1, "BUCKET HAT"}, {"roadkillcathats", 30, "FESTIVE HAT"},
