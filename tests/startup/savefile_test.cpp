@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -204,44 +205,77 @@ TEST(SaveFile, AFailedWriteKeepsTheOldTwinWhole) {
     EXPECT_EQ(glob().acmode, 2);
 }
 
-TEST(SaveFile, ATwinOfAnotherIdentifierLoadsAsDefaultsAndIsReplacedAtTheNextSave) {
+TEST(SaveFile, ATwinOfAnotherIdentifierIsKeptAsideAndTheGameStartsFromTheDefaults) {
     zw_test::Game game;
     const std::string foreign = zw::xor_bytes("[settings]\nacmode=3\n[hats]\nhati=5\n", "99999");
     game.files.write(zw::kSaveTwin, foreign);
     game.start();
     EXPECT_EQ(glob().acmode, 1);
     EXPECT_EQ(glob().p[0].hat, 0);
-    EXPECT_EQ(*game.files.read(zw::kSaveTwin), foreign) << "left as it was by the load";
+    EXPECT_EQ(game.files.read(zw::kept_aside_name(zw::kSaveTwin, 1)), foreign) << "kept as it was";
     glob().acmode = 2;
     zw::save_game(*game.engine);
     EXPECT_EQ(rt::IniData::parse(plain_of_twin(game.files)).read_real("settings", "acmode", -1), 2);
+    EXPECT_EQ(game.files.read(zw::kept_aside_name(zw::kSaveTwin, 1)), foreign);
 }
 
-TEST(SaveFile, ValuesTheGameCannotUseTakeTheirDefaults) {
+// A value the game cannot use takes the global's default; continuous settings a little outside
+// their range are clamped into it instead.
+TEST(SaveFile, ValuesTheGameCannotUseTakeTheirDefaultsAndSettingsJustOutsideAreClamped) {
     struct Case {
         const char* section;
         const char* key;
         const char* value;
         const char* global;
-        bool kept;  // a value at the edge of its range stays
+        std::optional<rt::Value> want;  // nothing: the global's default
     };
+    const std::string long_score(100, 'Z');
     const Case cases[] = {
-        {"hats", "hati", "31", "hati", false},          {"hats", "hati", "-1", "hati", false},
-        {"hats", "hatii", "2.5", "hatii", false},       {"hats", "hatii", "30", "hatii", true},
-        {"settings", "acmode", "0", "acmode", false},   {"settings", "acmode", "6", "acmode", false},
-        {"settings", "acmode", "5", "acmode", true},    {"controls", "csi", "3", "csi", false},
-        {"controls", "csii", "-1", "csii", false},      {"controls", "arun", "32777", "arun", false},
-        {"controls", "ajump", "32785", "ajump", false}, {"controls", "bshoot", "5", "bshoot", false},
-        {"controls", "blockon", "32778", "blockon", true}, {"controls", "bjump", "-1", "bjump", true},
-        {"settings", "screenx", "181", "screenx", false}, {"settings", "screeny", "-88.5", "screeny", false},
-        {"settings", "screenxs", "0.31", "screenxs", false}, {"settings", "screenys", "-0.3", "screenys", true},
-        {"settings", "mastervol", "1.5", "mastervol", false}, {"settings", "musicvol", "-0.1", "musicvol", false},
-        {"settings", "mastervol", "nan", "mastervol", false}, {"settings", "screenx", "inf", "screenx", false},
-        {"settings", "firsttime", "2", "firsttime", false}, {"settings", "postscores", "yes", "postscores", false},
-        {"achievements", "beatsp", "0.5", "beatsp", false}, {"enemybios", "zombi", "-1", "biozombi", false},
-        {"itembios", "amp", "7", "biopkamp", false},    {"settings", "p1name", "\"abc\"", "p1name", false},
-        {"settings", "p1name", "\"ABCD\"", "p1name", false}, {"settings", "p2name", "\"A1B\"", "p2name", false},
-        {"settings", "p2name", "42", "p2name", false},  {"settings", "p2name", "\"QQQ\"", "p2name", true},
+        {"hats", "hati", "31", "hati", {}},
+        {"hats", "hati", "-1", "hati", {}},
+        {"hats", "hatii", "2.5", "hatii", {}},
+        {"hats", "hatii", "30", "hatii", 30.0},
+        {"settings", "acmode", "0", "acmode", {}},
+        {"settings", "acmode", "6", "acmode", {}},
+        {"settings", "acmode", "5", "acmode", 5.0},
+        {"controls", "csi", "3", "csi", {}},
+        {"controls", "csii", "-1", "csii", {}},
+        {"controls", "arun", "32777", "arun", 32777.0},  // a button the runtime knows
+        {"controls", "aswitchtarget", "32784", "aswitchtarget", 32784.0},
+        {"controls", "ajump", "32785", "ajump", {}},  // a stick axis is no button
+        {"controls", "ashoot", "32768", "ashoot", {}},
+        {"controls", "bshoot", "5", "bshoot", {}},
+        {"controls", "brun", "32770.5", "brun", {}},
+        {"controls", "blockon", "32778", "blockon", 32778.0},
+        {"controls", "bjump", "-1", "bjump", -1.0},
+        {"settings", "screenx", "181", "screenx", 180.0},
+        {"settings", "screenx", "-215", "screenx", -180.0},
+        {"settings", "screenx", "217", "screenx", {}},
+        {"settings", "screeny", "-88.5", "screeny", -88.0},
+        {"settings", "screeny", "120", "screeny", {}},
+        {"settings", "screenxs", "0.31", "screenxs", 0.3},
+        {"settings", "screenxs", "-0.30000000000000004", "screenxs", -0.3},
+        {"settings", "screenys", "-0.3", "screenys", -0.3},
+        {"settings", "screenys", "0.5", "screenys", {}},
+        {"settings", "mastervol", "1.05", "mastervol", 1.0},
+        {"settings", "mastervol", "1.5", "mastervol", {}},
+        {"settings", "musicvol", "-0.05", "musicvol", 0.0},
+        {"settings", "musicvol", "-0.5", "musicvol", {}},
+        {"settings", "mastervol", "nan", "mastervol", {}},
+        {"settings", "screenx", "inf", "screenx", {}},
+        {"settings", "firsttime", "2", "firsttime", {}},
+        {"settings", "postscores", "yes", "postscores", {}},
+        {"achievements", "beatsp", "0.5", "beatsp", {}},
+        {"enemybios", "zombi", "-1", "biozombi", {}},
+        {"itembios", "amp", "7", "biopkamp", {}},
+        {"settings", "p1name", "\"abc\"", "p1name", {}},
+        {"settings", "p1name", "\"ABCD\"", "p1name", {}},
+        {"settings", "p2name", "\"A1B\"", "p2name", {}},
+        {"settings", "p2name", "42", "p2name", {}},
+        {"settings", "p2name", "\"QQQ\"", "p2name", "QQQ"},
+        // Score texts keep any form, but not any length.
+        {"soloscores", "1", "\"not a score\"", "hsc1", "not a score"},
+        {"coopscores", "2", long_score.c_str(), "h2sc2", std::string(zw::kMaxScoreText, 'Z')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -250,8 +284,7 @@ TEST(SaveFile, ValuesTheGameCannotUseTakeTheirDefaults) {
         put_twin(game.files, std::string("[") + c.section + "]\n" + c.key + "=" + c.value + "\n");
         game.start();
         const rt::Value got = game.engine->globals.get(c.global);
-        if (c.kept) EXPECT_FALSE(got == def);
-        else EXPECT_EQ(got, def);
+        EXPECT_EQ(got, c.want.value_or(def));
         EXPECT_FALSE(got.is_real() && std::isnan(got.real()));
     }
 }

@@ -267,6 +267,8 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
                          f.frame, f.path.c_str(), engine.frame());
         return 2;
     }
+    // The failure was told when it happened; a scripted run must not pass for one that saved.
+    if (opt.headless && files.write_failed()) return 2;
     return 0;
 }
 

@@ -11,8 +11,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rt {
 
@@ -35,9 +37,38 @@ public:
     virtual bool remove(std::string_view name) = 0;
     // The whole content, or nothing when the file is missing, unreadable or the name refused.
     virtual std::optional<std::string> read(std::string_view name) const = 0;
-    // Replaces the file whole and atomically; false when the name is refused or any step failed,
-    // in which case the old file is unchanged.
-    virtual bool write(std::string_view name, std::string_view bytes) = 0;
+    // Replaces the file whole and atomically; false when the name is refused, writes are stopped
+    // or any step failed, in which case the old file is unchanged.
+    bool write(std::string_view name, std::string_view bytes);
+    // Renames a file of the folder, never over another: false when `to` exists, the name is
+    // refused, writes are stopped or the rename failed, and then both names are as they were.
+    bool move(std::string_view from, std::string_view to);
+    // Where a file is, for messages to the player.
+    virtual std::string location(std::string_view name) const { return std::string(name); }
+    // Removes the temporary files of writes whose process is gone (killed in the middle of a
+    // write); the number removed.
+    virtual int remove_stale_temporaries() { return 0; }
+
+    // A failed write is remembered for the whole run with the reason of the first one, so that
+    // the player is told once and a headless run that could not save ends with an error. The
+    // last failure is that of the last write or move that failed.
+    bool write_failed() const { return !first_failure_.empty(); }
+    const std::string& first_failure() const { return first_failure_; }
+    const std::string& last_failure() const { return last_failure_; }
+    // Every later write and move fails without touching the folder: for when writing could
+    // destroy a file that could not be put somewhere safe first. Counts as a failed write.
+    void stop_writes(std::string_view why);
+    bool writes_stopped() const { return stopped_; }
+
+protected:
+    // The work of write() and move(); on failure `why` says what went wrong.
+    virtual bool write_file(std::string_view name, std::string_view bytes, std::string& why) = 0;
+    virtual bool move_file(std::string_view from, std::string_view to, std::string& why) = 0;
+
+private:
+    bool note(bool ok, std::string why);
+    std::string first_failure_, last_failure_;
+    bool stopped_ = false;
 };
 
 // The folder the game keeps its files in when none is given: $XDG_DATA_HOME/zwomp, else
@@ -64,17 +95,29 @@ public:
     bool exists(std::string_view name) const override;
     bool remove(std::string_view name) override;
     std::optional<std::string> read(std::string_view name) const override;
-    bool write(std::string_view name, std::string_view bytes) override;
+    std::string location(std::string_view name) const override { return path_of(name); }
+    int remove_stale_temporaries() override;
 
     const std::string& root() const { return root_; }
 
+protected:
+    bool write_file(std::string_view name, std::string_view bytes, std::string& why) override;
+    bool move_file(std::string_view from, std::string_view to, std::string& why) override;
+
 private:
     std::string path_of(std::string_view name) const;
-    bool make_root();
+    bool make_root(std::string& why);
 
     std::string root_;
     DiskSteps steps_;
 };
+
+// The name under which a write of process `pid` prepares `name` before renaming it into place:
+// hidden, and carrying the process id so that two running copies of the game never write into
+// each other's temporary file.
+std::string temporary_name(std::string_view name, long pid);
+// The file name and process id of a temporary name, or nothing for any other name.
+std::optional<std::pair<std::string, long>> parse_temporary_name(std::string_view name);
 
 // Files held in memory, for tests and for runs that must leave no trace on the disk.
 class MemoryFileSystem final : public FileSystem {
@@ -82,14 +125,20 @@ public:
     bool exists(std::string_view name) const override;
     bool remove(std::string_view name) override;
     std::optional<std::string> read(std::string_view name) const override;
-    bool write(std::string_view name, std::string_view bytes) override;
 
-    // Makes every later write fail, as a full disk would.
+    // Makes every later write and move fail, as a full disk or a read-only folder would.
     void set_fail_writes(bool fail) { fail_writes_ = fail; }
+    // The file stays listed but can no longer be read, as one without read permission.
+    void make_unreadable(std::string_view name) { unreadable_.insert(std::string(name)); }
     const std::map<std::string, std::string, std::less<>>& files() const { return files_; }
+
+protected:
+    bool write_file(std::string_view name, std::string_view bytes, std::string& why) override;
+    bool move_file(std::string_view from, std::string_view to, std::string& why) override;
 
 private:
     std::map<std::string, std::string, std::less<>> files_;
+    std::set<std::string, std::less<>> unreadable_;
     bool fail_writes_ = false;
 };
 

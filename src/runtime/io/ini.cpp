@@ -8,9 +8,6 @@ namespace rt {
 
 namespace {
 
-// Save files are a few kilobytes; a larger "INI" is not one of ours and is not worth parsing.
-constexpr std::size_t kMaxIniBytes = std::size_t{8} << 20;
-
 // A stray CR counts as a blank: otherwise a value read from "k=a\r\r\n" would keep a CR that
 // the next write and read would lose, and the file would not read back as it was written.
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -26,10 +23,11 @@ bool is_control(char c) {
     return u < 0x20 || u == 0x7f;
 }
 
-bool looks_like_text(std::string_view text) {
-    for (char c : text)
-        if (is_control(c) && c != '\t' && c != '\r' && c != '\n') return false;
-    return true;
+// A line as it stands in the file: tab and CR are blanks, any other control byte is damage.
+bool damaged(std::string_view line) {
+    for (char c : line)
+        if (is_control(c) && c != '\t' && c != '\r') return true;
+    return false;
 }
 
 int hex_digit(char c) {
@@ -122,7 +120,8 @@ bool valid_key(std::string_view key) {
 
 IniData IniData::parse(std::string_view text) {
     IniData ini;
-    if (text.size() > kMaxIniBytes || !looks_like_text(text)) return ini;
+    // Save files are a few kilobytes; a larger "INI" is not one of ours and is not worth parsing.
+    if (text.size() > kMaxIniBytes) return ini;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a BOM from an editor
 
     Section* current = nullptr;
@@ -130,38 +129,48 @@ IniData IniData::parse(std::string_view text) {
         auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = trim(line);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        auto skip = [&ini] { ++ini.skipped_; };
 
         if (line.front() == '[') {
             auto close = line.find(']');
             std::string_view name = close == std::string_view::npos ? std::string_view{} : trim(line.substr(1, close - 1));
             current = nullptr;  // keys under a broken header belong to no section
-            if (name.empty()) continue;
-            for (auto& s : ini.sections_)
-                if (s.name == name) current = &s;
-            if (!current) current = &ini.sections_.emplace_back(Section{std::string(name), {}});
+            if (name.empty() || damaged(line) || name.size() > kMaxIniValue) {
+                skip();
+                continue;
+            }
+            current = &ini.section(name);
             continue;
         }
 
         auto eq = line.find('=');
-        if (eq == std::string_view::npos || !current) continue;
+        if (damaged(line) || eq == std::string_view::npos || !current) {
+            skip();
+            continue;
+        }
         std::string_view key = trim(line.substr(0, eq));
         std::string_view raw = trim(line.substr(eq + 1));
-        if (key.empty()) continue;
-        bool known = false;
-        for (const auto& e : current->entries)
-            if (e.key == key) known = true;
-        if (known) continue;
-
+        if (key.empty() || key.size() > kMaxIniValue || current->keys.contains(key)) {
+            skip();
+            continue;
+        }
         Entry entry{std::string(key), std::string(raw), false};
         if (!raw.empty() && raw.front() == '"') {
-            if (auto inner = unquote(raw)) {
-                entry.value = std::move(*inner);
-                entry.quoted = true;
+            auto inner = unquote(raw);
+            if (!inner) {  // cut off, or a quote typed by hand: neither says what the value was
+                skip();
+                continue;
             }
+            entry.value = std::move(*inner);
+            entry.quoted = true;
         }
+        if (entry.value.size() > kMaxIniValue) {
+            skip();
+            continue;
+        }
+        current->keys.emplace(entry.key, current->entries.size());
         current->entries.push_back(std::move(entry));
     }
     return ini;
@@ -184,14 +193,27 @@ std::string IniData::to_text() const {
     return out;
 }
 
+IniData::Section* IniData::find_section(std::string_view name) {
+    auto it = section_index_.find(name);
+    return it == section_index_.end() ? nullptr : &sections_[it->second];
+}
+
+const IniData::Section* IniData::find_section(std::string_view name) const {
+    auto it = section_index_.find(name);
+    return it == section_index_.end() ? nullptr : &sections_[it->second];
+}
+
+IniData::Section& IniData::section(std::string_view name) {
+    if (Section* s = find_section(name)) return *s;
+    section_index_.emplace(std::string(name), sections_.size());
+    return sections_.emplace_back(Section{std::string(name), {}, {}});
+}
+
 const IniData::Entry* IniData::find(std::string_view section, std::string_view key) const {
-    for (const auto& s : sections_) {
-        if (s.name != section) continue;
-        for (const auto& e : s.entries)
-            if (e.key == key) return &e;
-        return nullptr;
-    }
-    return nullptr;
+    const Section* s = find_section(section);
+    if (!s) return nullptr;
+    auto it = s->keys.find(key);
+    return it == s->keys.end() ? nullptr : &s->entries[it->second];
 }
 
 bool IniData::has(std::string_view section, std::string_view key) const {
@@ -211,18 +233,15 @@ std::string IniData::read_text(std::string_view section, std::string_view key, s
 
 bool IniData::put(std::string_view section, std::string_view key, std::string value, bool quoted) {
     if (!valid_section(section) || !valid_key(key)) return false;
-    Section* target = nullptr;
-    for (auto& s : sections_)
-        if (s.name == section) target = &s;
-    if (!target) target = &sections_.emplace_back(Section{std::string(section), {}});
-    for (auto& e : target->entries) {
-        if (e.key == key) {
-            e.value = std::move(value);
-            e.quoted = quoted;
-            return true;
-        }
+    Section& target = this->section(section);
+    if (auto it = target.keys.find(key); it != target.keys.end()) {
+        Entry& e = target.entries[it->second];
+        e.value = std::move(value);
+        e.quoted = quoted;
+        return true;
     }
-    target->entries.push_back(Entry{std::string(key), std::move(value), quoted});
+    target.keys.emplace(std::string(key), target.entries.size());
+    target.entries.push_back(Entry{std::string(key), std::move(value), quoted});
     return true;
 }
 
@@ -242,9 +261,8 @@ std::vector<std::string> IniData::sections() const {
 
 std::vector<std::string> IniData::keys(std::string_view section) const {
     std::vector<std::string> out;
-    for (const auto& s : sections_)
-        if (s.name == section)
-            for (const auto& e : s.entries) out.push_back(e.key);
+    if (const Section* s = find_section(section))
+        for (const auto& e : s->entries) out.push_back(e.key);
     return out;
 }
 

@@ -12,21 +12,28 @@
 // break the line. Sections keep the order of their first write (or of the file), keys the order of
 // their first write within their section; a section written in two stretches stands once.
 //
-// Reading is forgiving, because these files can be hand-edited or damaged: blanks around keys and
-// values are dropped, a bare value is a text as it stands, lines starting with ";" or "#" and lines
-// without "=" are ignored, a repeated section merges into the first and a repeated key keeps its
-// first value. A file holding control bytes (other than tab, CR and LF) or NULs is not an INI text
-// at all, for instance a scrambled file read with the wrong key, and reads as empty: every key then
-// takes its default, never a half-read value.
+// Reading is forgiving, because these files can be hand-edited or damaged, and a damaged line
+// costs only itself: blanks around keys and values are dropped, a bare value is a text as it
+// stands, and lines starting with ";" or "#" are comments. Lines the reader cannot use are
+// skipped and counted: a control byte or NUL in it (tab and CR aside), a key or a value (its
+// escapes undone) over kMaxIniValue bytes, no "=", a quoted value without its closing quote, a key outside any section (keys under
+// a broken header belong to none) and a repeated key, which keeps its first value. A repeated
+// section merges into the first. A text over kMaxIniBytes is not read at all.
+//
+// Reading is linear in the text: sections and keys are found through hash indexes.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "runtime/io/file_system.hpp"
 
 namespace rt {
+
+inline constexpr std::size_t kMaxIniBytes = std::size_t{8} << 20;
+inline constexpr std::size_t kMaxIniValue = 4096;
 
 // The document itself, without a file behind it.
 class IniData {
@@ -35,6 +42,7 @@ public:
     std::string to_text() const;
 
     bool has(std::string_view section, std::string_view key) const;
+    bool has_section(std::string_view section) const { return find_section(section) != nullptr; }
     // A value that is missing, or does not read as a real, gives the default. A quoted value that
     // holds a number reads as that number: a hand-edited file may quote anything.
     double read_real(std::string_view section, std::string_view key, double fallback) const;
@@ -47,6 +55,9 @@ public:
     bool write_text(std::string_view section, std::string_view key, std::string_view value);
 
     bool empty() const { return sections_.empty(); }
+    // The lines that parse() skipped because it could not use them (comments and blank lines are
+    // not counted).
+    std::size_t skipped_lines() const { return skipped_; }
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
 
@@ -58,14 +69,25 @@ private:
         std::string value;
         bool quoted = false;
     };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        NameIndex keys;  // key -> position in entries
     };
+    Section* find_section(std::string_view name);
+    const Section* find_section(std::string_view name) const;
+    Section& section(std::string_view name);  // found, or added at the end
     const Entry* find(std::string_view section, std::string_view key) const;
     bool put(std::string_view section, std::string_view key, std::string value, bool quoted);
 
     std::vector<Section> sections_;
+    NameIndex section_index_;  // name -> position in sections_
+    std::size_t skipped_ = 0;
 };
 
 // An INI file of a FileSystem: open reads it (a missing or unreadable file opens empty), close

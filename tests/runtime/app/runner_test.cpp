@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "headless_run.hpp"
 #include "runtime/app/options.hpp"
 #include "runtime/io/ini.hpp"
 #include "startup/savefile.hpp"
@@ -22,22 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-Outcome run_zwomp(const std::string& args) {
-    const std::string cmd = std::string(ZWOMP_EXE) + " " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using zw_test::Outcome;
+using zw_test::run_zwomp;
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rt {
@@ -140,6 +142,70 @@ TEST_F(DiskFolder, EveryStepOfAReplaceRunsInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"open", "write", "sync", "close", "rename", "sync_dir"}));
 }
 
+TEST_F(DiskFolder, AMoveNeverReplacesAFileAndAStoppedFolderIsNotTouched) {
+    DiskFileSystem disk(dir);
+    ASSERT_TRUE(disk.write("savedata.ini.xor", "damaged"));
+    ASSERT_TRUE(disk.write("savedata.ini.xor.damaged-1", "older"));
+    EXPECT_FALSE(disk.move("savedata.ini.xor", "savedata.ini.xor.damaged-1"));
+    EXPECT_EQ(disk.read("savedata.ini.xor.damaged-1"), "older");
+    EXPECT_EQ(disk.read("savedata.ini.xor"), "damaged");
+    EXPECT_FALSE(disk.move("savedata.ini.xor", "../outside"));
+    EXPECT_FALSE(disk.move("missing", "elsewhere"));
+    EXPECT_TRUE(disk.move("savedata.ini.xor", "savedata.ini.xor.damaged-2"));
+    EXPECT_EQ(disk.read("savedata.ini.xor.damaged-2"), "damaged");
+    EXPECT_FALSE(disk.exists("savedata.ini.xor"));
+
+    EXPECT_FALSE(disk.write_failed()) << "refused moves are not failed writes";
+    disk.stop_writes("kept safe");
+    EXPECT_FALSE(disk.write("f", "x"));
+    EXPECT_FALSE(disk.move("savedata.ini.xor.damaged-2", "g"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"savedata.ini.xor.damaged-1", "savedata.ini.xor.damaged-2"}));
+    EXPECT_TRUE(disk.write_failed());
+}
+
+TEST_F(DiskFolder, AFolderThatCannotBeMadeSaysWhyInItsFirstFailure) {
+    ASSERT_TRUE(DiskFileSystem(dir).write("a-file", "x"));
+    DiskFileSystem disk(dir + "/a-file");
+    EXPECT_FALSE(disk.write("savedata.ini.xor", "save"));
+    EXPECT_FALSE(disk.write("savedata.ini", "save"));
+    EXPECT_TRUE(disk.write_failed());
+    EXPECT_NE(disk.first_failure().find(dir + "/a-file"), std::string::npos) << disk.first_failure();
+}
+
+// Writes killed between their temporary file and the rename leave the temporary behind; the next
+// start removes those whose process is gone, and nothing else.
+TEST_F(DiskFolder, StaleTemporariesAreRemovedAndLiveOnesAndOtherFilesStay) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    DiskFileSystem disk(dir);
+    const std::vector<std::string> stale = {temporary_name("savedata.ini.xor", child),
+                                            temporary_name("savedata.ini", 99999999), temporary_name("zwomp.ini", 99999998)};
+    const std::vector<std::string> kept = {
+        temporary_name("savedata.ini.xor", ::getppid()),  // a live process of another copy of the game
+        temporary_name("savedata.ini.xor", ::getpid()),
+        "savedata.ini.xor", "savedata.ini.xor.damaged-1", ".savedata.ini.xor.abc.tmp", "notes.tmp",
+        ".savedata.ini.xor.123.tmp.bak", "..5.tmp"};
+    for (const auto& name : stale) std::ofstream(dir + "/" + name) << "half a save";
+    for (const auto& name : kept) std::ofstream(dir + "/" + name) << "x";
+    fs::create_directory(dir + "/" + temporary_name("folder", 99999997));
+    EXPECT_EQ(disk.remove_stale_temporaries(), 3);
+    std::vector<std::string> want = kept;
+    want.push_back(temporary_name("folder", 99999997));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(), want);
+    EXPECT_EQ(DiskFileSystem(dir + "/missing").remove_stale_temporaries(), 0);
+}
+
+TEST(TemporaryNames, AreHiddenCarryTheProcessAndParseBack) {
+    EXPECT_EQ(temporary_name("savedata.ini.xor", 4242), ".savedata.ini.xor.4242.tmp");
+    EXPECT_EQ(parse_temporary_name(".savedata.ini.xor.4242.tmp"), std::make_pair(std::string("savedata.ini.xor"), 4242L));
+    for (const char* other : {"savedata.ini.xor", ".savedata.ini.xor.tmp", ".x.12a.tmp", "x.12.tmp", "..12.tmp",
+                              ".x.1234567890.tmp", ".x.12.tmpx"})
+        EXPECT_FALSE(parse_temporary_name(other)) << other;
+}
+
 TEST(SaveFolder, DefaultsToTheUsersDataFolder) {
     std::string old_xdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
@@ -152,6 +218,22 @@ TEST(SaveFolder, DefaultsToTheUsersDataFolder) {
     EXPECT_EQ(save_dir_from_environment(), "/home/cat/.local/share/zwomp");
     old_xdg.empty() ? ::unsetenv("XDG_DATA_HOME") : ::setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
     old_home.empty() ? ::unsetenv("HOME") : ::setenv("HOME", old_home.c_str(), 1);
+}
+
+TEST(MemoryFiles, MovesNeverReplaceAndUnreadableFilesStayListed) {
+    MemoryFileSystem mem;
+    ASSERT_TRUE(mem.write("a", "1"));
+    ASSERT_TRUE(mem.write("b", "2"));
+    mem.make_unreadable("a");
+    EXPECT_TRUE(mem.exists("a"));
+    EXPECT_FALSE(mem.read("a"));
+    EXPECT_FALSE(mem.move("a", "b"));
+    EXPECT_TRUE(mem.move("a", "c"));
+    EXPECT_FALSE(mem.read("c")) << "still unreadable where it went";
+    EXPECT_EQ(mem.files().count("a"), 0u);
+    mem.set_fail_writes(true);
+    EXPECT_FALSE(mem.move("b", "d"));
+    EXPECT_EQ(mem.read("b"), "2");
 }
 
 TEST(MemoryFiles, FailedWriteKeepsTheOldFile) {

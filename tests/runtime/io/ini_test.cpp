@@ -114,11 +114,62 @@ TEST(Ini, HandEditedFilesReadSensibly) {
     EXPECT_EQ(ini.sections(), (std::vector<std::string>{"settings", "hats"}));
     EXPECT_EQ(ini.read_real("settings", "acmode", 1), 3);
     EXPECT_EQ(ini.read_text("settings", "p1name", ""), "ZED");
-    EXPECT_EQ(ini.read_text("settings", "p2name", ""), "\"unterminated");
+    EXPECT_FALSE(ini.has("settings", "p2name")) << "a value cut off at its quote says nothing";
     EXPECT_EQ(ini.read_real("settings", "musicvol", 1), 0.5);
     EXPECT_EQ(ini.read_real("hats", "hati", 0), 2);
     EXPECT_FALSE(ini.has("settings", "lost"));
     EXPECT_FALSE(ini.has("settings", "orphan"));
+    // orphan, the unterminated quote, noequals, the repeated key, the broken header and its key
+    EXPECT_EQ(ini.skipped_lines(), 6u);
+}
+
+// One damaged line between two good ones: the good ones load, the damaged one alone is lost.
+TEST(Ini, ADamagedLineCostsOnlyItself) {
+    const std::string too_long(kMaxIniValue + 1, 'Z');
+    struct Case {
+        const char* damage;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a control byte", "hati=1\x02"},
+        {"a NUL", std::string("hati=\0", 6)},
+        {"a DEL in the key", "ha\x7fti=1"},
+        {"an escape byte in a text", "p1name=\"\x1b[31mRED\""},
+        {"a quote never closed", "p1name=\"ABC"},
+        {"an over-long bare value", "p1name=" + too_long},
+        {"an over-long text", "p1name=\"" + too_long + "\""},
+        {"an over-long key", too_long + "=1"},
+        {"no equals sign", "hati 1"},
+        {"no key", "=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const IniData ini = IniData::parse("[settings]\nacmode=3\n" + c.line + "\nmusicvol=0.5\n[hats]\nhatii=2\n");
+        EXPECT_EQ(ini.read_real("settings", "acmode", 1), 3);
+        EXPECT_EQ(ini.read_real("settings", "musicvol", 1), 0.5);
+        EXPECT_EQ(ini.read_real("hats", "hatii", 0), 2);
+        EXPECT_EQ(ini.keys("settings"), (std::vector<std::string>{"acmode", "musicvol"}));
+        EXPECT_EQ(ini.skipped_lines(), 1u);
+    }
+    // A long text the writer itself made is no damage.
+    IniData ini;
+    ini.write_text("settings", "p1name", std::string(kMaxIniValue, '\t'));
+    EXPECT_EQ(IniData::parse(ini.to_text()).read_text("settings", "p1name", ""), std::string(kMaxIniValue, '\t'));
+}
+
+// Reading stays linear however many keys a section holds; the keys keep their file order.
+TEST(Ini, ManyKeysInOneSectionAllReadBackInOrder) {
+    std::string text = "[itembios]\n";
+    for (int i = 0; i < 50000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "k7=repeated\n";
+    const IniData ini = IniData::parse(text);
+    const auto keys = ini.keys("itembios");
+    ASSERT_EQ(keys.size(), 50000u);
+    EXPECT_EQ(keys.front(), "k0");
+    EXPECT_EQ(keys.back(), "k49999");
+    EXPECT_EQ(ini.read_real("itembios", "k7", -1), 7);
+    EXPECT_EQ(ini.read_real("itembios", "k31415", -1), 31415);
+    EXPECT_EQ(ini.skipped_lines(), 1u);
 }
 
 TEST(Ini, NamesTheTextFormCannotHoldAreRefused) {
