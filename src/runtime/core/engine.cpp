@@ -84,8 +84,18 @@ Instance* Engine::find(int id) const {
     return i->alive() && i->active_ ? i : nullptr;
 }
 
+// A kind of another registry (a type's kind in the game's registry, asked of an engine built on a
+// test's own) stands for this registry's kind of the same name, or for none: its numbers index
+// another registry's lists.
+const Kind* Engine::own_kind(const Kind* kind) const {
+    if (!kind || kinds_.by_number(kind->number) == kind) return kind;
+    return kinds_.find(kind->name);
+}
+
 std::vector<Instance*> Engine::instances_of(const Kind* kind) const {
     std::vector<Instance*> out;
+    kind = own_kind(kind);
+    if (!kind) return out;
     int sources = 0;
     for (Kind* k : kind->family) {
         auto n = static_cast<std::size_t>(k->number);
@@ -106,6 +116,8 @@ std::vector<Instance*> Engine::instances_of(const Kind* kind) const {
 
 int Engine::count(const Kind* kind) const {
     int n = 0;
+    kind = own_kind(kind);
+    if (!kind) return 0;
     for (Kind* k : kind->family)
         for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
             if (i->alive() && i->active_ && i->kind_ == k) ++n;
@@ -114,6 +126,8 @@ int Engine::count(const Kind* kind) const {
 
 Instance* Engine::first(const Kind* kind) const {
     Instance* best = nullptr;
+    kind = own_kind(kind);
+    if (!kind) return nullptr;
     for (Kind* k : kind->family)
         for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
             if (i->alive() && i->active_ && i->kind_ == k && (!best || i->id_ < best->id_)) best = i;

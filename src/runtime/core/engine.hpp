@@ -187,6 +187,7 @@ public:
 
 private:
     static Kind* need(Kind* k);
+    const Kind* own_kind(const Kind* kind) const;
     void enter_room(int index);
     void leave_room(bool keep_persistent);
     void dispatch(Ev ev);
