@@ -12,16 +12,17 @@
 #include "levels/destructibles/redbarrel.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
+#include "players/catarm.hpp"
 #include "players/cats.hpp"
 #include "players/cigar.hpp"
 #include "players/fireshield.hpp"
+#include "players/shootfx.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
 #include "runtime/gfx/renderer.hpp"
-#include "runtime/input/input.hpp"
 
 namespace zw {
 
@@ -52,12 +53,7 @@ bool catbody::touches(const char* kind) const { return touches(kind_named(eng(),
 
 bool catbody::in_liquid() const { return touches(pending::sewage); }
 
-bool catbody::pad_connected() const {
-    const PlayerGlobals& p = pg();
-    if (p.cont < 0) return false;
-    // Without an input service (tests that write the key states themselves) a slot counts as there.
-    return !eng().input || eng().input->connected(static_cast<int>(p.cont));
-}
+bool catbody::pad_connected() const { return zw::pad_connected(eng(), player); }
 
 void catbody::update_bl() {
     if (const rt::Instance* b = bl.get(eng()); b && b->is<block>()) return;
@@ -151,9 +147,10 @@ void catbody::on_begin_step() {
         set_vspeed(0);
         set_hspeed(0);
         walkspd = 0;
-        for (rt::Instance* a : e.instances_of(cat_kinds(player).arm())) a->destroy();
-        for (rt::Instance* m : instances_named(e, cat_kinds(player).muzzle)) m->destroy();
-    } else if (!e.first(cat_kinds(player).arm())) {
+        for (catarm* a : cat_arms(e, player)) a->destroy();
+        if (const rt::Kind* k = own_kind(e, cat_kinds(player).muzzle))
+            for (rt::Instance* m : e.instances_of(k)) m->destroy();
+    } else if (!cat_arm(e, player)) {
         e.create(cat_kinds(player).arm(), x, y);
     }
 }

@@ -16,7 +16,7 @@ struct CatKinds {
     rt::Kind* (*arm)();
     rt::Kind* (*die)();
     rt::Kind* (*respawn)();
-    const char* muzzle;     // the arm's muzzle flash, a kind still to be built
+    rt::Kind* (*muzzle)();  // the arm's muzzle
     const char* tail;       // the tail drawn behind the body, null for a cat without one
     double marker_frame;    // the frame of the off-screen marker `locs` that shows this cat
     rt::Colour aim_colour;  // the aim-assist line
@@ -24,6 +24,9 @@ struct CatKinds {
 
 // Player 1's (0) or player 2's (1) row.
 const CatKinds& cat_kinds(int player);
+// A kind of that row as the engine has it: the engine's own kind of that name, null when it has
+// none (a test fixture's registry may lack it or stand in for it).
+rt::Kind* own_kind(const rt::Engine& e, rt::Kind* (*kind)());
 
 // Player 1's (0) or player 2's (1) body, null when it does not exist or is asleep.
 rt::Instance* cat_body(const rt::Engine& e, int player);
@@ -33,5 +36,8 @@ rt::Instance* cat_capsule(const rt::Engine& e, int player);
 bool cat_present(const rt::Engine& e, int player);
 // Sets a body's `hp`; anything that is not a cat's body is left alone.
 void set_cat_hp(rt::Instance& body, double hp);
+// Whether a player's pad slot reports a connection. Without an input service (tests that write the
+// key states themselves) a player with a slot counts as connected.
+bool pad_connected(const rt::Engine& e, int player);
 
 }  // namespace zw

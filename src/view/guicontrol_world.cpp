@@ -34,6 +34,7 @@
 #include "levels/hazards/forestfire.hpp"
 #include "players/catarm.hpp"
 #include "players/catbody.hpp"
+#include "players/playerbullet.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/particles.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -119,7 +120,8 @@ void city_group(const WorldPass& p) {
 void projectiles(const WorldPass& p) {
     if (!any_named(p.e, pending::parentamo)) return;
     p.passthrough();
-    for (const char* k : {pending::playerbullet, pending::molotovamo, pending::grenadeamo, pending::waspamo, pending::eyeballamo, pending::chainsawamo,
+    p.each<playerbullet>([&](rt::Instance& i) { p.plain(i); });
+    for (const char* k : {pending::molotovamo, pending::grenadeamo, pending::waspamo, pending::eyeballamo, pending::chainsawamo,
                           pending::babyamo, pending::snowballamo, pending::minisnowballamo, pending::javelinamo, pending::implosionamo, pending::gunamobullet,
                           pending::gunamo, pending::boomerangamo, pending::pukeamo})
         p.each(k, [&](rt::Instance& i) { p.plain(i); });
