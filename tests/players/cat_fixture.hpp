@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../levels/level_fixture.hpp"
 #include "game/by_name.hpp"
@@ -75,8 +76,7 @@ public:
     void frame() {
         apply_pad();
         engine->run_frame();
-        run.was = run.down;
-        jump.was = jump.down;
+        for (Button* b : buttons()) b->was = b->down;
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
@@ -84,11 +84,16 @@ public:
     void apply_pad() {
         zw::PlayerGlobals& p = zw::glob().p[0];
         p.gpxl = stick;
+        p.gpxr = aim_x;
+        p.gpyr = aim_y;
         p.runkey = run.state();
         p.jumpkey = jump.state();
-        for (std::string* k : {&p.shootkey, &p.lockonkey, &p.switchtargetkey, &p.slcwpnlkey, &p.slcwpnrkey,
-                               &p.slcamoukey, &p.slcamodkey})
-            *k = zw::kKeyOff;
+        p.shootkey = shoot.state();
+        p.slcwpnrkey = wpnr.state();
+        p.slcwpnlkey = wpnl.state();
+        p.slcamodkey = amod.state();
+        p.slcamoukey = amou.state();
+        for (std::string* k : {&p.lockonkey, &p.switchtargetkey}) *k = zw::kKeyOff;
     }
     int count(const char* kind) const {
         const rt::Kind* k = engine->kinds().find(kind);
@@ -96,7 +101,10 @@ public:
     }
 
     double stick = 0;
-    Button run, jump;
+    double aim_x = 0, aim_y = 0;  // the right stick
+    Button run, jump, shoot;
+    Button wpnr, wpnl, amod, amou;  // weapon right and left, ammo down and up
+    std::vector<Button*> buttons() { return {&run, &jump, &shoot, &wpnr, &wpnl, &amod, &amou}; }
     std::unique_ptr<rt::Engine> engine;
 };
 

@@ -10,6 +10,7 @@
 #include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "players/catarm.hpp"
 #include "players/catbody.hpp"
 #include "run/cosmetic.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
@@ -471,3 +472,44 @@ TEST(WorldDraw, AForestFireGlowsWithOneToFourScatteredCopiesBeforeItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// How often the arm itself (its last drawing of the frame) is drawn flat white over many draws.
+double white_share(bool helping_hand, double charge, int* calls_per_draw) {
+    WorldRoom w("forest1");
+    zw::glob().p[0].helpinghand = helping_hand ? 1 : 0;
+    w.room.cat(0, 150, 100);
+    zw::catarm* arm = zw::cat_arm(w.e(), 0);
+    EXPECT_NE(arm, nullptr);
+    if (!arm) return 0;
+    arm->charge = charge;
+    int white = 0;
+    const int draws = 400;
+    for (int i = 0; i < draws; ++i) {
+        w.draw();
+        std::vector<RecordingRenderer::Call> arms;
+        for (const auto& c : w.renderer.calls)
+            if (c.sprite == "voltpugarm") arms.push_back(c);
+        *calls_per_draw = static_cast<int>(arms.size());
+        white += !arms.empty() && arms.back().flash;
+        EXPECT_EQ(w.renderer.count("charge"), charge > 1 ? 1 : 0) << "the glow while charged";
+    }
+    return static_cast<double>(white) / draws;
+}
+
+}  // namespace
+
+TEST(ArmDrawing, AFullArmFlashesWhiteHalfTheTimeAndThreeFramesInFourWithTheHelpingHand) {
+    int calls = 0;
+    const double plain = white_share(false, 4, &calls);
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(plain, 0.4);
+    EXPECT_LT(plain, 0.6);
+    const double hand = white_share(true, 4, &calls);
+    EXPECT_EQ(calls, 2) << "the helping hand's copy first, then the arm";
+    EXPECT_GT(hand, 0.65) << "a white flash set for the copy stays for the arm";
+    EXPECT_LT(hand, 0.85);
+    EXPECT_EQ(white_share(true, 3.9, &calls), 0) << "below full charge no flash";
+    EXPECT_EQ(white_share(false, 1, &calls), 0);
+}
