@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/core/engine.hpp"
 
@@ -251,6 +252,21 @@ void register_globals(rt::Engine& engine) {
 void reset_globals(GlobalGroups which) {
     Defaults defaults(which);
     declare_globals(g_glob, defaults);
+}
+
+double* ammo_count(PlayerGlobals& p, std::string_view ammo) {
+    static constexpr std::pair<std::string_view, double PlayerGlobals::*> kCounts[] = {
+        {"wasp", &PlayerGlobals::wasps},         {"baby", &PlayerGlobals::babies},
+        {"lazer", &PlayerGlobals::lazers},       {"chainsaw", &PlayerGlobals::chainsaws},
+        {"grenade", &PlayerGlobals::grenades},   {"molotov", &PlayerGlobals::molotovs},
+        {"eyeball", &PlayerGlobals::eyeballs},   {"flame", &PlayerGlobals::flames},
+        {"snowball", &PlayerGlobals::snowballs}, {"boomerang", &PlayerGlobals::boomerangs},
+        {"javelin", &PlayerGlobals::javelins},   {"implosion", &PlayerGlobals::implosions},
+        {"gun", &PlayerGlobals::guns},
+    };
+    for (const auto& [id, count] : kCounts)
+        if (id == ammo) return &(p.*count);
+    return nullptr;
 }
 
 }  // namespace zw

@@ -8,6 +8,7 @@
 // ones, the order of the save file), so they are written once and looped over everywhere.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "runtime/core/value.hpp"
 
@@ -205,5 +206,9 @@ inline void use_layout(PlayerGlobals& p, const Layout& l) {
 
 inline const char* roman_suffix(int player) { return player == 0 ? "i" : "ii"; }
 inline const char* number_suffix(int player) { return player == 0 ? "" : "2"; }
+
+// The count global of a bought ammo kind in a player's record (`wasps` for "wasp", `babies` for
+// "baby", ...); null for "default", which never runs out, and for anything that is not an ammo kind.
+double* ammo_count(PlayerGlobals& p, std::string_view ammo);
 
 }  // namespace zw

@@ -1,7 +1,5 @@
 #include "players/weapons.hpp"
 
-#include <utility>
-
 #include "game/by_name.hpp"
 #include "runtime/audio/mixer.hpp"
 
@@ -10,21 +8,6 @@ namespace zw {
 const Weapon* weapon_named(std::string_view id) {
     for (const Weapon& w : kWeapons)
         if (w.id == id) return &w;
-    return nullptr;
-}
-
-double* ammo_count(PlayerGlobals& p, std::string_view ammo) {
-    static constexpr std::pair<std::string_view, double PlayerGlobals::*> kCounts[] = {
-        {"wasp", &PlayerGlobals::wasps},         {"baby", &PlayerGlobals::babies},
-        {"lazer", &PlayerGlobals::lazers},       {"chainsaw", &PlayerGlobals::chainsaws},
-        {"grenade", &PlayerGlobals::grenades},   {"molotov", &PlayerGlobals::molotovs},
-        {"eyeball", &PlayerGlobals::eyeballs},   {"flame", &PlayerGlobals::flames},
-        {"snowball", &PlayerGlobals::snowballs}, {"boomerang", &PlayerGlobals::boomerangs},
-        {"javelin", &PlayerGlobals::javelins},   {"implosion", &PlayerGlobals::implosions},
-        {"gun", &PlayerGlobals::guns},
-    };
-    for (const auto& [id, count] : kCounts)
-        if (id == ammo) return &(p.*count);
     return nullptr;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-// The six weapons and the counted ammo kinds as the arm and the muzzle read them: rate of fire, the
-// arm's picture, the muzzle's sound, flash and recoil; and where each bought ammo kind keeps its count.
+// The six weapons as the arm and the muzzle read them: rate of fire, the arm's picture, the
+// muzzle's sound, flash and recoil.
 #include <array>
 #include <string_view>
 
 #include "runtime/core/engine.hpp"
-#include "game/globals.hpp"
 
 namespace zw {
 
@@ -29,10 +28,6 @@ inline constexpr std::array<Weapon, 6> kWeapons = {{
 
 // The weapon of that identifier; null for "nothing" and for anything that is not one of the six.
 const Weapon* weapon_named(std::string_view id);
-
-// The count global of a bought ammo kind in a player's record (`wasps`, `babies`, ...); null for
-// "default", which never runs out, and for anything that is not an ammo kind.
-double* ammo_count(PlayerGlobals& p, std::string_view ammo);
 
 // Plays a sound by its asset name, not positional; nothing without audio or for an unknown sound.
 void play_tuned(rt::Engine& e, std::string_view sound, int priority, double pitch = 1, double gain = 1);

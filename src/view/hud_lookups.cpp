@@ -16,15 +16,10 @@ constexpr int kWheelSlots = 14;
 struct AmmoIcon {
     std::string_view id;
     int frame;
-    double PlayerGlobals::*count;
 };
 constexpr std::array<AmmoIcon, 12> kAmmoIcons = {{
-    {"eyeball", 2, &PlayerGlobals::eyeballs},     {"grenade", 3, &PlayerGlobals::grenades},
-    {"molotov", 4, &PlayerGlobals::molotovs},     {"baby", 5, &PlayerGlobals::babies},
-    {"wasp", 6, &PlayerGlobals::wasps},           {"lazer", 7, &PlayerGlobals::lazers},
-    {"chainsaw", 8, &PlayerGlobals::chainsaws},   {"flame", 9, &PlayerGlobals::flames},
-    {"snowball", 10, &PlayerGlobals::snowballs},  {"boomerang", 11, &PlayerGlobals::boomerangs},
-    {"javelin", 12, &PlayerGlobals::javelins},    {"implosion", 13, &PlayerGlobals::implosions},
+    {"eyeball", 2}, {"grenade", 3}, {"molotov", 4},   {"baby", 5},       {"wasp", 6},     {"lazer", 7},
+    {"chainsaw", 8}, {"flame", 9},  {"snowball", 10}, {"boomerang", 11}, {"javelin", 12}, {"implosion", 13},
 }};
 
 constexpr std::array<std::string_view, 6> kGunFrames = {"pistol", "shotgun", "subm", "gatling", "flak", "tyriant"};
@@ -67,22 +62,18 @@ double grid_limit(double value, double step) { return std::round(value / step) *
 
 int amofind(PlayerGlobals& p, std::string_view ammo) {
     if (ammo == "default") return 1;
-    double PlayerGlobals::*count = nullptr;
+    const double* count = ammo_count(p, ammo);
+    if (!count) return 0;  // "nothing" and unknown kinds are never dropped
     int frame = 0;
     if (ammo == "gun") {
-        count = &PlayerGlobals::guns;
         const std::string in_hand = p.wpn.get(1).text();
         for (std::size_t i = 0; i < kGunFrames.size(); ++i)
             if (kGunFrames[i] == in_hand) frame = 14 + static_cast<int>(i);
     } else {
         for (const AmmoIcon& a : kAmmoIcons)
-            if (a.id == ammo) {
-                count = a.count;
-                frame = a.frame;
-            }
+            if (a.id == ammo) frame = a.frame;
     }
-    if (!count) return 0;  // "nothing" and unknown kinds are never dropped
-    if (p.*count > 0) return frame;
+    if (*count > 0) return frame;
     drop_from_wheel(p, ammo);
     return 0;
 }
