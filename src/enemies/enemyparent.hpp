@@ -1,36 +1,65 @@
 #pragma once
 // The enemy family: every enemy, boss part and shootable target carries the enemy contract, and a
-// test on `enemyparent` finds them all.
+// test on `enemyparent` finds them all. What the whole family shares is here: the contract and its
+// two alarms, the stun, the removal of a member that leaves the room, and the choice of the cat an
+// enemy turns to. How an ordinary enemy dies is `enemy_die` (enemies/enemy_die.hpp).
 #include <functional>
 
+#include "enemies/lockonparent.hpp"
+#include "game/ref.hpp"
 #include "game/world_pass.hpp"
-#include "run/changeparent.hpp"
 #include "runtime/core/engine.hpp"
 
 namespace zw {
 
-class enemyparent : public changeparent {
+class enemyparent : public lockonparent {
 public:
     static constexpr int kStunAlarm = 10;
     static constexpr int kHitAlarm = 11;
 
     double hp = 0;
-    double dam = 0;    // damage taken since the hit alarm last fired
-    double hurt = 0;   // 1 from a hit until the hit alarm fires
-    double stunned = 0;
-    double stunner = 0;
-    double lockontime = 0;
+    double dam = 0;      // damage taken since the hit alarm last ran; the draw pass takes it from hp
+    double hurt = 0;     // 1 from a hit until the hit alarm runs
+    double stunned = 0;  // 1 while stunned
+    Ref<> stunner;       // what stunned it (the dumps show 0 for none)
 
-    void on_alarm(int n) override;
-    void on_end_step() override;
+    // The contract at creation: the kind's starting hp, the other fields at 0, the stun alarm
+    // stopped. Every carrier's own set-up calls it.
+    void contract(double starting_hp);
+
+    // Whether the kind has the stun alarm. Kinds without it (the bosses and boss parts, saws,
+    // mines, barrels, boxes) are never stunned: nothing of theirs would ever end a stun, and a
+    // stunned member is harmless to touch.
+    virtual bool stuns() const { return false; }
+
+    // A child kind without a set-up of its own gets this one: the contract with no hp, then the
+    // creation push-out. Every kind built so far has its own set-up and so is pushed out of blocks
+    // by the camera's end step instead.
+    void on_create() override;
+    void on_alarm(int n) override;  // the hit alarm, and the stun alarm where the kind has it
+    void on_outside_room() override;
     void fields(rt::FieldSink& f) const override;
 };
 
-// What the ordinary enemies share until their behaviour is written: their sprite and health. Not a
-// kind of its own; each enemy is a child kind of `enemyparent`.
+// Stuns a member of the family for `frames` frames on behalf of `by` (none for nobody), replacing
+// the time left of an earlier stun. A kind without the stun alarm is left as it is: false then. Every
+// stun goes through here (projectile hits, the javelin, the implosion, the counter, the necklace).
+bool enemy_stun(enemyparent& en, double frames, Ref<> by);
+// The same keeping whatever stunned it before (the clock necklace's stun: an enemy held on a
+// javelin stays held).
+bool enemy_stun(enemyparent& en, double frames);
+
+// The body of the cat an enemy turns to: the nearer of the two to `self` (player 2's on a tie), the
+// one that exists when only one does, null when neither does. Use it at once; hold its id, never
+// the pointer, across frames.
+rt::Instance* enemy_get_player(const rt::Instance& self);
+
+// What the ordinary enemies share until their behaviour is written: their sprite and their starting
+// hp. Not a kind of its own; each enemy is a child kind of `enemyparent`.
 class standinenemy : public enemyparent {
 public:
     void setup(const char* sprite, double health);
+    bool stuns() const override { return true; }
     void on_draw() override {}  // the ordinary enemies are drawn by the camera's world draw pass
 };
 

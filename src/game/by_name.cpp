@@ -2,6 +2,7 @@
 
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
+#include "runtime/collision/space.hpp"
 
 #include <string>
 
@@ -72,6 +73,20 @@ int play_sound(rt::Engine& engine, std::string_view name, int priority, bool loo
     if (!engine.audio) return 0;
     const int s = engine.audio->bank().find(name);
     return s < 0 ? 0 : engine.audio->play(s, priority, loop);
+}
+
+int play_sound_at(rt::Engine& engine, std::string_view name, double x, double y, int priority, double pitch) {
+    if (!engine.audio) return 0;
+    const int s = engine.audio->bank().find(name);
+    if (s < 0) return 0;
+    const rt::SoundHandle h = engine.audio->play_at(s, x, y, 50, 200, priority, false);
+    if (h && pitch != 1) engine.audio->set_pitch(h, pitch);
+    return h;
+}
+
+bool touches_named(const rt::Instance& inst, std::string_view kind) {
+    const rt::Kind* k = kind_named(inst.eng(), kind);
+    return k && inst.eng().space().place_meeting(inst, inst.x, inst.y, k);
 }
 
 }  // namespace zw

@@ -60,5 +60,12 @@ rt::Instance* create_for(rt::Engine& e, double x, double y) {
 
 // Plays a sound by its asset name; the handle, or 0 without audio or for an unknown sound.
 int play_sound(rt::Engine& engine, std::string_view name, int priority, bool loop = false);
+// The same at a point in the room, as the game's positional sounds are: heard in full within 50 px,
+// fading out to 200 px, not looped.
+int play_sound_at(rt::Engine& engine, std::string_view name, double x, double y, int priority, double pitch = 1);
+
+// Whether the instance, where it stands, meets an instance of the named kind (false for a kind not
+// in the game).
+bool touches_named(const rt::Instance& inst, std::string_view kind);
 
 }  // namespace zw

@@ -5,6 +5,7 @@
 
 #include "game/globals.hpp"
 #include "runtime/core/engine.hpp"
+#include "runtime/core/mathx.hpp"
 
 namespace zw {
 
@@ -110,5 +111,20 @@ void draw_paper(rt::Renderer& r, const rt::SpriteBank* bank, double frame, doubl
 }
 
 double paper_frame(const GameGlobals& g) { return g.beatsp == 1 || g.beatmp == 1 ? 1 : 0; }
+
+void draw_motion_smear(rt::Renderer& r, int sprite, double frame, double px, double py, double cx, double cy,
+                       double w, double h, double dir, double alpha) {
+    const double d = rt::wrap_angle(dir);
+    // Corners in the sprite's top-left, top-right, bottom-right, bottom-left order.
+    auto quad = [&](double ax, double ay, double bx, double by, double qx, double qy, double ex, double ey) {
+        r.draw_sprite_pos(sprite, frame, ax, ay, bx, by, qx, qy, ex, ey, alpha);
+    };
+    const bool q1 = d >= 0 && d <= 90, q2 = d >= 90 && d <= 180, q3 = d >= 180 && d <= 270,
+               q4 = d >= 270 || d == 0;
+    if (q1) quad(px, py, cx, cy, cx + w, cy + h, px + w, py + h);
+    if (q2) quad(px + w, py - h, cx + w, cy - h, cx, cy, px, py);
+    if (q3) quad(px, py, cx, cy, cx - w, cy - h, px - w, py - h);
+    if (q4) quad(px - w, py + h, cx - w, cy + h, cx, cy, px, py);
+}
 
 }  // namespace zw

@@ -66,6 +66,32 @@ struct Tremble {
 };
 Tremble random_tremble(rt::Random& rnd, double scale_from, double scale_range, double tilt);
 
+// The text state (font and alignment), taken when made and put back when gone; with
+// DrawStateKeeper (game/glowtext.hpp) a drawing can change all it needs and leave none of it behind.
+class TextStateKeeper {
+public:
+    explicit TextStateKeeper(rt::Renderer& r) : r_(r), font_(r.font()), halign_(r.halign()), valign_(r.valign()) {}
+    ~TextStateKeeper() {
+        r_.set_font(font_);
+        r_.set_halign(halign_);
+        r_.set_valign(valign_);
+    }
+    TextStateKeeper(const TextStateKeeper&) = delete;
+    TextStateKeeper& operator=(const TextStateKeeper&) = delete;
+
+private:
+    rt::Renderer& r_;
+    const rt::Font* font_;
+    rt::HAlign halign_;
+    rt::VAlign valign_;
+};
+
+// The motion smear of a fast object: its sprite stretched over the quadrilateral from the
+// previous point (px, py) to the current one (cx, cy), w x h wide on the side its heading points
+// to; a heading on an axis draws both sides.
+void draw_motion_smear(rt::Renderer& r, int sprite, double frame, double px, double py, double cx, double cy,
+                       double w, double h, double direction, double alpha);
+
 // For as long as it lives: the screen cleared to black and the calibrated 360 x 176 layout in use,
 // the text state (font, alignment, colour) the caller's own; then the caller's layer and text state
 // come back.

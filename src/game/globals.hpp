@@ -180,6 +180,13 @@ struct GameGlobals {
 // The one globals record of the game.
 GameGlobals& glob();
 
+// How many of the two players hold a power-up (`&PlayerGlobals::binoculars`): 0, 1 or 2. A player
+// who does not play holds nothing, so both records are counted.
+inline int players_holding(double PlayerGlobals::*item) {
+    const GameGlobals& g = glob();
+    return (g.p[0].*item == 1 ? 1 : 0) + (g.p[1].*item == 1 ? 1 : 0);
+}
+
 // Registers every global in engine.globals, in the order of its group, and sets each to its
 // start-up default. Called once per engine, before the first room.
 void register_globals(rt::Engine& engine);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "enemies/enemyparent.hpp"
+#include "levels/hazards/hpexplosion.hpp"
 #include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
 #include "game/pending_kinds.hpp"
@@ -277,7 +278,7 @@ bool catbody::contact_hit() {
     }
     rt::Instance* from = en;
     if (!from) {
-        rt::Kind* hk = kind_named(e, pending::hpexplosion);
+        rt::Kind* hk = kind_for<hpexplosion>(e);
         from = hk ? e.space().instance_place(*this, x, y, hk) : nullptr;
     }
     if (!from) return true;

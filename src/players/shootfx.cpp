@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "enemies/sparkpart.hpp"
 #include "game/by_name.hpp"
 #include "players/catarm.hpp"
 #include "players/catbody.hpp"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "enemies/bloodpart.hpp"
 #include "enemies/forest/bosstank1.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
@@ -404,20 +405,6 @@ Wobble backdrop_wobble(rt::Random& rnd, double ms, const rt::View& v) {
     return w;
 }
 
-void draw_motion_smear(rt::Renderer& r, int sprite, double frame, double px, double py, double cx, double cy,
-                       double w, double h, double dir, double alpha) {
-    const double d = rt::wrap_angle(dir);
-    // Corners in the sprite's top-left, top-right, bottom-right, bottom-left order.
-    auto quad = [&](double ax, double ay, double bx, double by, double qx, double qy, double ex, double ey) {
-        r.draw_sprite_pos(sprite, frame, ax, ay, bx, by, qx, qy, ex, ey, alpha);
-    };
-    const bool q1 = d >= 0 && d <= 90, q2 = d >= 90 && d <= 180, q3 = d >= 180 && d <= 270,
-               q4 = d >= 270 || d == 0;
-    if (q1) quad(px, py, cx, cy, cx + w, cy + h, px + w, py + h);
-    if (q2) quad(px + w, py - h, cx + w, cy - h, cx, cy, px, py);
-    if (q3) quad(px, py, cx, cy, cx - w, cy - h, px - w, py - h);
-    if (q4) quad(px - w, py + h, cx - w, cy + h, cx, cy, px, py);
-}
 
 void draw_pass(rt::Engine& e, gamecontrol& gc) {
     const rt::View& v = e.view;

@@ -19,7 +19,6 @@ class gamecontrol;
 constexpr double kBackdropRepaintFps = 22;  // F > this: the backdrop is painted afresh
 constexpr double kStreakBlurFps = 40;       // F >= this: the radial blur of a streak
 constexpr double kHeatHazeFps = 45;         // F >= this: forest heat haze and large light shafts
-constexpr double kBloodStreakFps = 40;      // F > this: fast blood leaves a streak
 constexpr double kCityLayersFps = 30;       // F > this: the city strips and skyline repaint
 
 // Where and how the background surface is laid over the view this frame.
@@ -30,11 +29,6 @@ struct Wobble {
 // 1.08 x 1.056 of a 360 x 176 view.
 Wobble backdrop_wobble(rt::Random& random, double murderstreak, const rt::View& view);
 
-// The motion smear of a fast particle: its sprite stretched over the quadrilateral from the
-// previous point (px, py) to the current one (cx, cy), w x h wide on the side its heading points
-// to; a heading on an axis draws both sides.
-void draw_motion_smear(rt::Renderer& r, int sprite, double frame, double px, double py, double cx, double cy,
-                       double w, double h, double direction, double alpha);
 
 // The pass itself, run from the controller's draw event.
 void draw_pass(rt::Engine& engine, gamecontrol& gc);

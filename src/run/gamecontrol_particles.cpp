@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "enemies/bloodpart.hpp"
+#include "enemies/sparkpart.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"

@@ -75,33 +75,8 @@ void foamparticle::on_create() {
     start_life();
 }
 
-void bloodpart::on_create() { sprite_index = sprite_id(eng(), "bloodpart"); }
-void sparkpart::on_create() { sprite_index = sprite_id(eng(), "sparkpart"); }
 
 // The two bases share code only; they are no kinds of the game.
-void bloodpart::run_draw(const PassDraw& k) {
-    const bool streaks = k.F > kBloodStreakFps;
-    for (rt::Instance* b : instances_for<bloodpart>(k.e)) {
-        if (streaks && b->speed() >= 5) {
-            const rt::SpriteInfo* info = k.e.sprites ? k.e.sprites->info(b->sprite_index) : nullptr;
-            if (info)
-                draw_motion_smear(k.r, b->sprite_index, b->image_index, b->xprevious, b->yprevious, b->x, b->y,
-                                  info->width * b->image_xscale, info->height * b->image_yscale, b->direction(), 0.8);
-        }
-        draw_as_is(k.r, *b, b->image_alpha);
-    }
-}
-
-void sparkpart::world_draw(const WorldPass& p) {
-    static constexpr rt::Colour kSpark[] = {rt::rgb(255, 255, 255), rt::rgb(255, 255, 0), rt::rgb(255, 128, 0),
-                                            rt::rgb(243, 241, 102), rt::rgb(244, 157, 55)};
-    p.each<sparkpart>([&](rt::Instance& i) {
-        p.flash(kSpark[static_cast<int>(std::floor(p.rnd(5)))]);
-        p.plain(i);
-        p.unflash();
-    });
-}
-
 bool ParticleStep::at(double x, double y, const rt::Kind* k) const {
     return k && e.space().collision_point(x, y, k, true, nullptr) != nullptr;
 }
@@ -126,6 +101,8 @@ void spray_step(const ParticleStep& st, const rt::Kind* spray) {
     }
 }
 
+}  // namespace
+
 // Blood and sparks fall, turn and shrink away.
 void hit_particle_step(const ParticleStep& st, const rt::Kind* kind) {
     if (!kind) return;
@@ -146,8 +123,6 @@ void hit_particle_step(const ParticleStep& st, const rt::Kind* kind) {
         if (p->image_xscale <= 0 || p->image_yscale <= 0) e.destroy(*p);
     }
 }
-
-}  // namespace
 
 void bubble::pass_step(const ParticleStep& st) {
     for (rt::Instance* b : instances_for<bubble>(st.e)) {
@@ -174,15 +149,11 @@ void waterfloatparticle::pass_step(const ParticleStep& st) {
 
 void baseparticle::pass_step(const ParticleStep& st) { spray_step(st, kind_for<baseparticle>(st.e)); }
 void foamparticle::pass_step(const ParticleStep& st) { spray_step(st, kind_for<foamparticle>(st.e)); }
-void bloodpart::pass_step(const ParticleStep& st) { hit_particle_step(st, kind_for<bloodpart>(st.e)); }
-void sparkpart::pass_step(const ParticleStep& st) { hit_particle_step(st, kind_for<sparkpart>(st.e)); }
 
 RT_KIND(bubble, rt::Instance);
 RT_KIND(waterbubble, bubble);
 RT_KIND(waterfloatparticle, rt::Instance);
 RT_KIND(baseparticle, rt::Instance);
 RT_KIND(foamparticle, rt::Instance);
-RT_KIND(bloodpart, rt::Instance);
-RT_KIND(sparkpart, rt::Instance);
 
 }  // namespace zw

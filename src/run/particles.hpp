@@ -1,8 +1,9 @@
 #pragma once
-// The room particles: bubbles in liquid, the specks, foam and spray of sewage, and the blood and
-// sparks of hits. Beyond their creation they do nothing of their own but leave with the view (and
-// live out a timer, where they have one); the run controller's particle pass moves, shrinks and
-// removes them every frame, through each kind's `pass_step` below.
+// The room particles: bubbles in liquid and the specks, foam and spray of sewage. Beyond their
+// creation they do nothing of their own but leave with the view (and live out a timer, where they
+// have one); the run controller's particle pass moves, shrinks and removes them every frame,
+// through each kind's `pass_step` below, and the blood and sparks of hits (enemies/bloodpart.hpp,
+// enemies/sparkpart.hpp) with them.
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -73,24 +74,8 @@ public:
     void on_create() override;
 };
 
-// Blood and sparks: their creators give them a direction, a speed and a horizontal scale.
-class bloodpart : public rt::Instance {
-public:
-    // Its share of the run controller's particle pass.
-    static void pass_step(const ParticleStep& s);
-    // Its share of the run controller's draw pass: every instance, painted on the pass's clock.
-    static void run_draw(const PassDraw& d);
-    void on_create() override;
-    void on_draw() override {}  // drawn with its streak by the run controller's draw pass
-};
-class sparkpart : public rt::Instance {
-public:
-    // Its share of the run controller's particle pass.
-    static void pass_step(const ParticleStep& s);
-    // Its flickering colours in the camera's world draw pass.
-    static void world_draw(const WorldPass& p);
-    void on_create() override;
-    void on_draw() override {}  // flashes in the camera's world draw pass
-};
+// The share of blood and sparks: they fall, turn and shrink away, and all go when the game runs
+// too slowly for them.
+void hit_particle_step(const ParticleStep& st, const rt::Kind* kind);
 
 }  // namespace zw

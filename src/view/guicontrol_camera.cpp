@@ -71,9 +71,10 @@ double clock_band(double t) {
 }
 
 // The enemy-family kinds that may stand in blocks or outside the box's cells (with the hell boss's
-// head and neck, which are built and named by type where the list is read).
-constexpr std::array<std::string_view, 14> kFreeOfBlocks = {
-    pending::sawblade, pending::hpexplosion,   pending::walblood, pending::husk,   pending::tutsaw,
+// head and neck, which are built and named by type where the list is read). The enemy-hurting
+// explosion, named beside them in the design, is no member of the family here.
+constexpr std::array<std::string_view, 13> kFreeOfBlocks = {
+    pending::sawblade, pending::walblood, pending::husk,   pending::tutsaw,
     pending::watermine, pending::hector,       pending::shrimp,   pending::cannon, pending::flyingfrog,
     pending::rudolph,  pending::flappybirdparasite, pending::yaehgurtman, pending::balloon};
 

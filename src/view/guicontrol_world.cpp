@@ -19,13 +19,17 @@
 #include <functional>
 #include <string>
 
+#include "enemies/enemydie.hpp"
 #include "enemies/enemyparent.hpp"
 #include "enemies/forest/gunsquid.hpp"
 #include "enemies/forest/machinegunwithlegs.hpp"
 #include "enemies/forest/slime.hpp"
 #include "enemies/forest/squidonfire.hpp"
+#include "enemies/forest/toast.hpp"
 #include "enemies/forest/toaster.hpp"
 #include "enemies/forest/zombi.hpp"
+#include "enemies/enexplosion.hpp"
+#include "enemies/sparkpart.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
@@ -33,6 +37,8 @@
 #include "game/world_pass.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "players/catarm.hpp"
+#include "levels/hazards/hpexplosion.hpp"
+#include "levels/hazards/plyrexplosion.hpp"
 #include "players/catbody.hpp"
 #include "players/playerbullet.hpp"
 #include "run/gamecontrol.hpp"
@@ -58,13 +64,7 @@ void forest_group(const WorldPass& p) {
     zombi::world_draw(p);
     squidonfire::world_draw(p);
     machinegunwithlegs::world_draw(p);
-    // The toast walks on its own legs here until its kind is built.
-    const Walker toastlegs{"minimuscleleg", 2, 0, -3, 0};
-    p.each(pending::toast, [&](rt::Instance& i) {
-        const bool ground = i.vspeed() == 0;
-        if (ground) footsteps(p, i, p.C, -1);
-        hit_rule(p, i, [&](rt::Instance& s) { walker(p, s, toastlegs, false, ground); });
-    });
+    toast::world_draw(p);
     toaster::world_draw(p);
 }
 
@@ -131,25 +131,12 @@ void glow(const WorldPass& p) {
     p.blend(rt::BlendMode::add);
     p.passthrough();
     forestfire::world_draw(p);
-    // The explosions and the glowing shots are drawn here until their kinds are built.
-    const int copies = static_cast<int>(std::min(15.0, std::floor(p.g.murderstreak / 2)));
-    for (const char* k : {pending::hpexplosion, pending::enexplosion, pending::plyrexplosion, pending::enemydie, pending::grenadeexplosion}) {
-        const bool purple = std::string_view(k) == "plyrexplosion";
-        p.each(k, [&](rt::Instance& i) {
-            const rt::Box b = p.e.bbox(i);
-            for (int n = 0; n < copies; ++n) {
-                if (n > 0 && p.F <= 20) break;
-                const double cx = b.left + p.rnd(b.right - b.left + 1), cy = b.top + p.rnd(b.bottom - b.top + 1);
-                const double ang = -30 + p.rnd(60);
-                const rt::Colour c = rt::rgb(static_cast<int>(p.rnd(255)), static_cast<int>(p.rnd(255)),
-                                             static_cast<int>(p.rnd(255)));
-                p.sprite(i.sprite_index, i.image_index, cx, cy, i.image_xscale, i.image_yscale, ang, c,
-                         0.55 + p.rnd(0.25));
-            }
-            p.sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
-                     purple ? kShieldPurple : rt::kWhite, 0.95);
-        });
-    }
+    hpexplosion::world_draw(p);
+    enexplosion::world_draw(p);
+    plyrexplosion::world_draw(p);
+    enemydie::world_draw(p);
+    // The grenade's explosion and the glowing shots are drawn here until their kinds are built.
+    explosion::draw_all(p, kind_named(p.e, pending::grenadeexplosion), rt::kWhite);
     p.each(pending::lazeramo, [&](rt::Instance& i) { p.plain(i); });
     p.each(pending::flameamo, [&](rt::Instance& i) { p.plain(i); });
     sparkpart::world_draw(p);

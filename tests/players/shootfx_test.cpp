@@ -7,6 +7,7 @@
 
 #include "arm_fixture.hpp"
 #include "players/catbody.hpp"
+#include "enemies/sparkpart.hpp"
 #include "run/particles.hpp"
 #include "runtime/core/mathx.hpp"
 #include "game/by_name.hpp"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "enemies/bloodpart.hpp"
 #include "game/globals.hpp"
 #include "levels/pickups/coin.hpp"
 #include "levels/terrain/jumpthrupf.hpp"

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "enemies/bloodpart.hpp"
+#include "enemies/sparkpart.hpp"
 #include "game/globals.hpp"
 #include "levels/pickups/coin.hpp"
 #include "run/particles.hpp"

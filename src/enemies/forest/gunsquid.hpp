@@ -9,7 +9,7 @@ public:
     // Its layer in the camera's world draw pass.
     static void world_draw(const WorldPass& p);
     double arml = 0, armr = 0;  // arm angles, read by the world draw pass
-    void on_create() override { setup("gunsquid", 100); }
+    void on_create() override { setup("gunsquid", 150); }
     void fields(rt::FieldSink& f) const override {
         standinenemy::fields(f);
         f.add("arml", arml);

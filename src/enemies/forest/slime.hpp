@@ -8,7 +8,7 @@ class slime : public standinenemy {
 public:
     // Its layer in the camera's world draw pass.
     static void world_draw(const WorldPass& p);
-    void on_create() override { setup("slime", 100); }
+    void on_create() override { setup("slime", 15); }
 };
 
 }  // namespace zw

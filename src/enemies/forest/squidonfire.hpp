@@ -8,7 +8,7 @@ class squidonfire : public standinenemy {
 public:
     // Its layer in the camera's world draw pass.
     static void world_draw(const WorldPass& p);
-    void on_create() override { setup("squidonfire", 100); }
+    void on_create() override { setup("squidonfire", 35); }
 };
 
 }  // namespace zw

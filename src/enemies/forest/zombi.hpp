@@ -8,7 +8,7 @@ class zombi : public standinenemy {
 public:
     // Its layer in the camera's world draw pass.
     static void world_draw(const WorldPass& p);
-    void on_create() override { setup("zombi", 100); }
+    void on_create() override { setup("zombi", 55); }
 };
 
 }  // namespace zw

@@ -9,7 +9,7 @@ class neckmanhead : public enemyparent {
 public:
     double orhp = 16000;
     double die = 0;  // 0 while it fights
-    void on_create() override { hp = 16000; }
+    void on_create() override { contract(16000); }
     void on_draw() override {}
     void fields(rt::FieldSink& f) const override {
         enemyparent::fields(f);
@@ -20,6 +20,7 @@ public:
 
 class neckmanneck : public enemyparent {
 public:
+    void on_create() override { contract(555); }
     void on_draw() override {}
 };
 

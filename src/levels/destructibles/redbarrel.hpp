@@ -12,7 +12,7 @@ public:
     void on_create() override {
         sprite_index = sprite_id(eng(), "redbarrel");
         solid = true;
-        hp = 45;
+        contract(45);
     }
     void fields(rt::FieldSink& f) const override {
         enemyparent::fields(f);

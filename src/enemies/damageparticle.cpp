@@ -1,0 +1,72 @@
+#include "enemies/damageparticle.hpp"
+
+#include <cmath>
+
+#include "game/by_name.hpp"
+#include "game/drawing.hpp"
+#include "game/globals.hpp"
+#include "game/glowtext.hpp"
+#include "game/pending_kinds.hpp"
+#include "runtime/core/text.hpp"
+
+namespace zw {
+
+namespace {
+
+constexpr double kLeastFps = 20;
+
+}  // namespace
+
+void damageparticle::on_create() {
+    rt::Engine& e = eng();
+    const GameGlobals& g = glob();
+    sprite_index = sprite_id(e, "damageparticle");
+    image_speed = 0;
+    dam = 0;
+    set_hspeed(-6 + e.random.random(12));
+    counter = -20 + e.random.random(40);
+    set_speed(speed() / 2);
+    gravity_direction = g.gravdir;
+    gravity = touches_named(*this, pending::sewage) ? g.grav / 6 : g.grav / 3;
+}
+
+std::string damageparticle::shown() const { return rt::number_text(std::round(dam)); }
+
+void damageparticle::on_step() {
+    counter += 1;
+    if (eng().fps_real < kLeastFps) destroy();
+}
+
+void damageparticle::on_draw() {
+    rt::Renderer* r = renderer(eng());
+    const rt::Font* f = font(glob().amofont);
+    if (!r || !f) return;
+    const std::string text = shown();
+    const DrawStateKeeper keep(*r);
+    const TextStateKeeper keep_text(*r);
+    r->set_font(f);
+    r->set_halign(rt::HAlign::center);
+    r->set_valign(rt::VAlign::middle);
+    r->set_colour(rt::kWhite);
+    r->set_alpha(0.5);
+    r->draw_text_transformed(xprevious, yprevious, text, 1, 1, (counter - 1) * 0.5);
+    r->set_alpha(0.8);
+    r->draw_text_transformed(x, y, text, 1, 1, counter * 0.5);
+}
+
+void damageparticle::fields(rt::FieldSink& f) const {
+    f.add("dam", dam);
+    f.add("counter", counter);
+}
+
+damageparticle* show_damage(rt::Engine& e, double x, double y, double dam, double vspeed) {
+    auto* d = e.create<damageparticle>(x, y);
+    if (!d || !d->alive()) return nullptr;
+    d->dam = dam;
+    d->set_vspeed(vspeed);
+    return d;
+}
+
+RT_KIND(damageparticle, rt::Instance);
+
+}  // namespace zw

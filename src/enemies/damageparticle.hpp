@@ -1,0 +1,31 @@
+#pragma once
+// The floating damage number of a hit: it flies off sideways under a light gravity, turning slowly,
+// and leaves with the view or as soon as the game runs below 20 frames a second. Its creator sets
+// `dam` (the number) and its vertical speed after the create event.
+#include <string>
+
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class damageparticle : public rt::Instance {
+public:
+    double dam = 0;
+    // The tilt's clock, one a frame from a random start. It is the number's own rather than its
+    // sprite's frame, so it never wraps and the number keeps turning for as long as it flies.
+    double counter = 0;
+
+    // The number as it is shown: `dam` rounded to a whole number (7.6 shows 8).
+    std::string shown() const;
+
+    void on_create() override;
+    void on_step() override;
+    void on_outside_view() override { destroy(); }
+    void on_draw() override;
+    void fields(rt::FieldSink& f) const override;
+};
+
+// A damage number showing `dam` at (x, y), rising at `vspeed`; null when none could be made.
+damageparticle* show_damage(rt::Engine& e, double x, double y, double dam, double vspeed);
+
+}  // namespace zw
