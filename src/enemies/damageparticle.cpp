@@ -19,15 +19,19 @@ constexpr double kLeastFps = 20;
 
 void damageparticle::on_create() {
     rt::Engine& e = eng();
-    const GameGlobals& g = glob();
     sprite_index = sprite_id(e, "damageparticle");
     image_speed = 0;
     dam = 0;
     set_hspeed(-6 + e.random.random(12));
-    counter = -20 + e.random.random(40);
-    set_speed(speed() / 2);
-    gravity_direction = g.gravdir;
-    gravity = touches_named(*this, pending::sewage) ? g.grav / 6 : g.grav / 3;
+    float_away(*this, counter, 1.0 / 3);
+}
+
+void float_away(rt::Instance& text, double& counter, double share) {
+    const GameGlobals& g = glob();
+    counter = -20 + text.eng().random.random(40);
+    text.set_speed(text.speed() / 2);
+    text.gravity_direction = g.gravdir;
+    text.gravity = g.grav * share * (touches_named(text, pending::sewage) ? 0.5 : 1);
 }
 
 std::string damageparticle::shown() const { return rt::number_text(std::round(dam)); }

@@ -25,6 +25,10 @@ public:
     void fields(rt::FieldSink& f) const override;
 };
 
+// How the floating texts set off once their speeds are drawn: the tilt's clock at a random start,
+// the speeds halved, and a light gravity toward the world's, `share` of it (half that in sewage).
+void float_away(rt::Instance& text, double& counter, double share);
+
 // A damage number showing `dam` at (x, y), rising at `vspeed`; null when none could be made.
 damageparticle* show_damage(rt::Engine& e, double x, double y, double dam, double vspeed);
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "enemies/damageparticle.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
-#include "game/pending_kinds.hpp"
 
 namespace zw {
 
@@ -19,16 +19,12 @@ constexpr rt::Colour kShade = rt::rgb(35, 35, 35);
 
 void ebioparticle::on_create() {
     rt::Engine& e = eng();
-    const GameGlobals& g = glob();
     sprite_index = sprite_id(e, "ebioparticle");
     image_speed = 0;
     const double h = -6 + e.random.random(12);
     set_hspeed(h);
     set_vspeed(-1.5 * std::fabs(h));
-    counter = -20 + e.random.random(40);
-    set_speed(speed() / 2);
-    gravity_direction = g.gravdir;
-    gravity = touches_named(*this, pending::sewage) ? g.grav / 12 : g.grav / 6;
+    float_away(*this, counter, 1.0 / 6);
     play_sound_at(e, "enemybio", x, y, 0, 0.8 + e.random.random(0.4));
 }
 

@@ -6,15 +6,19 @@
 
 namespace {
 
-// A fast object moving from P to C leaves its sprite stretched over the side its heading points
-// to: the smear lies beside the path, a sprite's width and height out, on that side only.
-TEST(MotionSmear, TheSmearLiesOnTheSideOfThePathItsHeadingPointsTo) {
-    rt::SpriteBank bank;
+int white_dot(rt::SpriteBank& bank) {
     rt::SpriteInfo info;
     info.name = "dot";
     info.width = 6;
     info.height = 6;
-    const int dot = bank.add(info, {rt::Image(6, 6, rt::premultiply(rt::rgb(255, 255, 255), 255))});
+    return bank.add(info, {rt::Image(6, 6, rt::premultiply(rt::rgb(255, 255, 255), 255))});
+}
+
+// A fast object moving from P to C leaves its sprite stretched over the side its heading points
+// to: the smear lies beside the path, a sprite's width and height out, on that side only.
+TEST(MotionSmear, TheSmearLiesOnTheSideOfThePathItsHeadingPointsTo) {
+    rt::SpriteBank bank;
+    const int dot = white_dot(bank);
     const struct {
         const char* name;
         double heading;
@@ -42,11 +46,7 @@ TEST(MotionSmear, TheSmearLiesOnTheSideOfThePathItsHeadingPointsTo) {
 // past the end of the path, the other past its start.
 TEST(MotionSmear, AHeadingOnAnAxisDrawsTheSmearsOfBothNeighbouringQuarters) {
     rt::SpriteBank bank;
-    rt::SpriteInfo info;
-    info.name = "dot";
-    info.width = 6;
-    info.height = 6;
-    const int dot = bank.add(info, {rt::Image(6, 6, rt::premultiply(rt::rgb(255, 255, 255), 255))});
+    const int dot = white_dot(bank);
     rt::Renderer r(bank, 64, 64);
     r.clear(0, 0);
     zw::draw_motion_smear(r, dot, 0, 30, 50, 30, 10, 6, 6, 90, 1);  // straight up

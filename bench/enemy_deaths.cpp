@@ -1,0 +1,72 @@
+// Cost of a whole frame (logic, drawing and composition with the software renderer) while 60
+// death explosions burn over a pack of 60 enemies in the view of a live forest level: each
+// explosion takes 10 hp a frame from every enemy it overlaps and shows a damage number, the coins
+// of the 60 kills fly, and the streak's coloured copies are drawn. Reported as the mean and the
+// worst frame over the explosions' lives, against the 4 ms target.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "bench_support.hpp"
+#include "enemies/enemy_die.hpp"
+#include "enemies/enemyparent.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
+
+namespace {
+
+class Seeds : public rt::SeedSource {
+public:
+    std::uint64_t next_seed() override { return 11; }
+};
+
+}  // namespace
+
+int main() {
+    bench::Game g(800, 450);  // the frame bench's screen
+    rt::Engine& e = g.e;
+    Seeds seeds;
+    e.seeds = &seeds;
+    rt::Options opt;
+    opt.headless = true;
+    opt.start_room = "forest1";
+    const rt::GameSetup setup = zw::game_setup();
+    e.globals.reset_all();
+    if (setup.before_start_room) setup.before_start_room(e, opt);
+    e.start(e.rooms().find("forest1"));
+    for (int i = 0; i < 400; ++i) e.run_frame();  // past the go-live and the entry box
+    e.fps_real = 60;
+
+    constexpr int kRounds = 20, kPack = 60, kLife = 12;
+    double total = 0, worst = 0;
+    int frames = 0, numbers = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const rt::View v = e.view;
+        std::vector<int> living, dying;
+        for (int k = 0; k < kPack; ++k) {
+            const double x = v.x + 40 + (k % 12) * 24, y = v.y + 30 + (k / 12) * 24;
+            living.push_back(zw::create_named(e, "zombi", x, y)->id());
+            dying.push_back(zw::create_named(e, "zombi", x + 6, y + 4)->id());
+        }
+        for (int f = 0; f < kLife; ++f) {
+            const auto t0 = bench::Clock::now();
+            if (f == 0)
+                for (int id : dying)
+                    if (auto* en = e.get<zw::enemyparent>(id)) zw::enemy_die(*en, 10, 1);
+            e.run_frame();
+            const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
+            total += ms;
+            worst = std::max(worst, ms);
+            ++frames;
+            numbers = std::max(numbers, e.count(e.kinds().find("damageparticle")));
+        }
+        for (int id : living)
+            if (rt::Instance* en = e.find(id)) e.destroy(*en);
+        for (int f = 0; f < 30; ++f) e.run_frame();  // the numbers and coins of the round fly off
+    }
+    std::printf("60 death explosions over 60 enemies, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
+                "up to %d damage numbers at once\n",
+                total / frames, worst, numbers);
+    return 0;
+}
