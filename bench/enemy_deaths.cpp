@@ -38,35 +38,45 @@ int main() {
     for (int i = 0; i < 400; ++i) e.run_frame();  // past the go-live and the entry box
     e.fps_real = 60;
 
-    constexpr int kRounds = 20, kPack = 60, kLife = 12;
-    double total = 0, worst = 0;
-    int frames = 0, numbers = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        const rt::View v = e.view;
-        std::vector<int> living, dying;
-        for (int k = 0; k < kPack; ++k) {
-            const double x = v.x + 40 + (k % 12) * 24, y = v.y + 30 + (k / 12) * 24;
-            living.push_back(zw::create_named(e, "zombi", x, y)->id());
-            dying.push_back(zw::create_named(e, "zombi", x + 6, y + 4)->id());
+    // `chain`: the enemies under the explosions die once their hp has run out, as the behaviour
+    // pass has them die, and their own explosions chain on; without it they stand and take every
+    // frame's damage (the worst case for the damage numbers).
+    auto scene = [&](bool chain) {
+        constexpr int kRounds = 20, kPack = 60, kLife = 12;
+        double total = 0, worst = 0;
+        int frames = 0, numbers = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const rt::View v = e.view;
+            std::vector<int> living, dying;
+            for (int k = 0; k < kPack; ++k) {
+                const double x = v.x + 40 + (k % 12) * 24, y = v.y + 30 + (k / 12) * 24;
+                living.push_back(zw::create_named(e, "zombi", x, y)->id());
+                dying.push_back(zw::create_named(e, "zombi", x + 6, y + 4)->id());
+            }
+            for (int f = 0; f < kLife; ++f) {
+                const auto t0 = bench::Clock::now();
+                if (f == 0)
+                    for (int id : dying)
+                        if (auto* en = e.get<zw::enemyparent>(id)) zw::enemy_die(*en, 10, 1);
+                if (chain)
+                    for (int id : living)
+                        if (auto* en = e.get<zw::enemyparent>(id); en && en->hp <= 0) zw::enemy_die(*en, 10, 1);
+                e.run_frame();
+                const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
+                total += ms;
+                worst = std::max(worst, ms);
+                ++frames;
+                numbers = std::max(numbers, e.count(e.kinds().find("damageparticle")));
+            }
+            for (int id : living)
+                if (rt::Instance* en = e.find(id)) e.destroy(*en);
+            for (int f = 0; f < 30; ++f) e.run_frame();  // the numbers and coins of the round fly off
         }
-        for (int f = 0; f < kLife; ++f) {
-            const auto t0 = bench::Clock::now();
-            if (f == 0)
-                for (int id : dying)
-                    if (auto* en = e.get<zw::enemyparent>(id)) zw::enemy_die(*en, 10, 1);
-            e.run_frame();
-            const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
-            total += ms;
-            worst = std::max(worst, ms);
-            ++frames;
-            numbers = std::max(numbers, e.count(e.kinds().find("damageparticle")));
-        }
-        for (int id : living)
-            if (rt::Instance* en = e.find(id)) e.destroy(*en);
-        for (int f = 0; f < 30; ++f) e.run_frame();  // the numbers and coins of the round fly off
-    }
-    std::printf("60 death explosions over 60 enemies, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
-                "up to %d damage numbers at once\n",
-                total / frames, worst, numbers);
+        std::printf("60 death explosions over 60 enemies%s, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
+                    "up to %d damage numbers at once\n",
+                    chain ? ", which die and chain" : " that stand", total / frames, worst, numbers);
+    };
+    scene(true);
+    scene(false);
     return 0;
 }
