@@ -143,6 +143,7 @@ void guicontrol::on_create() {
     upy = -8;
     shake = 0;
     shakedir = 1;
+    panelangle = 0;
     slots = kWheelHome;
 
     if (!finalboss()) grsurf = make_cleared(r, 1086, 528);
@@ -314,6 +315,7 @@ void guicontrol::fields(rt::FieldSink& f) const {
     f.add("upy", upy);
     f.add("shake", shake);
     f.add("shakedir", shakedir);
+    f.add("panelangle", panelangle);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const WheelSlots& w = slots[i];
         const std::string sfx = number_suffix(static_cast<int>(i));

@@ -37,6 +37,9 @@ public:
     double tran = 0.15, fadetowhite = 0;
     double grx = 0, gry = 0;  // the view position the ground cache was last painted for
     double upx = 0, upy = -8, shake = 0, shakedir = 1;
+    // The panels' turning angle in degrees. Kept apart from the instance's own rotation, which
+    // would turn its collision mask and refresh it in the collision space every frame.
+    double panelangle = 0;
     std::array<WheelSlots, 2> slots = kWheelHome;
 
     // Surfaces (-1: none) and the upgrade pictures' sprites (-1: none).
@@ -101,7 +104,8 @@ private:
     // The HUD's parts at their places in the composition (guicontrol_hud.cpp).
     void hud_streak_display(rt::Renderer& r);
     void hud_extra_lives(rt::Renderer& r);
-    void hud_panels(rt::Renderer& r);
+    void hud_panels(rt::Renderer* r);
+    void panel(rt::Renderer* r, int player);  // one player's panel (0 or 1) on the HUD layer
     void hud_boss_bar(rt::Renderer& r);
     void box_map_panel(rt::Renderer& r);
     void enemies_in_blocks();

@@ -337,7 +337,7 @@ void guicontrol::screen_overlays(rt::Renderer* r, bool live) {
     if (r && !r->surface_exists(gsurf)) gsurf = make_cleared(*r, e.view.w / 1.75, e.view.port_h * 2.0);
     build_upgrade_picture(1);
     if (g.players == 2) build_upgrade_picture(2);
-    if (r) hud_panels(*r);
+    hud_panels(r);
 
     // 14. With the filter, except that the plain mode draws these unfiltered.
     if (r) {

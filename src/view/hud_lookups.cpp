@@ -60,22 +60,33 @@ void drop_from_wheel(PlayerGlobals& p, std::string_view ammo) {
 
 double grid_limit(double value, double step) { return std::round(value / step) * step; }
 
-int amofind(PlayerGlobals& p, std::string_view ammo) {
-    if (ammo == "default") return 1;
-    const double* count = ammo_count(p, ammo);
-    if (!count) return 0;  // "nothing" and unknown kinds are never dropped
-    int frame = 0;
+namespace {
+// The icon of a kind with rounds left: by its identifier, or for "gun" by the weapon in hand.
+int icon_frame(const PlayerGlobals& p, std::string_view ammo) {
     if (ammo == "gun") {
         const std::string in_hand = p.wpn.get(1).text();
         for (std::size_t i = 0; i < kGunFrames.size(); ++i)
-            if (kGunFrames[i] == in_hand) frame = 14 + static_cast<int>(i);
-    } else {
-        for (const AmmoIcon& a : kAmmoIcons)
-            if (a.id == ammo) frame = a.frame;
+            if (kGunFrames[i] == in_hand) return 14 + static_cast<int>(i);
+        return 0;
     }
-    if (*count > 0) return frame;
-    drop_from_wheel(p, ammo);
+    for (const AmmoIcon& a : kAmmoIcons)
+        if (a.id == ammo) return a.frame;
     return 0;
+}
+}  // namespace
+
+int ammo_icon(PlayerGlobals& p, std::string_view ammo) {
+    if (ammo == "default") return 1;
+    const double* count = ammo_count(p, ammo);
+    if (!count || *count <= 0) return 0;  // "nothing", unknown kinds and used-up ones
+    return icon_frame(p, ammo);
+}
+
+int amofind(PlayerGlobals& p, std::string_view ammo) {
+    const int frame = ammo_icon(p, ammo);
+    const double* count = ammo_count(p, ammo);
+    if (count && *count <= 0) drop_from_wheel(p, ammo);
+    return frame;
 }
 
 int amofindi(std::string_view ammo) { return amofind(glob().p[0], ammo); }

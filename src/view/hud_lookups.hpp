@@ -17,6 +17,8 @@ double grid_limit(double value, double step);
 int amofindi(std::string_view ammo);
 int amofindii(std::string_view ammo);
 int amofind(PlayerGlobals& player, std::string_view ammo);
+// The same icon frame; changes nothing.
+int ammo_icon(PlayerGlobals& player, std::string_view ammo);
 
 // The frame (3 to 17) of the button prompt sprite for a pad button code; 17 for anything else.
 int getbuttonprompt(double code);
