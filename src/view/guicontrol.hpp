@@ -102,8 +102,8 @@ private:
     void paper_and_final_overlays(rt::Renderer& r);
     void fade_step(rt::Renderer* r);
     // The HUD's parts at their places in the composition (guicontrol_hud.cpp).
-    void hud_streak_display(rt::Renderer& r);
-    void hud_extra_lives(rt::Renderer& r);
+    void hud_streak_display(rt::Renderer* r);
+    void hud_extra_lives(rt::Renderer* r);
     void hud_panels(rt::Renderer* r);
     void panel(rt::Renderer* r, int player);  // one player's panel (0 or 1) on the HUD layer
     void hud_boss_bar(rt::Renderer& r);

@@ -308,7 +308,7 @@ void guicontrol::screen_overlays(rt::Renderer* r, bool live) {
 
     if (r) select_shader(*r, colour_filter(g.acmode));
     if (gc) {
-        if (r && ms > 1) hud_streak_display(*r);
+        if (ms > 1) hud_streak_display(r);
         for (int player = 0; player < 2; ++player) {
             rt::Instance* cat = cat_body(e, player);
             if (!cat || real_field(*cat, "hp").value_or(2) >= 1) continue;
@@ -326,8 +326,8 @@ void guicontrol::screen_overlays(rt::Renderer* r, bool live) {
                 r->set_alpha(rt::clamp(0.006153848 * ms, 0, 0.4));
                 r->draw_rectangle_colour(0, 0, kLayerW, kLayerH, c1, c2, c3, c4, false);
                 r->set_alpha(1);
-                if (ms >= 15) hud_extra_lives(*r);
             }
+            if (ms >= 15) hud_extra_lives(r);
         }
         if (r && !live) get_ready_card(*r);
     }

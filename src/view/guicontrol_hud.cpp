@@ -480,9 +480,104 @@ void guicontrol::panel(rt::Renderer* r, int player) {
 
 // ---------------------------------------------------------------- the streak and the boss
 
-void guicontrol::hud_streak_display(rt::Renderer&) {}
-void guicontrol::hud_extra_lives(rt::Renderer&) {}
-void guicontrol::hud_boss_bar(rt::Renderer&) {}
+namespace {
+
+rt::Colour any_colour(rt::Random& rnd) {
+    return rt::rgb(static_cast<int>(rnd.random(255)), static_cast<int>(rnd.random(255)), static_cast<int>(rnd.random(255)));
+}
+
+}  // namespace
+
+// The gauge of a running streak: a flame and the streak's number that shrink as the streak timer
+// runs out, over ghost copies of its word. Drawn before the panels.
+void guicontrol::hud_streak_display(rt::Renderer* r) {
+    rt::Engine& e = eng();
+    rt::Random& rnd = e.random;
+    const GameGlobals& g = glob();
+    const double ms = g.murderstreak;
+    rt::Instance* gc = first_for<gamecontrol>(e);
+    if (!gc || !(ms > 1)) return;
+    TextKeeper keep(r);
+    const double a = streak_opacity(e);
+    const double t = streak_share(gc->alarm[gamecontrol::kStreak], g.p[0].mdma, g.p[1].mdma);
+    const rt::Font* f1 = font(g.font1);
+
+    if (r) {
+        r->set_blend(rt::BlendMode::add);
+        const int fire = sprite_id(e, "fire2big");
+        if (fire >= 0) r->draw_sprite_ext(fire, gc->image_index, 0, 176, 4 * t, 3 * t, -90, rt::kWhite, a - 0.4);
+        if (f1) {
+            r->set_font(f1);
+            r->set_halign(rt::HAlign::left);
+            r->set_valign(rt::VAlign::middle);
+        }
+    }
+    const rt::Colour ghost = rt::rgb(static_cast<int>(rnd.random(127)), static_cast<int>(rnd.random(66)),
+                                     static_cast<int>(rnd.random(66)));
+    if (r) {
+        r->set_colour(ghost);
+        r->set_alpha(a);
+    }
+    for (int i = streak_copies(ms); i > 0; --i) {
+        const double x = 16 - rnd.random(16) + rnd.random(32), y = 176 - rnd.random(16) + rnd.random(32);
+        const double sx = 2 + rnd.random(1), sy = 2 + rnd.random(1);
+        const double angle = -rnd.random(20) + rnd.random(40);
+        if (r && f1) r->draw_text_transformed(x, y, "MURDERSTREAK", sx, sy, angle);
+    }
+    const rt::Colour red = rt::rgb(static_cast<int>(rnd.random(255)), 0, 0);
+    const double x = 16 - rnd.random(8), y = 152 + rnd.random(48);
+    const double sy = 1 + rnd.random(0.2), angle = -rnd.random(2) + rnd.random(4);
+    if (r && f1) {
+        r->set_blend(rt::BlendMode::normal);
+        r->set_colour(red);
+        r->draw_text_transformed(x, y, "MURDERSTREAK", 2, sy, angle);
+        r->draw_text_transformed(64, 176, rt::number_text(ms), 10 * t, 10 * t, 0);
+    }
+    if (r) r->set_alpha(1);
+}
+
+// How many lives the streak has earned each player, while it lasts from its 15th kill.
+void guicontrol::hud_extra_lives(rt::Renderer* r) {
+    rt::Engine& e = eng();
+    rt::Random& rnd = e.random;
+    const GameGlobals& g = glob();
+    if (!(g.murderstreak >= 15)) return;
+    TextKeeper keep(r);
+    const rt::Colour c1 = any_colour(rnd), c2 = any_colour(rnd), c3 = any_colour(rnd), c4 = any_colour(rnd);
+    const double nsx = 8 + rnd.random(3), nsy = 8 + rnd.random(3), nangle = rnd.random(45);
+    const double wsx = 2 + rnd.random(2), wsy = 2 + rnd.random(2), wangle = rnd.random(20);
+    const double alpha = 0.75 + rnd.random(0.2);
+    const rt::Font* f1 = font(g.font1);
+    if (!r || !f1) return;
+    r->set_font(f1);
+    r->set_halign(rt::HAlign::center);
+    r->set_valign(rt::VAlign::middle);
+    const std::string lives = std::to_string(extra_lives_total(g.murderstreak)) + "!";
+    r->draw_text_general(540, 264, lives, -1, -1, nsx, nsy, nangle, c1, c2, c3, c4, alpha);
+    // The leading line break puts the words one line below the anchor.
+    r->draw_text_general(540, 264, "#EXTRA LIVES!!!", -1, -1, wsx, wsy, wangle, c3, c2, c1, c4, alpha);
+}
+
+// The boss's health as a red bar up the screen's right edge, in the boss rooms that have one.
+void guicontrol::hud_boss_bar(rt::Renderer& r) {
+    rt::Engine& e = eng();
+    rt::Instance* boss = nullptr;
+    const char* full_field = nullptr;
+    if (room_ == "forestboss") boss = first_named(e, pending::forestkronkle);
+    else if (room_ == "sewersboss") boss = first_named(e, pending::cowboss), full_field = "maxhp";
+    else if (room_ == "hellboss") boss = first_for<neckmanhead>(e), full_field = "orhp";
+    else if (room_ == "cityboss") boss = first_named(e, pending::flappybirdguy);
+    if (!boss) return;
+    const double hp = real_field(*boss, "hp").value_or(0);
+    const double full = full_field ? real_field(*boss, full_field).value_or(0) : 0;
+    const double h = boss_bar_height(room_, hp, full);
+    if (h <= 0) return;
+    const rt::Colour before = r.colour();
+    r.set_colour(0xFF0000);
+    r.draw_rectangle(710, kLayerH - h, 720, kLayerH, false);
+    r.set_colour(before);
+}
+
 void guicontrol::box_map_panel(rt::Renderer&) {}
 
 }  // namespace zw

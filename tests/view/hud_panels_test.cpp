@@ -224,3 +224,68 @@ TEST(HudLayer, FadesByTheLeftmostCatsPlaceInTheViewNeverBelowOneFifth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HudStreakGauge, FullAtAKillWhateverTheMdmaOwnersAndShrinkingWithTheTimer) {
+    struct Case {
+        const char* what;
+        double timer, mdmai, mdmaii, share;
+    };
+    const Case cases[] = {
+        {"just after a kill", 100, 0, 0, 1},       {"half-way", 50, 0, 0, 0.5},
+        {"one mdma owner at a kill", 120, 1, 0, 1}, {"player 2 owns mdma", 120, 0, 1, 1},
+        {"both own mdma at a kill", 144, 1, 1, 1}, {"timer run out", 0, 0, 0, 0},
+        {"timer stopped (-1)", -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(zw::streak_share(c.timer, c.mdmai, c.mdmaii), c.share, 1e-12) << c.what;
+    const std::pair<double, int> copies[] = {{2, 0}, {4, 1}, {7, 1}, {8, 2}, {39, 9}, {40, 10}, {90, 10}};
+    for (const auto& [ms, n] : copies) EXPECT_EQ(zw::streak_copies(ms), n) << "streak " << ms;
+}
+
+TEST(HudExtraLives, EachFifteenthKillAddsItsCountToTheTotal) {
+    const std::pair<double, int> cases[] = {{0, 0}, {14, 0}, {15, 1}, {29, 1}, {30, 3}, {45, 6}, {60, 10}};
+    for (const auto& [ms, lives] : cases) EXPECT_EQ(zw::extra_lives_total(ms), lives) << "streak " << ms;
+}
+
+TEST(HudBossBar, EachRoomsBarAtFullAndHalfHealthStaysOnTheScreen) {
+    struct Case {
+        const char* what;
+        const char* room;
+        double hp, full, height;
+    };
+    const Case cases[] = {
+        {"forest boss full", "forestboss", 6000, 0, 352},
+        {"forest boss half", "forestboss", 3000, 0, 176},
+        {"sewers boss full", "sewersboss", 9000, 9000, 352},
+        {"sewers boss half", "sewersboss", 4500, 9000, 176},
+        {"hell boss full", "hellboss", 16000, 16000, 352},
+        {"hell boss half", "hellboss", 8000, 16000, 176},
+        {"city boss full", "cityboss", 15000, 0, 352},
+        {"city boss half", "cityboss", 7500, 0, 176},
+        {"overkilled while it dies", "forestboss", -400, 0, 0},
+        {"healed past its start", "cityboss", 20000, 0, 352},
+        {"a boss without its full health", "sewersboss", 100, 0, 0},
+        {"the final boss has no bar", "finalboss", 100, 100, -1},
+        {"a level has no bar", "forest1", 100, 100, -1},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(zw::boss_bar_height(c.room, c.hp, c.full), c.height) << c.what;
+}
+
+TEST(HudStreakGauge, FadesToNoLessThanTwoThirdsNearTheLeftEdge) {
+    struct Case {
+        const char* what;
+        bool cat;
+        double x, opacity;
+    };
+    const Case cases[] = {{"no cat", false, 0, 1}, {"a cat at the left edge", true, 0, 0.65},
+                          {"a cat 40 percent in", true, 0.4, 0.8}, {"a cat in the middle", true, 0.5, 1}};
+    for (const Case& c : cases) {
+        CatCameraRoom r("forest1");
+        const rt::View& v = r.view();
+        if (c.cat) r.cat(0, v.x + c.x * v.w, 200);
+        EXPECT_NEAR(zw::streak_opacity(*r.engine), c.opacity, 1e-9) << c.what;
+    }
+}
+
+}  // namespace
