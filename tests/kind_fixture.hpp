@@ -15,6 +15,7 @@ rt::Kind* add_kind(rt::KindRegistry& reg, const char* name, const char* parent =
     auto k = std::make_unique<rt::Kind>();
     k->name = name;
     k->make = [] { return std::unique_ptr<rt::Instance>(new T()); };
+    k->size = sizeof(T);
     k->handles.fill(true);
     if (parent) k->parent_of = [&reg, p = std::string(parent)] { return reg.find(p); };
     return reg.add(std::move(k));

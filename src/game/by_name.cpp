@@ -3,32 +3,11 @@
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
+#include "runtime/core/fields.hpp"
 
 #include <string>
 
 namespace zw {
-
-namespace {
-
-class FieldPeek final : public rt::FieldSink {
-public:
-    explicit FieldPeek(std::string_view want) : want_(want) {}
-    using rt::FieldSink::add;
-    void add(const char* name, double v) override {
-        if (!got && want_ == name) got = rt::Value(v);
-    }
-    void add(const char* name, const std::string& v) override {
-        if (!got && want_ == name) got = rt::Value(v);
-    }
-    void add(const char*, const rt::Array<rt::Value>&) override {}
-    void add(const char*, const rt::Array<double>&) override {}
-    std::optional<rt::Value> got;
-
-private:
-    std::string_view want_;
-};
-
-}  // namespace
 
 rt::Kind* kind_named(const rt::Engine& engine, std::string_view name) {
     return engine.kinds().find(name);
@@ -56,9 +35,7 @@ rt::Instance* create_named(rt::Engine& engine, std::string_view name, double x, 
 }
 
 std::optional<rt::Value> peek_field(const rt::Instance& inst, std::string_view name) {
-    FieldPeek peek(name);
-    inst.fields(peek);
-    return peek.got;
+    return rt::read_field(inst, name);
 }
 
 std::optional<double> real_field(const rt::Instance& inst, std::string_view name) {

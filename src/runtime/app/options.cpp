@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace rt {
 
@@ -22,9 +23,12 @@ bool parse_frame_file(const std::string& s, FrameFile& out) {
     out.path = s.substr(colon + 1);
     return true;
 }
-}  // namespace
+bool parse_scenario_arg(const std::string& option, const std::string& v, Options& out, std::string& error) {
+    if (option == "--set") return parse_set(v, out.sets.emplace_back(), error);
+    return parse_spawn(v, out.spawns.emplace_back(), error);
+}
 
-const char* options_help() {
+const char* plain_help() {
     return "usage: zwomp [options]\n"
            "  --headless            run with no window and no audio device, as fast as possible\n"
            "  --frames N            stop after N frames (frames count from 1)\n"
@@ -41,6 +45,12 @@ const char* options_help() {
            "  --record FILE         record this session's input in the --input format\n"
            "  --net FILE            answer HTTP requests from a script instead of the network\n"
            "  --help                show this text\n";
+}
+}  // namespace
+
+const char* options_help() {
+    static const std::string text = std::string(plain_help()) + scenario_help();
+    return text.c_str();
 }
 
 bool parse_options(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -92,6 +102,9 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
             if (!value(out.record)) return false;
         } else if (a == "--net") {
             if (!value(out.net)) return false;
+        } else if (a == "--set" || a == "--spawn") {
+            if (!value(v)) return false;
+            if (!parse_scenario_arg(a, v, out, error)) return false;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;

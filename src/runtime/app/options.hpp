@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/app/scenario.hpp"
+
 namespace rt {
 
 struct FrameFile {
@@ -28,6 +30,8 @@ struct Options {
     std::string input;
     std::string record;
     std::string net;
+    std::vector<SetArg> sets;
+    std::vector<SpawnArg> spawns;
     bool help = false;
 };
 

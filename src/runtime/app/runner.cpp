@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "runtime/app/run_checks.hpp"
+#include "runtime/app/scenario.hpp"
 #include "runtime/audio/audio_device.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -182,7 +183,11 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     engine.frame_start_hooks.push_back([&](long f) { input.begin_frame(f); });
     engine.any_key_pressed = [&] { return input.any_key_pressed(); };
     engine.http = http.get();
-    engine.files = &files;
+    // Every write to the save folder is a save line of the trace.
+    ReportingFileSystem saves(files, [&engine](std::string_view name, std::size_t bytes, bool ok) {
+        engine.trace("save", {{"file", name}, {"bytes", bytes}, {"ok", ok}});
+    });
+    engine.files = &saves;
     engine.console = console.get();
     engine.settings = &settings;
     engine.presenter = desktop ? &desktop->presenter() : &null_presenter;
@@ -205,10 +210,20 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     }
 
     if (game.init) game.init(engine, opt);
+    Scenario scenario(opt.sets, opt.spawns);
+    if (!scenario.check(engine, error)) {
+        std::fprintf(stderr, "zwomp: %s\n", error.c_str());
+        return 2;
+    }
     if (!opt.start_room.empty()) {
         engine.globals.reset_all();
         if (game.before_start_room) game.before_start_room(engine, opt);
     }
+    if (!scenario.apply_start(engine, error)) {
+        std::fprintf(stderr, "zwomp: %s\n", error.c_str());
+        return 2;
+    }
+    engine.frame_start_hooks.push_back([&](long f) { scenario.apply_frame(engine, f); });
     try {
         engine.start(start_index);
     } catch (const std::exception& e) {
@@ -227,6 +242,10 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         if (desktop && !desktop->pump()) break;
         if (!desktop) engine.fps = engine.room_speed;
         engine.run_frame();
+        if (!scenario.failure().empty()) {
+            std::fprintf(stderr, "zwomp: %s\n", scenario.failure().c_str());
+            return 2;
+        }
         if (desktop) desktop->presenter().present(renderer.screen());
         audio_device.advance(1.0 / std::max(1, engine.room_speed));
         for (std::size_t i = 0; i < opt.dumps.size(); ++i) {

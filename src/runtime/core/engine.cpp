@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "runtime/collision/space.hpp"
+#include "runtime/core/fields.hpp"
 #include "runtime/io/scripted_net.hpp"
 #include "runtime/core/mathx.hpp"
 
@@ -621,21 +622,6 @@ void Engine::finish_frame() {
 // ---------------------------------------------------------------- state dump and trace
 
 namespace {
-class JsonFields : public FieldSink {
-public:
-    explicit JsonFields(nlohmann::json& j) : j_(j) {}
-    void add(const char* name, double v) override { j_[name] = v; }
-    void add(const char* name, const std::string& v) override { j_[name] = v; }
-    void add(const char* name, const Array<Value>& v) override {
-        auto a = nlohmann::json::array();
-        for (const auto& x : v.items()) a.push_back(x.is_real() ? nlohmann::json(x.real()) : nlohmann::json(x.text()));
-        j_[name] = a;
-    }
-    void add(const char* name, const Array<double>& v) override { j_[name] = v.items(); }
-
-private:
-    nlohmann::json& j_;
-};
 nlohmann::json to_json(const Value& v) { return v.is_real() ? nlohmann::json(v.real()) : nlohmann::json(v.text()); }
 }  // namespace
 
@@ -660,11 +646,18 @@ nlohmann::json Engine::dump_state() const {
         j["x"] = i->x;
         j["y"] = i->y;
         if (dynamic_cast<const Placeholder*>(i)) j["original"] = i->original;
-        JsonFields sink(j);
-        i->fields(sink);
+        dump_fields(*i, sprites, j);
         list.push_back(std::move(j));
     }
     return out;
+}
+
+void Engine::trace(std::string_view event, nlohmann::json fields) {
+    nlohmann::json e = nlohmann::json::object();
+    e["event"] = event;
+    if (fields.is_object())
+        for (auto& [k, v] : fields.items()) e[k] = v;
+    trace(std::move(e));
 }
 
 void Engine::trace(nlohmann::json event) {

@@ -181,6 +181,9 @@ public:
     // ---- state and tracing ----
     nlohmann::json dump_state() const;
     void trace(nlohmann::json event);
+    // The one call through which game code writes its own trace lines, as
+    // trace("kill", {{"kind", "zombi"}, {"x", x}}): one line {"frame": F, "event": "kill", ...}.
+    void trace(std::string_view event, nlohmann::json fields);
     static Engine* current() { return current_; }
 
     KindRegistry& kinds() const { return kinds_; }

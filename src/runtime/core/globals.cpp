@@ -57,6 +57,12 @@ bool Globals::set(std::string_view name, const Value& v) {
     return false;
 }
 
+std::optional<FieldSlot> Globals::slot(std::string_view name) const {
+    auto it = index_.find(std::string(name));
+    if (it == index_.end()) return std::nullopt;
+    return std::visit([](auto* p) { return FieldSlot(p); }, entries_[it->second].slot);
+}
+
 void Globals::visit(
     const std::function<void(const std::string&, const Value*, const std::vector<Value>*)>& fn) const {
     for (const auto& e : entries_) {

@@ -4,6 +4,7 @@
 // the save file, the state dump and tests can reach any global by that name.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,6 +29,8 @@ public:
     Value get(std::string_view name) const;
     // Sets a real or text global, converting to the slot's type; false for an unknown name.
     bool set(std::string_view name, const Value& v);
+    // Where a global lives, for reading or setting it by name from text; nothing for an unknown name.
+    std::optional<FieldSlot> slot(std::string_view name) const;
     // Every global by name, in registration order, arrays as their items.
     void visit(const std::function<void(const std::string&, const Value*, const std::vector<Value>*)>& fn) const;
     int size() const { return static_cast<int>(entries_.size()); }

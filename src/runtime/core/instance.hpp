@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "runtime/core/kind.hpp"
 #include "runtime/core/services.hpp"
@@ -15,16 +16,19 @@ class Engine;
 constexpr int kAlarmCount = 12;
 constexpr int kNoone = -4;  // the id of no instance
 
-// Receives the fields a kind exposes in state dumps.
+// Receives the fields a kind exposes in state dumps. The sink reads each through its slot, and the
+// field setter writes through it when it points into the instance itself (a value computed for
+// the dump, or a copy held in a local, is shown but cannot be set).
 class FieldSink {
 public:
     virtual ~FieldSink() = default;
-    virtual void add(const char* name, double v) = 0;
-    virtual void add(const char* name, const std::string& v) = 0;
-    virtual void add(const char* name, const Array<Value>& v) = 0;
-    virtual void add(const char* name, const Array<double>& v) = 0;
-    void add(const char* name, int v) { add(name, static_cast<double>(v)); }
-    void add(const char* name, bool v) { add(name, v ? 1.0 : 0.0); }
+    virtual void field(const char* name, const FieldSlot& slot) = 0;
+    void add(const char* name, const double& v) { field(name, &v); }
+    void add(const char* name, const int& v) { field(name, &v); }
+    void add(const char* name, const bool& v) { field(name, &v); }
+    void add(const char* name, const std::string& v) { field(name, &v); }
+    void add(const char* name, const Array<Value>& v) { field(name, &v); }
+    void add(const char* name, const Array<double>& v) { field(name, &v); }
     void add(const char* name, const char* v) { add(name, std::string(v)); }
 };
 
@@ -143,6 +147,7 @@ KindRegistrar<T, P>::KindRegistrar(const char* name) {
     auto k = std::make_unique<Kind>();
     k->name = name;
     k->make = [] { return std::unique_ptr<Instance>(new T()); };
+    k->size = sizeof(T);
     if constexpr (!std::is_same_v<P, Instance>) k->parent_of = [] { return kind_slot<P>; };
     using V = void();
     using VI = void(int);

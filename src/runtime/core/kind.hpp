@@ -3,6 +3,7 @@
 // rt::Instance and registered once with RT_KIND; the class tree is the kind tree, so a child
 // inherits every handler it does not override.
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ struct Kind {
     std::string name;
     Kind* parent = nullptr;
     std::function<std::unique_ptr<Instance>()> make;
+    // Bytes of the kind's C++ object (0: unknown), so that setting a field by name can tell a
+    // member from a value computed for the dump.
+    std::size_t size = 0;
     std::function<Kind*()> parent_of;  // resolved at freeze, after every kind has registered
     // Whether the kind (or an ancestor) has its own handler for an event: the frame loop skips
     // calls that could only reach the empty default.

@@ -58,4 +58,9 @@ private:
     std::vector<T> items_;
 };
 
+// Where a typed value lives, a field of an instance or a global: read through the pointer, and set
+// by name from text through it (runtime/core/fields.hpp).
+using FieldSlot = std::variant<const double*, const int*, const bool*, const std::string*, const Array<Value>*,
+                               const Array<double>*>;
+
 }  // namespace rt

@@ -374,4 +374,10 @@ bool write_real_file(FileSystem& fs, std::string_view name, double value) {
     return fs.write(name, format_real(value) + "\n");
 }
 
+bool ReportingFileSystem::write(std::string_view name, std::string_view bytes) {
+    const bool ok = inner_.write(name, bytes);
+    if (report_) report_(name, bytes.size(), ok);
+    return ok;
+}
+
 }  // namespace rt

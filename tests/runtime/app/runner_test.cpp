@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -294,6 +295,100 @@ TEST_F(Headless, AnArtFileThatCannotBeReadIsNamedAndItsPlaceholderKept) {
     const Outcome r = run_zwomp(base() + " --frames 3 --art-dir " + art.string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find((art / "biglives.png").string()), std::string::npos) << r.out;
+
+std::vector<nlohmann::json> trace_lines(const fs::path& p, const char* event) {
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(slurp(p));
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j["event"] == event) out.push_back(std::move(j));
+    }
+    return out;
+}
+
+const nlohmann::json* first_of(const nlohmann::json& dump, const char* kind) {
+    for (const auto& i : dump["instances"])
+        if (i["kind"] == kind) return &i;
+    return nullptr;
+}
+
+TEST_F(Headless, BadSetAndSpawnNamesStopTheRunWithStatusTwoNamingTheArgument) {
+    const char* bad[] = {"--set nosuchglobal=1",       "--set money=rich",         "--set 'wpn[40]=flak'",
+                         "--set x:money=1",             "--set 10:voltpug.nosuch=1", "--set 10:nosuchkind.hp=1",
+                         "--spawn 10:nosuchkind:0:0",   "--spawn 10:zombi:@nosuchkind:0", "--spawn 10:zombi:0:0:hp=x",
+                         "--set 10:voltpug.sprite_index=nosuchsprite"};
+    for (const char* b : bad) {
+        std::string arg = std::string(b).substr(std::string(b).find(' ') + 1);
+        arg.erase(std::remove(arg.begin(), arg.end(), '\''), arg.end());
+        const Outcome r = run_zwomp(base() + " --start-room forest1 --frames 20 " + b);
+        EXPECT_EQ(r.status, 2) << b << ": " << r.out;
+        EXPECT_NE(r.out.find("'" + arg + "'"), std::string::npos) << b << ": " << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line: " << r.out;
+    }
+}
+
+TEST_F(Headless, SetGivesGlobalsTheirValuesBeforeTheRoomAndAtTheirFrame) {
+    const fs::path d1 = dir / "d1.json", d4 = dir / "d4.json", d5 = dir / "d5.json";
+    const Outcome r = run_zwomp(base() + " --start-room forest1 --frames 5 --set money=250 --set p1name=ZED" +
+                                " --set 'wpn[2]=shotgun' --set 5:money=7 --dump-state 1:" + d1.string() +
+                                " --dump-state 4:" + d4.string() + " --dump-state 5:" + d5.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto j1 = nlohmann::json::parse(slurp(d1)), j4 = nlohmann::json::parse(slurp(d4)),
+               j5 = nlohmann::json::parse(slurp(d5));
+    EXPECT_EQ(j1["globals"]["money"], 250);
+    EXPECT_EQ(j1["globals"]["p1name"], "ZED");
+    EXPECT_EQ(j1["globals"]["wpn"][0], "pistol");
+    EXPECT_EQ(j1["globals"]["wpn"][1], "shotgun");
+    EXPECT_EQ(j4["globals"]["money"], 250);
+    EXPECT_EQ(j5["globals"]["money"], 7);
+}
+
+TEST_F(Headless, ASpawnDropsAnEnemyOntoTheCatAndAFieldSetReachesEveryInstance) {
+    const fs::path d = dir / "d.json", t = dir / "t.jsonl";
+    // The cat is out of its entry box by frame 400 of this seed.
+    const Outcome r = run_zwomp(base() + " --start-room forest1 --seed 1 --frames 400" +
+                                " --spawn 400:zombi:@voltpug+16:@voltpug-32:hp=3 --set 400:voltpug.hp=1" +
+                                " --set 20:voltpug.hp=1 --dump-state 400:" + d.string() + " --trace " + t.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto dump = nlohmann::json::parse(slurp(d));
+    const nlohmann::json* cat = first_of(dump, "voltpug");
+    const nlohmann::json* zombi = first_of(dump, "zombi");
+    ASSERT_TRUE(cat && zombi);
+    EXPECT_EQ((*cat)["hp"], 1);
+    EXPECT_EQ((*zombi)["hp"], 3);
+    const auto spawned = trace_lines(t, "spawn");
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0]["frame"], 400);
+    EXPECT_EQ(spawned[0]["id"], (*zombi)["id"]);
+    // Placed where the cat stood when the frame began; the cat has not moved since.
+    EXPECT_DOUBLE_EQ(spawned[0]["x"].get<double>(), (*cat)["x"].get<double>() + 16);
+    EXPECT_DOUBLE_EQ(spawned[0]["y"].get<double>(), (*cat)["y"].get<double>() - 32);
+    const auto missed = trace_lines(t, "set_missed");
+    ASSERT_EQ(missed.size(), 1u) << "no cat yet at frame 20";
+    EXPECT_EQ(missed[0]["arg"], "20:voltpug.hp=1");
+}
+
+TEST_F(Headless, TheTraceHasASaveLineForEveryWriteOfARoomStart) {
+    const fs::path t = dir / "t.jsonl";
+    const Outcome r = run_zwomp(base() + " --start-room forest1 --frames 3 --trace " + t.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto saves = trace_lines(t, "save");
+    // Loading the save writes the plain file; the room start's save writes the scrambled twin.
+    ASSERT_GE(saves.size(), 2u);
+    EXPECT_EQ(saves.front()["file"], "savedata.ini");
+    EXPECT_EQ(saves.back()["file"], "savedata.ini.xor");
+    for (const auto& s : saves) {
+        EXPECT_EQ(s["frame"], 0) << "before the first frame";
+        EXPECT_EQ(s["ok"], true);
+    }
+    EXPECT_EQ(saves.back()["bytes"].get<std::uintmax_t>(), fs::file_size(dir / "save" / "savedata.ini.xor"));
+}
+
+TEST_F(Headless, HelpShowsTheSetAndSpawnForms) {
+    const Outcome r = run_zwomp("--help");
+    for (const char* form : {"--set NAME=VALUE", "--set N:NAME=VALUE", "--set N:KIND.FIELD=VALUE",
+                             "--spawn N:KIND:X:Y[:FIELD=VALUE,...]", "@KIND2+D"})
+        EXPECT_NE(r.out.find(form), std::string::npos) << form;
 }
 
 }  // namespace
