@@ -183,11 +183,12 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     engine.frame_start_hooks.push_back([&](long f) { input.begin_frame(f); });
     engine.any_key_pressed = [&] { return input.any_key_pressed(); };
     engine.http = http.get();
-    // Every write to the save folder is a save line of the trace.
-    ReportingFileSystem saves(files, [&engine](std::string_view name, std::size_t bytes, bool ok) {
+    // Every write to the save folder is a save line of the trace. (Nothing writes while the engine
+    // is taken down, so the hook never outlives it in use.)
+    files.write_report = [&engine](std::string_view name, std::size_t bytes, bool ok) {
         engine.trace("save", {{"file", name}, {"bytes", bytes}, {"ok", ok}});
-    });
-    engine.files = &saves;
+    };
+    engine.files = &files;
     engine.console = console.get();
     engine.settings = &settings;
     engine.presenter = desktop ? &desktop->presenter() : &null_presenter;

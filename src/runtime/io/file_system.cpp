@@ -45,10 +45,14 @@ bool process_alive(long pid) {
 }  // namespace
 
 bool FileSystem::write(std::string_view name, std::string_view bytes) {
-    if (stopped_) return false;
-    std::string why;
-    const bool ok = write_file(name, bytes, why);
-    return note(ok, std::move(why));
+    bool ok = false;
+    if (!stopped_) {
+        std::string why;
+        const bool done = write_file(name, bytes, why);  // before `why` is handed on
+        ok = note(done, std::move(why));
+    }
+    if (write_report) write_report(name, bytes.size(), ok);
+    return ok;
 }
 
 bool FileSystem::move(std::string_view from, std::string_view to) {
@@ -372,12 +376,6 @@ std::optional<double> read_real_file(const FileSystem& fs, std::string_view name
 
 bool write_real_file(FileSystem& fs, std::string_view name, double value) {
     return fs.write(name, format_real(value) + "\n");
-}
-
-bool ReportingFileSystem::write(std::string_view name, std::string_view bytes) {
-    const bool ok = inner_.write(name, bytes);
-    if (report_) report_(name, bytes.size(), ok);
-    return ok;
 }
 
 }  // namespace rt

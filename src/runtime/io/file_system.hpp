@@ -60,6 +60,10 @@ public:
     void stop_writes(std::string_view why);
     bool writes_stopped() const { return stopped_; }
 
+    // Told of every write once it is done or has failed: the one place where each save of the
+    // game is seen once, whichever way it writes (whole files, INI files, bytes).
+    std::function<void(std::string_view name, std::size_t bytes, bool ok)> write_report;
+
 protected:
     // The work of write() and move(); on failure `why` says what went wrong.
     virtual bool write_file(std::string_view name, std::string_view bytes, std::string& why) = 0;
@@ -140,23 +144,6 @@ private:
     std::map<std::string, std::string, std::less<>> files_;
     std::set<std::string, std::less<>> unreadable_;
     bool fail_writes_ = false;
-};
-
-// Another file system with every write reported once it is done: the place where each save
-// operation of the game is seen once, whichever way it writes (whole files, INI files, bytes).
-class ReportingFileSystem final : public FileSystem {
-public:
-    using Report = std::function<void(std::string_view name, std::size_t bytes, bool ok)>;
-    ReportingFileSystem(FileSystem& inner, Report report) : inner_(inner), report_(std::move(report)) {}
-
-    bool exists(std::string_view name) const override { return inner_.exists(name); }
-    bool remove(std::string_view name) override { return inner_.remove(name); }
-    std::optional<std::string> read(std::string_view name) const override { return inner_.read(name); }
-    bool write(std::string_view name, std::string_view bytes) override;
-
-private:
-    FileSystem& inner_;
-    Report report_;
 };
 
 // A file read byte by byte, in the manner of the game's scripts: the content is taken whole when
