@@ -42,7 +42,9 @@ const char* plain_help() {
            "  --screenshot N:FILE   after frame N write the composed screen as PNG (repeatable)\n"
            "  --trace FILE          write trace events as JSON lines\n"
            "  --input FILE          play scripted gamepad and keyboard input\n"
-           "  --record FILE         record this session's input in the --input format\n"
+           "  --record FILE         record this session in the --input format: its input, seed, the\n"
+           "                        frame rates the game saw and the HTTP answers, so that --input\n"
+           "                        FILE alone replays it headless\n"
            "  --net FILE            answer HTTP requests from a script instead of the network\n"
            "  --help                show this text\n";
 }

@@ -67,6 +67,28 @@ void say_at_start(const std::string& line) {
     std::fflush(stdout);
 }
 
+// At the start of each frame the game gets the rates of the last recorded line at or before it.
+std::function<void(long)> replay_rates(Engine& engine, std::vector<FrameRates> rates) {
+    return [&engine, rates = std::move(rates), next = std::size_t{0}](long frame) mutable {
+        while (next < rates.size() && rates[next].frame <= frame) ++next;
+        if (next == 0) return;
+        engine.fps_real = rates[next - 1].measured;
+        engine.fps = rates[next - 1].achieved;
+    };
+}
+
+// Writes the rates the game is about to see whenever they differ from the last written, exactly.
+std::function<void(long)> record_rates(const Engine& engine, InputRecorder& out) {
+    return [&engine, &out, measured = -1.0, achieved = -1.0](long frame) mutable {
+        if (engine.fps_real == measured && engine.fps == achieved) return;
+        measured = engine.fps_real;
+        achieved = engine.fps;
+        char line[96];
+        std::snprintf(line, sizeof line, "%ld fps %.17g %.17g", frame, measured, achieved);
+        out.write_line(line);
+    };
+}
+
 }  // namespace
 
 std::string data_dir() {
@@ -112,12 +134,30 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         }
     }
 
+    // A recording given as input brings the seed, the frame rates and the network answers of its
+    // session along; an option given here wins over what it brings.
+    InputScript script;
+    if (!opt.input.empty()) {
+        script = load_input_script(opt.input);
+        if (!script.ok()) {
+            std::fprintf(stderr, "zwomp: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
+
     // A headless run never touches the real network: without --net every request fails, as offline.
     std::unique_ptr<HttpService> http;
     if (!opt.net.empty()) {
         auto net = ScriptedNet::load(opt.net, &error);
         if (!net) {
             std::fprintf(stderr, "zwomp: %s\n", error.c_str());
+            return 2;
+        }
+        http = std::make_unique<ScriptedNet>(std::move(*net));
+    } else if (!script.net.empty()) {
+        auto net = ScriptedNet::parse(script.net, &error);
+        if (!net) {
+            std::fprintf(stderr, "zwomp: %s: the net lines: %s\n", opt.input.c_str(), error.c_str());
             return 2;
         }
         http = std::make_unique<ScriptedNet>(std::move(*net));
@@ -141,14 +181,7 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     Renderer& renderer = drawing.renderer;
 
     Input input(console->is_console() ? 3 : 2);
-    if (!opt.input.empty()) {
-        InputScript script = load_input_script(opt.input);
-        if (!script.ok()) {
-            std::fprintf(stderr, "zwomp: %s\n", script.error.c_str());
-            return 2;
-        }
-        input.post(script.events);
-    }
+    input.post(script.events);
     InputRecorder recorder;
     if (!opt.record.empty()) {
         if (!recorder.open(opt.record)) {
@@ -182,7 +215,13 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     engine.audio = &mixer;
     engine.frame_start_hooks.push_back([&](long f) { input.begin_frame(f); });
     engine.any_key_pressed = [&] { return input.any_key_pressed(); };
-    engine.http = http.get();
+    // A recording keeps each answer as the rule that gives it again on the same frame.
+    std::unique_ptr<RecordingNet> recorded_net;
+    if (recorder.is_open())
+        recorded_net = std::make_unique<RecordingNet>(*http, [&recorder](const std::string& rule) {
+            recorder.write_line("net " + rule);
+        });
+    engine.http = recorded_net ? static_cast<HttpService*>(recorded_net.get()) : http.get();
     // Every write to the save folder is a save line of the trace. (Nothing writes while the engine
     // is taken down, so the hook never outlives it in use.)
     files.write_report = [&engine](std::string_view name, std::size_t bytes, bool ok) {
@@ -193,12 +232,20 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
     engine.settings = &settings;
     engine.presenter = desktop ? &desktop->presenter() : &null_presenter;
     const std::uint64_t seed = opt.seed ? *opt.seed
+        : script.seed ? *script.seed
         : opt.headless ? 1
         : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine.random.seed_with(seed);
     SequenceSeeds seeds(seed);
     engine.seeds = &seeds;
     engine.fps_real = opt.fps;
+    if (!opt.fps_given && !script.rates.empty()) engine.frame_start_hooks.push_back(replay_rates(engine, script.rates));
+    if (recorder.is_open()) {
+        recorder.write_line("seed " + std::to_string(seed));
+        // Requests the session never saw answered stay unanswered in the replay.
+        recorder.write_line("net * never");
+        engine.frame_start_hooks.push_back(record_rates(engine, recorder));
+    }
 
     std::ofstream trace_out;
     if (!opt.trace.empty()) {

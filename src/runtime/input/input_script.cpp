@@ -129,9 +129,30 @@ InputScript parse_input_script(std::string_view text) {
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++line_no;
+        if (line.substr(0, 4) == "net ") {
+            std::string_view rule = line.substr(4);
+            if (!rule.empty() && rule.back() == '\r') rule.remove_suffix(1);
+            script.net.append(rule).push_back('\n');
+            continue;
+        }
         std::string_view body = line.substr(0, line.find('#'));
         auto words = split_words(body);
         if (words.empty()) continue;
+        if (words.size() == 2 && words[0] == "seed") {
+            std::uint64_t seed = 0;
+            if (parse_int(words[1], seed)) {
+                script.seed = seed;
+                continue;
+            }
+        }
+        if (words.size() == 4 && words[1] == "fps") {
+            FrameRates r;
+            if (parse_int(words[0], r.frame) && r.frame >= 0 && parse_real(words[2], r.measured) &&
+                parse_real(words[3], r.achieved) && r.measured > 0 && r.achieved >= 0) {
+                script.rates.push_back(r);
+                continue;
+            }
+        }
         InputEvent e;
         if (!parse_event(words, e)) {
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -169,7 +190,8 @@ bool InputRecorder::open(const std::string& path) {
     close();
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) return false;
-    std::fputs("# recorded input: <frame> pad<slot> ... | <frame> key <NAME> down|up\n", file_);
+    std::fputs("# recorded session: <frame> pad<slot> ... | <frame> key <NAME> down|up | seed <N> |\n"
+               "# <frame> fps <measured> <achieved> | net <network script rule>\n", file_);
     std::fflush(file_);
     return true;
 }
@@ -179,6 +201,13 @@ void InputRecorder::write(const InputEvent& e) {
     std::string line = format_input_event(e);
     line += '\n';
     std::fputs(line.c_str(), file_);
+    std::fflush(file_);
+}
+
+void InputRecorder::write_line(std::string_view line) {
+    if (!file_) return;
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fputc('\n', file_);
     std::fflush(file_);
 }
 

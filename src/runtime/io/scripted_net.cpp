@@ -1,5 +1,6 @@
 #include "runtime/io/scripted_net.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -96,7 +97,12 @@ std::optional<ScriptedNet> ScriptedNet::parse(std::string_view script, std::stri
         if (prefix.empty() || prefix.front() == '#') continue;
 
         Rule rule;
-        rule.prefix = prefix == "*" ? "" : std::string(prefix);
+        if (prefix == "once") {
+            rule.once = true;
+            prefix = next_field(rest);
+            if (prefix.empty()) return fail("missing URL after 'once'");
+        }
+        rule.prefix = prefix == "*" && !rule.once ? "" : std::string(prefix);
         std::string_view action = next_field(rest);
         if (action == "never") {
             rule.action = Rule::Action::never;
@@ -153,11 +159,16 @@ int ScriptedNet::get(const std::string& url) {
     int id = next_id_++;
     requests_.push_back(Request{id, frame_, url});
     const Rule* rule = nullptr;
-    for (const auto& r : rules_) {
-        if (url.compare(0, r.prefix.size(), r.prefix) == 0) {
+    for (auto& r : rules_) {
+        if (r.once && !r.used && r.prefix == url) {
+            r.used = true;
             rule = &r;
             break;
         }
+    }
+    for (std::size_t i = 0; !rule && i < rules_.size(); ++i) {
+        const Rule& r = rules_[i];
+        if (!r.once && url.compare(0, r.prefix.size(), r.prefix) == 0) rule = &r;
     }
     if (rule && rule->action == Rule::Action::never) return id;
     HttpAnswer a;
@@ -192,6 +203,52 @@ std::vector<HttpAnswer> ScriptedNet::take_answers() {
 void ScriptedNet::drop_pending() {
     pending_.clear();
     ready_.clear();
+}
+
+std::string ScriptedNet::recorded_rule(const std::string& url, const HttpAnswer& answer, long frames) {
+    std::string rule = "once " + url + (answer.ok ? " answer " : " fail ") + std::to_string(std::max(1L, frames));
+    if (!answer.ok) return rule;
+    rule += " " + std::to_string(answer.http_status) + " ";
+    static const char* hex = "0123456789abcdef";
+    for (unsigned char c : answer.body) {
+        if (c == '\\') rule += "\\\\";
+        else if (c == '\n') rule += "\\n";
+        else if (c == '\r') rule += "\\r";
+        else if (c == '\t') rule += "\\t";
+        // Control bytes, bytes past ASCII and '#' (a comment in an input file) as \xHH.
+        else if (c < 0x20 || c >= 0x7f || c == '#') { rule += "\\x"; rule += hex[c >> 4]; rule += hex[c & 15]; }
+        else rule += static_cast<char>(c);
+    }
+    return rule;
+}
+
+int RecordingNet::get(const std::string& url) {
+    const int id = inner_.get(url);
+    asked_[id] = Asked{url, frame_};
+    return id;
+}
+
+std::vector<HttpAnswer> RecordingNet::take_answers() {
+    std::vector<HttpAnswer> answers = inner_.take_answers();
+    for (const HttpAnswer& a : answers) {
+        auto it = asked_.find(a.id);
+        if (it == asked_.end()) continue;
+        // A URL with a blank cannot stand in a rule; replayed, its request stays unanswered.
+        if (it->second.url.find_first_of(" \t\r\n") == std::string::npos)
+            write_(ScriptedNet::recorded_rule(it->second.url, a, frame_ - it->second.frame));
+        asked_.erase(it);
+    }
+    return answers;
+}
+
+void RecordingNet::drop_pending() {
+    inner_.drop_pending();
+    asked_.clear();
+}
+
+void RecordingNet::begin_frame(long frame) {
+    frame_ = frame;
+    inner_.begin_frame(frame);
 }
 
 }  // namespace rt

@@ -10,6 +10,9 @@
 //   PREFIX fail N                 N frames after the request, a failed answer (as a refused
 //                                 connection or a time-out)
 //   PREFIX never                  no answer at all
+//   once URL answer|fail ...      a recorded answer (--record): it serves one request whose URL
+//                                 is URL exactly, and is then used up; such rules are tried
+//                                 first, in the order they stand
 //
 // PREFIX is compared with the start of the requested URL; "*" matches every URL. The first rule
 // that matches decides; a request that no rule matches fails on the next frame, as it would
@@ -23,6 +26,8 @@
 //   http://scores.test/cgi-bin/GetScores?mode=zpiscore&user=0 answer 2 200 {"0": "ABC:_$100"}
 //   http://scores.test/cgi-bin/GetScores fail 5
 //   http://scores.test/cgi-bin/SaveScore never
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +42,8 @@ public:
     struct Rule {
         enum class Action { answer, fail, never };
         std::string prefix;  // "" matches every URL
+        bool once = false;   // a recorded answer: the whole URL, for one request
+        bool used = false;
         Action action = Action::fail;
         long frames = 1;
         int status = 0;
@@ -62,6 +69,9 @@ public:
     // Answers due by this frame become ready to be taken.
     void begin_frame(long frame) override;
 
+    // The rule that gives this answer to a request made `frames` frames before it arrived.
+    static std::string recorded_rule(const std::string& url, const HttpAnswer& answer, long frames);
+
     // Every request made so far, in order: what a test checks the game asked for.
     const std::vector<Request>& requests() const { return requests_; }
 
@@ -77,6 +87,30 @@ private:
     std::vector<HttpAnswer> ready_;
     long frame_ = 0;
     int next_id_ = 1;
+};
+
+// A network that passes everything on and writes each answer, when the game takes it, as a rule
+// that gives the same answer to the same request on the same frame (a `once` rule): what a
+// recording keeps of the network.
+class RecordingNet final : public HttpService {
+public:
+    using Rule = std::function<void(const std::string& rule)>;
+    RecordingNet(HttpService& inner, Rule write) : inner_(inner), write_(std::move(write)) {}
+
+    int get(const std::string& url) override;
+    std::vector<HttpAnswer> take_answers() override;
+    void drop_pending() override;
+    void begin_frame(long frame) override;
+
+private:
+    struct Asked {
+        std::string url;
+        long frame;
+    };
+    HttpService& inner_;
+    Rule write_;
+    std::map<int, Asked> asked_;
+    long frame_ = 0;
 };
 
 }  // namespace rt

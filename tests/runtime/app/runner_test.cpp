@@ -394,3 +394,50 @@ TEST_F(Headless, HelpShowsTheSetAndSpawnForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Headless, AWindowSessionRecordedReplaysHeadlessToTheSameDumps) {
+    // A forest run in a window (SDL's dummy drivers stand in for the screen and the sound): the
+    // cat walks right, jumps, the game pauses and resumes, the cat walks back. Its measured frame
+    // rate, which the game's effects follow, is whatever this machine gives.
+    const fs::path in = dir / "moves.in", rec = dir / "session.in";
+    std::ofstream(in) << "1 pad0 connect\n30 pad0 axis 32785 1\n60 pad0 axis 32785 0\n61 pad0 32769 down\n"
+                         "66 pad0 32769 up\n80 key ENTER down\n82 key ENTER up\n110 key ENTER down\n"
+                         "112 key ENTER up\n120 pad0 axis 32785 -1\n";
+    const std::string run = " --start-room forest1 --frames 160 --spawn 20:voltpug:@boxintro:@boxintro-40";
+    auto dumps = [&](const std::string& tag) {
+        std::string args;
+        for (int f : {60, 100, 160}) args += " --dump-state " + std::to_string(f) + ":" + (dir / (tag + std::to_string(f))).string();
+        return args;
+    };
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(ZWOMP_EXE) + " --save-dir " +
+                            (dir / "wsave").string() + run + " --input " + in.string() + " --record " + rec.string() +
+                            dumps("w") + " 2>&1";
+    Outcome window;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) window.out.append(buf, n);
+    const int st = pclose(p);
+    window.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    ASSERT_EQ(window.status, 0) << window.out;
+    const std::string recording = slurp(rec);
+    EXPECT_NE(recording.find("\nseed "), std::string::npos);
+    EXPECT_NE(recording.find(" fps "), std::string::npos);
+    // The replay has nothing but the recording: no seed, no rate, no network given.
+    const Outcome replay = run_zwomp(base() + run + " --input " + rec.string() + dumps("h"));
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    for (int f : {60, 100, 160}) {
+        const std::string w = slurp(dir / ("w" + std::to_string(f))), h = slurp(dir / ("h" + std::to_string(f)));
+        EXPECT_FALSE(w.empty());
+        EXPECT_TRUE(w == h) << "frame " << f << " differs";
+    }
+    const auto moved = nlohmann::json::parse(slurp(dir / "w60"));
+    bool cat = false;
+    for (const auto& i : moved["instances"]) cat = cat || i["kind"] == "voltpug";
+    EXPECT_TRUE(cat) << "the session had a cat to move";
+}
+
+}  // namespace
+

@@ -104,4 +104,25 @@ TEST(InputScripts, ARecordingReplaysToTheSameFrames) {
     EXPECT_EQ(s.events[2], live[0]);
 }
 
+TEST(InputScripts, ARecordingBringsItsSeedRatesAndNetworkAlong) {
+    const rt::InputScript s = rt::parse_input_script(
+        "seed 7638568865861\n"
+        "net * never\n"
+        "1 pad0 connect\n"
+        "1 fps 60 30\n"
+        "2 fps 116.36576226032581 29\n"
+        "net once http://a.test/x answer 2 200 {\"a\": \"#1\"}\r\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_TRUE(s.seed);
+    EXPECT_EQ(*s.seed, 7638568865861u);
+    ASSERT_EQ(s.rates.size(), 2u);
+    EXPECT_EQ(s.rates[1].frame, 2);
+    EXPECT_EQ(s.rates[1].measured, 116.36576226032581) << "read back exactly";
+    EXPECT_EQ(s.rates[1].achieved, 29);
+    EXPECT_EQ(s.net, "* never\nonce http://a.test/x answer 2 200 {\"a\": \"#1\"}\n") << "a '#' in a net line is no comment";
+    EXPECT_EQ(s.events.size(), 1u);
+    for (const char* bad : {"seed x\n", "3 fps 0 30\n", "3 fps 60\n", "x fps 60 30\n"})
+        EXPECT_FALSE(rt::parse_input_script(bad).ok()) << bad;
+}
+
 }  // namespace

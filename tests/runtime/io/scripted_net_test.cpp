@@ -123,5 +123,59 @@ TEST(ScriptedNet, ScriptIsReadFromAFile) {
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
+TEST(ScriptedNet, ARecordedSessionGivesTheSameAnswersOnTheSameFramesAgain) {
+    // The session: two requests of one URL with other answers, one that never answered, and a
+    // body with every byte a rule must escape.
+    ScriptedNet live(*ScriptedNet::parse("http://a.test/x?n=1 answer 2 200 {\"0\": \"A#B\"}\\n\\x01\xc3\xa9\n"
+                                         "http://a.test/ fail 4\n"
+                                         "http://never.test/ never\n",
+                                         nullptr));
+    std::string rules = "* never\n";
+    RecordingNet rec(live, [&](const std::string& r) { rules += r + "\n"; });
+    auto session = [](HttpService& net) {
+        std::vector<std::pair<long, HttpAnswer>> got;
+        for (long f = 1; f <= 12; ++f) {
+            net.begin_frame(f);
+            for (auto& a : net.take_answers()) got.emplace_back(f, std::move(a));
+            if (f == 1) net.get("http://a.test/x?n=1");
+            if (f == 2) net.get("http://a.test/x");
+            if (f == 3) net.get("http://never.test/");
+            if (f == 4) net.get("http://a.test/x?n=1");
+        }
+        return got;
+    };
+    const auto first = session(rec);
+    ASSERT_EQ(first.size(), 3u);
+    auto replay = ScriptedNet::parse(rules, nullptr);
+    ASSERT_TRUE(replay) << rules;
+    const auto again = session(*replay);
+    ASSERT_EQ(again.size(), first.size()) << rules;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(again[i].first, first[i].first) << i;
+        EXPECT_EQ(again[i].second.ok, first[i].second.ok) << i;
+        EXPECT_EQ(again[i].second.http_status, first[i].second.http_status) << i;
+        EXPECT_EQ(again[i].second.body, first[i].second.body) << i;
+        EXPECT_EQ(again[i].second.url, first[i].second.url) << i;
+    }
+    EXPECT_EQ(rules.find('#'), std::string::npos) << "a '#' would start a comment in an input file";
+}
+
+TEST(ScriptedNet, OnceRulesServeOneRequestOfExactlyTheirUrl) {
+    auto net = ScriptedNet::parse("once http://a.test/x answer 1 200 first\n"
+                                  "http://a.test/ answer 1 200 general\n",
+                                  nullptr);
+    ASSERT_TRUE(net);
+    net->begin_frame(1);
+    net->get("http://a.test/x?more");  // not exactly the URL
+    net->get("http://a.test/x");
+    net->get("http://a.test/x");  // the once rule is used up
+    net->begin_frame(2);
+    const auto got = net->take_answers();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].body, "general");
+    EXPECT_EQ(got[1].body, "first");
+    EXPECT_EQ(got[2].body, "general");
+}
+
 }  // namespace
 }  // namespace rt
