@@ -439,5 +439,17 @@ TEST_F(Headless, AWindowSessionRecordedReplaysHeadlessToTheSameDumps) {
     EXPECT_TRUE(cat) << "the session had a cat to move";
 }
 
+TEST_F(Headless, TheRecordedFrameRateIsTheOneTheReplayGivesTheGame) {
+    // At 8 frames a second the forest drops effects that it shows at 60, so the dumps differ; the
+    // replay, given no rate, must take the recorded one.
+    const std::string run = " --start-room forest1 --frames 160 --spawn 20:voltpug:@boxintro:@boxintro-40";
+    const fs::path rec = dir / "slow.in", slow = dir / "slow.json", fast = dir / "fast.json", again = dir / "again.json";
+    ASSERT_EQ(run_zwomp(base() + run + " --fps 8 --record " + rec.string() + " --dump-state 160:" + slow.string()).status, 0);
+    ASSERT_EQ(run_zwomp(base() + "2" + run + " --dump-state 160:" + fast.string()).status, 0);
+    ASSERT_EQ(run_zwomp(base() + "3" + run + " --input " + rec.string() + " --dump-state 160:" + again.string()).status, 0);
+    EXPECT_NE(slurp(slow), slurp(fast)) << "the rate shows in the dump";
+    EXPECT_EQ(slurp(slow), slurp(again));
+}
+
 }  // namespace
 
