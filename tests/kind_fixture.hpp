@@ -1,7 +1,9 @@
 #pragma once
 // Kinds registered under a name of the test's choosing in a registry of the test's own, so a test
-// can stand in for kinds of other subsystems without touching the game's registry. Every event is
-// dispatched to them.
+// can stand in for kinds of other subsystems without touching the game's registry. A registry made
+// on the game's (rt::KindRegistry reg{rt::KindRegistry::global()}) keeps every game kind, so the
+// game's typed lookups work in it, while a stand-in shadows the game kind of its name. Every event
+// is dispatched to them.
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@ rt::Kind* add_kind(rt::KindRegistry& reg, const char* name, const char* parent =
     k->name = name;
     k->make = [] { return std::unique_ptr<rt::Instance>(new T()); };
     k->size = sizeof(T);
+    k->type = rt::kind_type<T>();
     k->handles.fill(true);
     if (parent) k->parent_of = [&reg, p = std::string(parent)] { return reg.find(p); };
     return reg.add(std::move(k));

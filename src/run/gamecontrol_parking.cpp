@@ -47,7 +47,7 @@ constexpr double kFireFrames = 64;
 // Kinds of other subsystems reached by name, resolved once per kind registry (kinds do not change
 // after the registry is frozen).
 struct Named {
-    const rt::KindRegistry* registry = nullptr;
+    std::uint64_t registry = 0;  // the registry's serial
     std::vector<char> never;  // by kind number
     const rt::Kind *hector = nullptr, *hectorbody = nullptr, *goal = nullptr, *water = nullptr,
                    *voltpug = nullptr, *roadkillcat = nullptr;
@@ -55,10 +55,10 @@ struct Named {
 
 const Named& named(const rt::Engine& e) {
     static Named n;
-    if (n.registry == &e.kinds()) return n;
+    if (n.registry == e.kinds().serial()) return n;
     const rt::KindRegistry& reg = e.kinds();
     n = Named{};
-    n.registry = &reg;
+    n.registry = reg.serial();
     n.never.assign(reg.all().size() + 1, 0);
     std::vector<const rt::Kind*> never = {kind_for<neckmanhead>(e), kind_for<neckmanneck>(e)};
     for (const char* name : kNeverParked) never.push_back(reg.find(name));

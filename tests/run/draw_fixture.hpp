@@ -1,7 +1,7 @@
 #pragma once
-// A play room in a registry of its own, drawn by the real renderer onto a 360 x 176 screen that the
-// view covers one to one, with the game's sprite table: the run controller and the kinds its draw
-// pass paints, beside stand-ins (found by name) for kinds that live elsewhere.
+// A play room drawn by the real renderer onto a 360 x 176 screen that the view covers one to one,
+// with the game's sprite table: the game's kinds (the run controller and the kinds its draw pass
+// paints), with stand-ins shadowing by name the kinds that live elsewhere.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,18 +37,6 @@ public:
     explicit Painted(const std::string& room = "forest1shop") {
         zw::glob() = zw::GameGlobals{};
         bank.load_table(rt::data_dir() + "/sprites.json");
-        add_kind<zw::gamecontrol>(reg, "gamecontrol");
-        add_kind<zw::coin>(reg, "coin");
-        add_kind<zw::bloodpart>(reg, "bloodpart");
-        add_kind<zw::jumpthrupf>(reg, "jumpthrupf");
-        add_kind<zw::smokeparticle>(reg, "smokeparticle");
-        add_kind<zw::chargeparticle>(reg, "chargeparticle");
-        add_kind<zw::minichargeparticle>(reg, "minichargeparticle");
-        add_kind<zw::boxbg>(reg, "boxbg");
-        add_kind<zw::boxgravpart>(reg, "boxgravpart");
-        add_kind<zw::cosmexplosion>(reg, "cosmexplosion");
-        add_kind<zw::cosmstockexplosion>(reg, "cosmstockexplosion");
-        add_kind<zw::motiontrailparticle>(reg, "motiontrailparticle");
         add_kind<t_cover>(reg, "fadeout");
         add_kind<t_cell>(reg, "boxroom");
         for (const char* k : {"voltpugarm", "roadkillcatarm", "molotovfire", "forestfire", "shot"})
@@ -85,7 +73,7 @@ public:
         return n;
     }
 
-    rt::KindRegistry reg;
+    rt::KindRegistry reg{rt::KindRegistry::global()};
     rt::SpriteBank bank;
     rt::Renderer r{bank, 360, 176};
     rt::RendererFrameDrawing frames{r};

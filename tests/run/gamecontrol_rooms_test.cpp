@@ -1,5 +1,5 @@
-// The first stage's clean-ups and the box's go-live, on kinds made for the test in a registry of
-// their own, so that they stand beside the game's kinds of the same names.
+// The first stage's clean-ups and the box's go-live, on kinds made for the test that shadow by name
+// the game's kinds of the same names.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,7 +47,7 @@ protected:
     }
     int count(const char* kind) const { return engine->count(reg.find(kind)); }
 
-    rt::KindRegistry reg;
+    rt::KindRegistry reg{rt::KindRegistry::global()};
     rt_test::FakeSprites sprites;
     std::unique_ptr<rt::Engine> engine;
 };

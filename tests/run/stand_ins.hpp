@@ -1,7 +1,6 @@
 #pragma once
-// A room in a registry of its own, holding the run controller's passes' kinds under the game's
-// names: the real coin and particle kinds beside plain stand-ins for terrain, liquids, cats and
-// bosses whose own kinds live elsewhere (or do not stand yet). The passes find them all by name.
+// A room on the game's kinds (the real coin and particle kinds among them) with plain stand-ins
+// shadowing by name the terrain, liquids, cats and bosses the run controller's passes reach by name.
 #include <gtest/gtest.h>
 
 #include "kind_fixture.hpp"
@@ -40,14 +39,6 @@ class StandIns : public ::testing::Test {
 public:
     explicit StandIns(const std::string& room = "sewers1") {
         zw::glob() = zw::GameGlobals{};
-        add_kind<zw::coin>(reg, "coin");
-        add_kind<zw::bubble>(reg, "bubble");
-        add_kind<zw::waterbubble>(reg, "waterbubble", "bubble");
-        add_kind<zw::waterfloatparticle>(reg, "waterfloatparticle");
-        add_kind<zw::baseparticle>(reg, "baseparticle");
-        add_kind<zw::foamparticle>(reg, "foamparticle");
-        add_kind<zw::bloodpart>(reg, "bloodpart");
-        add_kind<zw::sparkpart>(reg, "sparkpart");
         for (const char* k : {"block", "lava", "forestfire", "sewage", "voltpug", "roadkillcat", "cigar", "vortex",
                               "fadeout", "bossintro", "forestkronkle", "cowboss", "neckmanhead", "flappybird",
                               "guymind"})
@@ -76,7 +67,7 @@ public:
     }
     int count(const char* kind) const { return engine->count(reg.find(kind)); }
 
-    rt::KindRegistry reg;
+    rt::KindRegistry reg{rt::KindRegistry::global()};
     rt_test::FakeSprites sprites;
     std::unique_ptr<rt::Engine> engine;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Play rooms built in code around the real camera object.
-// CameraRoom: stand-ins of the kinds the camera reaches by name (the run controller, room cells,
-// the vortex, the entry box, a boss, parked blocks, enemies) in a registry of their own, so they
-// stand beside the game's kinds of the same names and a test sees what the camera did to them.
+// CameraRoom: the game's kinds, with stand-ins shadowing by name the kinds the camera reaches by
+// name (the run controller, room cells, the vortex, the entry box, a boss, parked blocks, enemies),
+// so a test sees what the camera did to them.
 // CatCameraRoom: the game's own kinds with the real cats, the run controller's level emptied out.
 #include <gtest/gtest.h>
 
@@ -59,7 +59,6 @@ class CameraRoom {
 public:
     // A room of the given name and size holding a live run controller and the camera at (0, 0).
     explicit CameraRoom(const std::string& room, int width = 4000, int height = 352, bool live = true) {
-        add_kind<zw::guicontrol>(reg, "guicontrol");
         add_kind<t_gamecontrol>(reg, "gamecontrol");
         add_kind<t_cell>(reg, "boxroom");
         add_kind<t_cell>(reg, "hellroom");
@@ -115,7 +114,7 @@ public:
         input.post(s.events);
     }
 
-    rt::KindRegistry reg;
+    rt::KindRegistry reg{rt::KindRegistry::global()};
     rt_test::FakeSprites sprites;
     rt::Input input;
     std::unique_ptr<rt::Engine> engine;

@@ -146,11 +146,15 @@ bool segment_meets_box(double x1, double y1, double x2, double y2, const Box& b)
 // ---------------------------------------------------------------- grid
 
 void Space::index_family(const Kind* kind) {
+    kind = engine_.own_kind(kind);
+    if (!kind) return;  // a kind this engine does not have has nothing to index
     if (indexed_.size() < engine_.kinds().all().size() + 1) indexed_.resize(engine_.kinds().all().size() + 1, 0);
     for (const Kind* k : kind->family) indexed_[static_cast<std::size_t>(k->number)] = 1;
 }
 
 bool Space::indexed(const Kind* kind) const {
+    kind = engine_.own_kind(kind);
+    if (!kind) return false;
     const auto n = static_cast<std::size_t>(kind->number);
     return n < indexed_.size() && indexed_[n];
 }
@@ -261,6 +265,10 @@ void Space::validate() const {
 template <class F>
 void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_only) const {
     if (area.empty()) return;
+    if (kind) {
+        kind = engine_.own_kind(kind);
+        if (!kind) return;  // no instances of a kind this engine does not have
+    }
     bool any_indexed = kind == nullptr, all_indexed = kind != nullptr;
     if (kind)
         for (const Kind* k : kind->family) {

@@ -33,6 +33,11 @@ Kind* Engine::need(Kind* k) {
     return k;
 }
 
+Kind* Engine::own(Kind* k, const char* use) const {
+    if (const Kind* mine = own_kind(need(k))) return const_cast<Kind*>(mine);
+    throw std::logic_error(std::string(use) + ": kind " + k->name + " is not registered with this engine");
+}
+
 // ---------------------------------------------------------------- instances
 
 void Engine::list_instance(Instance* inst) {
@@ -44,6 +49,7 @@ void Engine::list_instance(Instance* inst) {
 }
 
 Instance* Engine::create(Kind* kind, double x, double y) {
+    kind = own(kind, "create");
     auto obj = kind->make();
     Instance* inst = obj.get();
     inst->id_ = next_id_++;
@@ -85,12 +91,11 @@ Instance* Engine::find(int id) const {
     return i->alive() && i->active_ ? i : nullptr;
 }
 
-// A kind of another registry (a type's kind in the game's registry, asked of an engine built on a
-// test's own) stands for this registry's kind of the same name, or for none: its numbers index
-// another registry's lists.
 const Kind* Engine::own_kind(const Kind* kind) const {
-    if (!kind || kinds_.by_number(kind->number) == kind) return kind;
-    return kinds_.find(kind->name);
+    if (!kind || kinds_.has(kind)) return kind;
+    // Only a kind made of the same class stands for it: typed lookups cast what they find.
+    const Kind* same = kinds_.find(kind->name);
+    return same && same->type && same->type == kind->type ? same : nullptr;
 }
 
 std::vector<Instance*> Engine::instances_of(const Kind* kind) const {
@@ -206,6 +211,7 @@ std::unique_ptr<Instance> Engine::swap_in(Instance& out, std::unique_ptr<Instanc
 }
 
 Instance* Engine::park(Instance& inst, Kind* as) {
+    as = own(as, "park");
     if (!inst.alive() || order_[inst.order_index_].get() != &inst) return &inst;
     auto obj = as->make();
     auto* ph = dynamic_cast<Placeholder*>(obj.get());
@@ -234,6 +240,7 @@ Instance* Engine::unpark(Instance& placeholder) {
 }
 
 Instance* Engine::become(Instance& inst, Kind* to) {
+    to = own(to, "become");
     if (!inst.alive()) return &inst;
     call(inst, Ev::destroy, 0, nullptr);
     // Its destroy handler may have removed it for good.

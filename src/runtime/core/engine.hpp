@@ -80,6 +80,8 @@ public:
     double fps = 30;       // the achieved rate, frames shown in the last second
 
     // ---- instances ----
+    // A kind the engine does not have (see own_kind) is an error here; every query below finds
+    // nothing of it.
     Instance* create(Kind* kind, double x, double y);
     template <class T>
     T* create(double x, double y) { return static_cast<T*>(create(need(kind_of<T>()), x, y)); }
@@ -187,10 +189,16 @@ public:
     static Engine* current() { return current_; }
 
     KindRegistry& kinds() const { return kinds_; }
+    // This engine's kind for `kind`: the kind itself when it is of this engine's registry; for a
+    // kind of another registry (a type's kind in the game's registry, asked of an engine built on
+    // a test's own), this registry's kind of the same name made of the same class; else null. A
+    // kind of another registry must never index the engine's lists: its number means another kind.
+    const Kind* own_kind(const Kind* kind) const;
+    bool owns(const Kind* kind) const { return own_kind(kind) != nullptr; }
 
 private:
     static Kind* need(Kind* k);
-    const Kind* own_kind(const Kind* kind) const;
+    Kind* own(Kind* k, const char* use) const;  // k itself, or an error naming the use
     void enter_room(int index);
     void leave_room(bool keep_persistent);
     void dispatch(Ev ev);

@@ -148,6 +148,7 @@ KindRegistrar<T, P>::KindRegistrar(const char* name) {
     k->name = name;
     k->make = [] { return std::unique_ptr<Instance>(new T()); };
     k->size = sizeof(T);
+    k->type = kind_type<T>();
     if constexpr (!std::is_same_v<P, Instance>) k->parent_of = [] { return kind_slot<P>; };
     using V = void();
     using VI = void(int);

@@ -12,6 +12,11 @@ KindRegistry& KindRegistry::global() {
     return registry;
 }
 
+std::uint64_t KindRegistry::next_serial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
 Kind* KindRegistry::add(std::unique_ptr<Kind> kind) {
     if (frozen_) throw std::logic_error("kind registered after start: " + kind->name);
     for (auto& k : kinds_)
@@ -24,16 +29,28 @@ void KindRegistry::freeze() {
     if (frozen_) return;
     frozen_ = true;
     ordered_.clear();
-    for (auto& k : kinds_) ordered_.push_back(k.get());
-    std::sort(ordered_.begin(), ordered_.end(), [](Kind* a, Kind* b) { return a->name < b->name; });
-    for (std::size_t i = 0; i < ordered_.size(); ++i) ordered_[i]->number = static_cast<int>(i) + 1;
-    for (Kind* k : ordered_) k->parent = k->parent_of ? k->parent_of() : nullptr;
-    for (Kind* k : ordered_) {
+    if (base_) {
+        base_->freeze();
+        ordered_ = base_->ordered_;
+    }
+    const std::size_t first = ordered_.size();
+    std::vector<Kind*> own;
+    for (auto& k : kinds_) own.push_back(k.get());
+    std::sort(own.begin(), own.end(), [](Kind* a, Kind* b) { return a->name < b->name; });
+    ordered_.insert(ordered_.end(), own.begin(), own.end());
+    for (std::size_t i = first; i < ordered_.size(); ++i) ordered_[i]->number = static_cast<int>(i) + 1;
+    for (Kind* k : own) {
+        k->parent = k->parent_of ? k->parent_of() : nullptr;
+        // A base kind's family is the base's: a child added here would be missing from it.
+        if (k->parent && static_cast<std::size_t>(k->parent->number) <= first)
+            throw std::logic_error("kind " + k->name + " cannot be a child of the base kind " + k->parent->name);
+    }
+    for (Kind* k : own) {
         k->family.clear();
-        for (Kind* d : ordered_) if (d->is_a(k)) k->family.push_back(d);
+        for (Kind* d : own) if (d->is_a(k)) k->family.push_back(d);
         k->collides_with.clear();
     }
-    for (Kind* k : ordered_)
+    for (Kind* k : own)
         for (auto& n : k->collision_names) {
             Kind* other = find(n);
             if (!other) throw std::logic_error("kind " + k->name + " collides with unknown kind " + n);
@@ -43,7 +60,7 @@ void KindRegistry::freeze() {
 
 Kind* KindRegistry::find(std::string_view name) const {
     for (auto& k : kinds_) if (k->name == name) return k.get();
-    return nullptr;
+    return base_ ? base_->find(name) : nullptr;
 }
 
 Kind* KindRegistry::by_number(int number) const {

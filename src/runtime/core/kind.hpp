@@ -4,6 +4,7 @@
 // inherits every handler it does not override.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ struct Kind {
     std::vector<std::string> collision_names;
     std::vector<Kind*> collides_with;  // kinds whose instances raise this kind's collision event
     std::vector<Kind*> family;  // this kind and all its descendants
+    // The C++ class the kind makes (kind_type<T>()); null when unknown. A kind of another registry
+    // stands for a kind of this one only when both make the same class.
+    const void* type = nullptr;
     bool is_a(const Kind* k) const {
         for (const Kind* p = this; p; p = p->parent) if (p == k) return true;
         return false;
@@ -45,15 +49,32 @@ struct Kind {
 
 class KindRegistry {
 public:
+    KindRegistry() = default;
+    // A registry holding every kind of `base` under the base's own numbers, then kinds added to it.
+    // An added kind shadows a base kind of the same name for lookups by name, while typed lookups
+    // (kind_of<T>) still reach the base kind: tests put stand-ins beside the game's kinds this way
+    // and the game's code finds its own kinds as it does in the game.
+    explicit KindRegistry(KindRegistry& base) : base_(&base) {}
+    KindRegistry(const KindRegistry&) = delete;
+    KindRegistry& operator=(const KindRegistry&) = delete;
+
     static KindRegistry& global();
     Kind* add(std::unique_ptr<Kind> kind);
     // Numbers the kinds by name (so numbers do not depend on link order) and links parents.
     void freeze();
     Kind* find(std::string_view name) const;
     Kind* by_number(int number) const;
+    // Whether the kind is one of this registry's (a base's included); any other finds nothing here.
+    bool has(const Kind* kind) const { return kind && by_number(kind->number) == kind; }
     const std::vector<Kind*>& all() const { return ordered_; }
+    // Unique to this registry for the program's life: caches keyed on it cannot mistake a later
+    // registry made at the same address for this one.
+    std::uint64_t serial() const { return serial_; }
 
 private:
+    static std::uint64_t next_serial();
+    const std::uint64_t serial_ = next_serial();
+    KindRegistry* base_ = nullptr;
     std::vector<std::unique_ptr<Kind>> kinds_;
     std::vector<Kind*> ordered_;
     bool frozen_ = false;
@@ -64,6 +85,9 @@ inline Kind* kind_slot = nullptr;
 
 template <class T>
 Kind* kind_of() { return kind_slot<T>; }
+
+template <class T>
+const void* kind_type() { return &kind_slot<T>; }
 
 namespace detail {
 template <class T>
