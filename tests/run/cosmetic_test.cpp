@@ -92,15 +92,16 @@ TEST(CosmeticParticles, SmokeRisesAgainstTheGravityWhicheverWayItPoints) {
 TEST(CosmeticParticles, AnAfterImageShowsItsPictureFromTheNextFrameAndFadesInTwentyFrames) {
     Painted p;
     auto* t = static_cast<zw::motiontrailparticle*>(p.make("motiontrailparticle", 100, 100));
+    const int id = t->id();
     const int pic = p.bank.find("voltpug");
     t->trail_image = pic;
     EXPECT_EQ(t->sprite_index, -1);
     p.run(1);
     EXPECT_EQ(t->sprite_index, pic);
     p.run(18);
-    EXPECT_TRUE(t->alive());
+    EXPECT_TRUE(p.engine->exists(id));
     p.run(1);
-    EXPECT_FALSE(t->alive());
+    EXPECT_FALSE(p.engine->exists(id));
     EXPECT_GE(p.bank.find("voltpug"), 0) << "a fixed sprite is never freed";
 }
 
@@ -114,8 +115,9 @@ TEST(CosmeticParticles, AnAfterImageFreesASnapshotMadeForIt) {
     auto* t = static_cast<zw::motiontrailparticle*>(p.make("motiontrailparticle", 100, 100));
     t->trail_image = snap;
     t->owns_image = true;
+    const int id = t->id();
     p.run(20);
-    EXPECT_FALSE(t->alive());
+    EXPECT_FALSE(p.engine->exists(id));
     EXPECT_EQ(p.bank.info(snap), nullptr);
 }
 
@@ -134,8 +136,9 @@ TEST(CosmeticParticles, AGravitySpeckDriftsWithItsCellAndGoesOutsideEveryCell) {
     EXPECT_DOUBLE_EQ(s->image_angle, 40);
     s->x = 100;
     s->y = 200;  // below the cell, in no cell
+    const int id = s->id();
     p.run(1);
-    EXPECT_FALSE(s->alive());
+    EXPECT_FALSE(p.engine->exists(id));
 }
 
 TEST(CosmeticParticles, AnArmMakesSparksOnlyAboveFortyFiveFramesASecondAndUpToSixtyFour) {

@@ -183,21 +183,23 @@ TEST(RunControllerDraw, AGlowAndItsSparksGoWithTheirShotWhileOthersStay) {
     auto* orphan = static_cast<zw::minichargeparticle*>(p.make("minichargeparticle", 50, 50));
     orphan->ob = gone->id();
     orphan->charge = 1;
+    const int hit_id = hit->id(), gone_id = gone->id(), kept_id = kept->id(), orphan_id = orphan->id();
     p.run(1);
-    EXPECT_EQ(kept->x, 200) << "the glow sits on its shot";
-    EXPECT_NEAR(kept->image_angle, 90, 1e-9);
+    ASSERT_TRUE(p.engine->exists(kept_id));
+    EXPECT_EQ(p.engine->find(kept_id)->x, 200) << "the glow sits on its shot";
+    EXPECT_NEAR(p.engine->find(kept_id)->image_angle, 90, 1e-9);
 
-    hit->destroy();
+    p.engine->find(hit_id)->destroy();
     p.engine->fps_real = 30;  // sparks stand still at 30: neither drawn nor removed
     p.run(1);
-    EXPECT_FALSE(gone->alive());
-    EXPECT_TRUE(kept->alive());
-    EXPECT_TRUE(orphan->alive());
+    EXPECT_FALSE(p.engine->exists(gone_id));
+    EXPECT_TRUE(p.engine->exists(kept_id));
+    EXPECT_TRUE(p.engine->exists(orphan_id));
     p.engine->fps_real = 31;
     p.run(1);
-    EXPECT_FALSE(orphan->alive());
+    EXPECT_FALSE(p.engine->exists(orphan_id));
     for (rt::Instance* s : p.engine->instances_of(p.reg.find("minichargeparticle")))
-        EXPECT_EQ(static_cast<zw::minichargeparticle*>(s)->ob, kept->id());
+        EXPECT_EQ(static_cast<zw::minichargeparticle*>(s)->ob, kept_id);
 }
 
 TEST(RunControllerDraw, BoxDebrisFallsOneANewBoxAFrameUpToSixtyFour) {

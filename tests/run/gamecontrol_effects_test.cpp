@@ -27,11 +27,14 @@ TEST(RunControllerEffects, CoinsFallFromTheSecondFrameOnAndLeaveWithTheView) {
     run.engine->fps_real = 60;
     rt::Instance* c = zw::create_named(*run.engine, "coin", 100, 20);
     rt::Instance* gone = zw::create_named(*run.engine, "coin", 600, 20);
-    ASSERT_TRUE(c && c->alive());
+    ASSERT_TRUE(c && c->alive() && gone);
+    const int id = c->id(), gone_id = gone->id();
     run.run(3);  // the first coin pass comes 2 frames after set-up
+    c = run.engine->find(id);
+    ASSERT_NE(c, nullptr);
     EXPECT_DOUBLE_EQ(c->gravity, 0.6);
     EXPECT_GT(c->y, 20);
-    EXPECT_FALSE(gone->alive());
+    EXPECT_FALSE(run.engine->exists(gone_id));
 }
 
 TEST(RunControllerEffects, AtTwentyFourFramesASecondBloodIsGoneOnTheNextFrame) {

@@ -76,8 +76,9 @@ TEST(Blocks, ABlockTouchingOthersOnlyAcrossACornerRemovesItselfOnItsCornerAlarm)
         zw::block* b = zw::place_block(e, 160, 160);
         for (auto [dx, dy] : c.others) zw::place_block(e, 160 + 16 * dx, 160 + 16 * dy);
         b->alarm[5] = 1;
+        const int id = b->id();
         e.run_frame();
-        EXPECT_EQ(b->alive(), c.stays) << c.what;
+        EXPECT_EQ(e.exists(id), c.stays) << c.what;
     }
 }
 
