@@ -1,5 +1,5 @@
 // Each world's backdrop in a play room of the game's own kinds, written out as a screenshot
-// (screenshots/backdrop_<room>.png in the test's working folder) for a person to look at.
+// (screenshots/backdrop_<room>.png in the build folder) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "game/by_name.hpp"
 #include "run_fixture.hpp"
+#include "screenshot_dir.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
@@ -51,7 +52,7 @@ TEST(WorldBackdrops, EveryWorldPaintsItsOwnBackdropOverTheWholeView) {
     };
     const Case cases[] = {{"forest1", 6400, 176}, {"sewers1", 4416, 352}, {"hell1", 720, 2112},
                           {"city1", 4032, 2992}, {"box", 6256, 5984},    {"howtozwomp", 3600, 176}};
-    std::filesystem::create_directories("screenshots");
+    const std::filesystem::path shots = zw_test::screenshot_dir();
     std::set<std::uint64_t> seen;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
@@ -70,7 +71,7 @@ TEST(WorldBackdrops, EveryWorldPaintsItsOwnBackdropOverTheWholeView) {
             for (int x = 0; x < bg->width; ++x) opaque += (bg->at(x, y) >> 24) == 0xFF;
         EXPECT_GT(opaque, bg->width * bg->height / 2) << "the backdrop covers the view";
         EXPECT_TRUE(seen.insert(picture_hash(*bg)).second) << "a picture of its own";
-        EXPECT_TRUE(rt::write_png(d.r.screen(), std::string("screenshots/backdrop_") + c.room + ".png"));
+        EXPECT_TRUE(rt::write_png(d.r.screen(), (shots / (std::string("backdrop_") + c.room + ".png")).string()));
     }
 }
 
