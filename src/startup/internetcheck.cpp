@@ -36,7 +36,12 @@ void internetcheck::on_create() {
 
 void internetcheck::on_http(const rt::HttpAnswer& answer) {
     if (answer.id == probe) {
-        if (answer.ok && answer.http_status == 200) {
+        const bool reached = answer.ok && answer.http_status == 200;
+        // The HTTP client gives up after as long as the time-out waits, so an unreachable network
+        // fails just after the time-out has already said so: that failure is stale and neither
+        // replaces the time-out text nor puts the departure back. A late success still counts.
+        if (!reached && text == kTimeoutText) return;
+        if (reached) {
             glob().internet = 1;
             text = kSuccessText;
         } else {

@@ -61,7 +61,14 @@ TEST(ConnectivityProbe, AnswersAndTheTimeOutDecideTheTextInternetAndTheDeparture
         {"not found", "answer 5 404 nope", 65, 0, zw::kNoInternetText},
         {"server error", "answer 5 500 oops", 65, 0, zw::kNoInternetText},
         {"refused connection", "fail 1", 61, 0, zw::kNoInternetText},
-        {"failure after the time-out", "fail 330", 390, 0, zw::kNoInternetText},
+        // The HTTP client's own limit is the time-out's: its failure lands just after it, stale.
+        {"failure just after the time-out", "fail 301", 360, 0, zw::kTimeoutText},
+        {"failure long after the time-out", "fail 330", 360, 0, zw::kTimeoutText},
+        {"not found after the time-out", "answer 320 404 nope", 360, 0, zw::kTimeoutText},
+        // Answered before the time-out: at frame 300 it is still waiting to leave; the time-out
+        // neither shows its text nor moves the departure.
+        {"success waiting to leave at the time-out", "answer 250 200 ok", 310, 1, zw::kSuccessText},
+        {"failure waiting to leave at the time-out", "fail 280", 340, 0, zw::kNoInternetText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
