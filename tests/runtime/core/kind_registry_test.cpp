@@ -23,7 +23,8 @@ class t_stand_in : public rt::Instance {};
 // A registry of a few kinds only: the game's kinds have numbers far beyond its lists.
 struct SmallRoom {
     SmallRoom() {
-        for (const char* k : {"a", "b"}) zw_test::add_kind<t_stand_in>(reg, k);
+        // "t_game_child" here is a stand-in of another class than the game's kind of that name.
+        for (const char* k : {"a", "b", "t_game_child"}) zw_test::add_kind<t_stand_in>(reg, k);
         engine = std::make_unique<rt::Engine>(rt_test::rooms({rt_test::room("r")}), reg);
         engine->sprites = &sprites;
         sprites.add("box", 16, 16);
@@ -55,7 +56,9 @@ TEST(KindLookups, AKindOfAnotherRegistryFindsNothingInAnEngine) {
         e.space().index_family(k);  // nothing to index, and nothing written out of place
     }
     EXPECT_EQ(e.count<t_game_thing>(), 0);
-    EXPECT_EQ(e.first<t_game_child>(), nullptr);
+    e.create(room.reg.find("t_game_child"), 0, 0);
+    EXPECT_EQ(e.first<t_game_child>(), nullptr) << "a stand-in of another class is never taken for the type";
+    EXPECT_EQ(e.count<t_game_child>(), 0);
     EXPECT_TRUE(e.all<t_game_thing>().empty());
     EXPECT_EQ(e.count(room.reg.find("a")), 1);
     EXPECT_EQ(e.space().collision_point(4, 4, room.reg.find("a"), false, nullptr), a);
@@ -74,6 +77,7 @@ TEST(KindLookups, MakingAKindTheEngineDoesNotHaveIsAClearError) {
     EXPECT_THROW(e.become(*a, rt::kind_of<t_game_thing>()), std::logic_error);
     EXPECT_TRUE(a->alive());
     EXPECT_EQ(e.instance_count(), 1);
+    EXPECT_THROW(e.create<t_game_child>(0, 0), std::logic_error) << "not even under the type's name";
 }
 
 // Stand-ins beside the game's kinds: by name the stand-in answers, by type the game's kind does.
