@@ -20,6 +20,7 @@ run: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@echo "the whole test binary as one process:" && $(BUILD)/zwomp_tests --gtest_brief=1
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -372,4 +372,31 @@ TEST(CatMoonwalk, RunningBackwardsForOneHundredFiftyFramesUnlocksTheMoonwalkHatO
     EXPECT_TRUE(sc->hatunlock[17] == 1 || sc->hatshown == 17) << "hat 16's pop-up is queued";
 }
 
+TEST(CatJumps, LandingGivesTheDoubleJumpBackForTheNextJump) {
+    CatRoom r;
+    zw::glob().p[0].firehat = 1;
+    cat_on_floor(r);
+    r.frames(3);
+    // A floor jump, then the air jump once it falls: the air jump is spent.
+    const auto jump_then_air_jump = [&r] {
+        r.jump.down = true;
+        r.frames(3);
+        r.jump.down = false;
+        for (int i = 0; i < 60 && r.body()->vspeed() <= 0; ++i) r.frame();
+        ASSERT_GT(r.body()->vspeed(), 0) << "it falls";
+        r.jump.down = true;
+        r.frame();
+        EXPECT_EQ(r.body()->jump, 5) << "the air jump";
+        r.frame();
+        EXPECT_EQ(r.body()->djump, 0) << "spent";
+        r.jump.down = false;
+    };
+    jump_then_air_jump();
+    r.frames(60);
+    ASSERT_GT(r.body()->y, 190) << "back on the floor";
+    ASSERT_EQ(r.body()->vspeed(), 0);
+    EXPECT_EQ(r.body()->djump, 1) << "given back on landing";
+    jump_then_air_jump();
+}
+
 }  // namespace

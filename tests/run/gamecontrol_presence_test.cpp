@@ -237,4 +237,39 @@ TEST(GameOver, NinetyFramesAfterTheLastLifeTheGameOverScreenOfTheRoomsMode) {
     }
 }
 
+TEST(Revive, ARevivedCatComesOutAboveWhereItsCapsuleLandsAndRecoversForSixtyFrames) {
+    struct Case {
+        const char* capsule;
+        const char* cat;
+        const char* partner;
+    };
+    const Case cases[] = {{"voltpugrespawn", "voltpug", "roadkillcat"}, {"roadkillrespawn", "roadkillcat", "voltpug"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capsule);
+        Live room("sewers1", 2, 3, 3);
+        create_named(room.e(), c.partner, 600, 137);
+        const int capsule = create_named(room.e(), c.capsule, 300, 100)->id();
+        double x = 0, y = 0;  // where the capsule stood when its step found the floor
+        for (int i = 0; i < 30 && room.e().exists(capsule); ++i) {
+            x = room.e().find(capsule)->x;
+            y = room.e().find(capsule)->y;
+            room.frames(1);
+        }
+        ASSERT_FALSE(room.e().exists(capsule)) << "it landed";
+        ASSERT_EQ(room.count(c.cat), 1);
+        const int cat = room.first(c.cat)->id();
+        const auto* body = static_cast<const zw::catbody*>(room.e().find(cat));
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->x, x);
+        EXPECT_EQ(body->y, y - 8);
+        // Sixty frames of recovery, the first counted at the end of the frame it came out in.
+        EXPECT_EQ(body->recov, 59);
+        room.frames(58);
+        ASSERT_TRUE(room.e().exists(cat));
+        EXPECT_EQ(static_cast<const zw::catbody*>(room.e().find(cat))->recov, 1);
+        room.frames(1);
+        EXPECT_EQ(static_cast<const zw::catbody*>(room.e().find(cat))->recov, 0);
+    }
+}
+
 }  // namespace

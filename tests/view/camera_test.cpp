@@ -32,6 +32,9 @@ TEST(Camera, ScriptedCatPositionsGiveTheViewSizePositionAndLocks) {
         // 200 apart: the view widens to 560 and the left cat stands 180 from its left edge.
         {"forest1", 4000, 352, {1000, 100}, {1200, 100}, 820, 0, 560, 176, false, false, {1000, 100}, {1200, 100}},
         {"forest1", 4000, 352, {1200, 100}, {1000, 100}, 820, 0, 560, 176, false, false, {1200, 100}, {1000, 100}},
+        // Less than 180 apart at different x: the view stays 360 and follows the cat ahead.
+        {"forest1", 4000, 352, {1000, 100}, {1100, 100}, 920, 0, 360, 176, false, false, {1000, 100}, {1100, 100}},
+        {"forest1", 4000, 352, {1100, 100}, {1000, 100}, 920, 0, 360, 176, false, false, {1100, 100}, {1000, 100}},
         // 600 apart: 720 wide, x no longer follows.
         {"forest1", 4000, 352, {1000, 100}, {1600, 100}, 0, 0, 720, 176, true, false, {1000, 100}, {1600, 100}},
         // 150 apart vertically: the view grows to 326 high; the right-hand rule picks player 1 on a tie.
@@ -42,6 +45,11 @@ TEST(Camera, ScriptedCatPositionsGiveTheViewSizePositionAndLocks) {
         {"sewers1", 2000, 704, {500, 200}, {500, 300}, 320, 176, 360, 176, false, false, {500, 200}, {500, 300}},
         {"sewers1", 2000, 704, {500, 150}, {500, 250}, 320, 0, 360, 276, false, false, {500, 150}, {500, 250}},
         {"sewers1", 2000, 704, {500, 400}, kNone, 320, 176, 360, 176, false, false, {500, 400}, kNone},
+        // city1 follows y 112 above the cat; a cat in the bottom screen of a 352-high room holds the
+        // view at the room's bottom.
+        {"city1", 4000, 352, {1000, 250}, kNone, 820, 138, 360, 176, false, false, {1000, 250}, kNone},
+        {"city1", 4000, 352, {1000, 340}, kNone, 820, 176, 360, 176, false, false, {1000, 340}, kNone},
+        {"sewers1", 2000, 352, {500, 340}, kNone, 320, 176, 360, 176, false, false, {500, 340}, kNone},
         // cityboss: the view is held at the bird, 360 x 176, and the cats are pushed back into it.
         // cityboss: the view is not followed and stays 360 x 176; the cats are pushed back into it.
         {"cityboss", 1440, 176, {300, 100}, kNone, 0, 0, 360, 176, false, false, {300, 100}, kNone},

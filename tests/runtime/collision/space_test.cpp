@@ -232,4 +232,54 @@ TEST_F(Collision, PlainBounceReversesAlongTheBlockedAxis) {
     EXPECT_LT(ball->vspeed(), 0);
 }
 
+TEST_F(Collision, QueriesLeaveOutTheCallerAndGiveHitsInIdOrderChildKindsIncluded) {
+    // Older instances lie further right, so neither the grid's cells nor the unindexed list meet
+    // them in id order.
+    const int old_body = cat(240, 104)->id();
+    auto* sub = e.create<t_subblock>(150, 100);
+    sub->sprite_index = block_spr;
+    e.space().refresh(*sub);
+    const int sub_id = sub->id();
+    const int blk = block(70, 100)->id();
+    const int new_body = cat(90, 104)->id();
+    t_block* caller = block(64, 100, 12);  // covers x 64..255
+    t_body* body_caller = cat(100, 104);  // covers x 36..227 once widened
+    body_caller->image_xscale = 16;
+    const rt::Kind* blocks = rt::kind_of<t_block>();
+    struct Case {
+        const rt::Instance* self;
+        const rt::Kind* kind;
+        std::vector<int> hits;
+        const char* what;
+    };
+    const Case cases[] = {
+        {caller, blocks, {sub_id, blk}, "blocks: the child kind too, the caller left out"},
+        {caller, rt::kind_of<t_subblock>(), {sub_id}, "the child kind alone"},
+        {caller, rt::kind_of<t_body>(), {old_body, new_body, body_caller->id()}, "bodies, outside the grid"},
+        {caller, nullptr, {old_body, sub_id, blk, new_body, body_caller->id()}, "every kind, grid and the rest"},
+        {body_caller, rt::kind_of<t_body>(), {new_body}, "a body asking for bodies leaves itself out"},
+        {body_caller, nullptr, {sub_id, blk, new_body, caller->id()}, "every kind, the body left out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> got;
+        for (const rt::Instance* i : e.space().instances_place(*c.self, c.self->x, c.self->y, c.kind))
+            got.push_back(i->id());
+        EXPECT_EQ(got, c.hits);
+        const rt::Instance* first = e.space().instance_place(*c.self, c.self->x, c.self->y, c.kind);
+        EXPECT_EQ(first ? first->id() : 0, c.hits.empty() ? 0 : c.hits.front()) << "the first is the oldest";
+        EXPECT_EQ(e.space().place_meeting(*c.self, c.self->x, c.self->y, c.kind), !c.hits.empty());
+    }
+    // Alone, the caller meets nothing, whatever the query.
+    t_block* lone = block(1000, 1000);
+    EXPECT_TRUE(e.space().instances_place(*lone, lone->x, lone->y, blocks).empty());
+    EXPECT_FALSE(e.space().place_meeting(*lone, lone->x, lone->y, nullptr));
+    EXPECT_TRUE(e.space().place_free(*lone, lone->x, lone->y)) << "a solid does not block itself";
+    EXPECT_EQ(e.space().collision_point(1004, 1004, blocks, false, lone), nullptr);
+    EXPECT_EQ(e.space().collision_rectangle(990, 990, 1020, 1020, nullptr, false, lone), nullptr);
+    EXPECT_EQ(e.space().collision_line(990, 1004, 1020, 1004, blocks, true, lone), nullptr);
+    EXPECT_EQ(e.space().collision_circle(1008, 1008, 20, nullptr, false, lone), nullptr);
+    EXPECT_EQ(e.space().collision_circle(1008, 1008, 20, nullptr, false, nullptr), lone);
+}
+
 }  // namespace
