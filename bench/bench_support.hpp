@@ -12,6 +12,7 @@
 #include "runtime/io/file_system.hpp"
 #include "runtime/io/runtime_settings.hpp"
 #include "runtime/io/scripted_net.hpp"
+#include "game/globals.hpp"
 #include "startup/game.hpp"
 
 namespace bench {
@@ -44,6 +45,25 @@ struct Game {
         opt.headless = true;
         zw::game_setup().init(e, opt);
     }
+    // Enters `room` as `--start-room` does (start-up defaults, the lives), with `players` cats and a
+    // fixed seed, and runs past the go-live and the entry box, so the measured frames are live play.
+    void enter_live_room(const char* room, int players = 1) {
+        e.seeds = &seeds;
+        rt::Options opt;
+        opt.headless = true;
+        opt.start_room = room;
+        const rt::GameSetup setup = zw::game_setup();
+        e.globals.reset_all();
+        if (setup.before_start_room) setup.before_start_room(e, opt);
+        if (players != 1) zw::glob().players = players;
+        e.start(e.rooms().find(room));
+        for (int i = 0; i < 400; ++i) e.run_frame();
+    }
+
+    struct FixedSeeds : rt::SeedSource {
+        std::uint64_t next_seed() override { return 11; }
+    };
+    FixedSeeds seeds;
     rt::DrawingKit kit;
     rt::ScriptedNet net;
     rt::MemoryFileSystem files;

@@ -14,28 +14,10 @@
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 
-namespace {
-
-class Seeds : public rt::SeedSource {
-public:
-    std::uint64_t next_seed() override { return 11; }
-};
-
-}  // namespace
-
 int main() {
     bench::Game g(800, 450);  // the frame bench's screen
     rt::Engine& e = g.e;
-    Seeds seeds;
-    e.seeds = &seeds;
-    rt::Options opt;
-    opt.headless = true;
-    opt.start_room = "forest1";
-    const rt::GameSetup setup = zw::game_setup();
-    e.globals.reset_all();
-    if (setup.before_start_room) setup.before_start_room(e, opt);
-    e.start(e.rooms().find("forest1"));
-    for (int i = 0; i < 400; ++i) e.run_frame();  // past the go-live and the entry box
+    g.enter_live_room("forest1");
     e.fps_real = 60;
 
     // `chain`: the enemies under the explosions die once their hp has run out, as the behaviour

@@ -8,15 +8,6 @@
 #include "run/gamecontrol.hpp"
 #include "view/guicontrol.hpp"
 
-namespace {
-
-class Seeds : public rt::SeedSource {
-public:
-    std::uint64_t next_seed() override { return 11; }
-};
-
-}  // namespace
-
 struct Figures {
     bench::Timing whole, gui;
 };
@@ -24,18 +15,8 @@ struct Figures {
 // `streak`: the murder streak held through the measured frames.
 Figures measure(double streak) {
     bench::Game g(720, 352);
-    Seeds seeds;
     rt::Engine& e = g.e;
-    e.seeds = &seeds;
-    rt::Options opt;
-    opt.headless = true;
-    opt.start_room = "forest1";
-    const rt::GameSetup setup = zw::game_setup();
-    e.globals.reset_all();
-    if (setup.before_start_room) setup.before_start_room(e, opt);
-    zw::glob().players = 2;
-    e.start(e.rooms().find("forest1"));
-    for (int i = 0; i < 400; ++i) e.run_frame();  // past the go-live and the entry box
+    g.enter_live_room("forest1", 2);
     const auto hold_streak = [&] {
         zw::glob().murderstreak = streak;
         for (auto& p : zw::glob().p) p.live = 3;
