@@ -77,6 +77,16 @@ void free_surface(rt::Engine& e, int& surface) {
     surface = -1;
 }
 
+int make_cleared_surface(rt::Renderer* r, double w, double h) {
+    if (!r) return -1;
+    const int s = r->surface_create(static_cast<int>(w), static_cast<int>(h));
+    if (s >= 0 && r->surface_set_target(s)) {
+        r->clear(rt::kBlack, 0);
+        r->surface_reset_target();
+    }
+    return s;
+}
+
 Tremble random_tremble(rt::Random& rnd, double scale_from, double scale_range, double tilt) {
     Tremble t;
     const auto channel = [&rnd] { return static_cast<std::uint32_t>(rnd.irandom(255)); };

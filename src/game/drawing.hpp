@@ -57,6 +57,8 @@ double game_millis(const rt::Engine& engine);
 // owner tests it before use, makes it again when lost and frees it at destroy and room end.
 int make_view_surface(rt::Engine& e);
 void free_surface(rt::Engine& e, int& surface);  // and sets it to -1
+// A new surface of w x h cleared to transparent; -1 without a renderer or when none can be made.
+int make_cleared_surface(rt::Renderer* r, double w, double h);
 
 // The shaking look of the start-up screens' texts, drawn afresh every frame: a random colour, a
 // scale from `scale_from` up to `scale_from + scale_range` on each axis, a tilt of +-`tilt` degrees.

@@ -269,4 +269,20 @@ double* ammo_count(PlayerGlobals& p, std::string_view ammo) {
     return nullptr;
 }
 
+double PlayerGlobals::*item_flag(std::string_view item) {
+#define ZW_FLAG(a) \
+    if (item == #a) return &PlayerGlobals::a;
+    ZW_ITEM_FLAGS(ZW_FLAG)
+#undef ZW_FLAG
+    return nullptr;
+}
+
+double GameGlobals::*item_bio(std::string_view item) {
+#define ZW_BIO(a, key) \
+    if (item == #a) return &GameGlobals::bio##a;
+    ZW_ITEM_BIOS(ZW_BIO)
+#undef ZW_BIO
+    return nullptr;
+}
+
 }  // namespace zw

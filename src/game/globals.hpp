@@ -217,5 +217,11 @@ inline const char* number_suffix(int player) { return player == 0 ? "" : "2"; }
 // The count global of a bought ammo kind in a player's record (`wasps` for "wasp", `babies` for
 // "baby", ...); null for "default", which never runs out, and for anything that is not an ammo kind.
 double* ammo_count(PlayerGlobals& p, std::string_view ammo);
+// A player's flag of a power-up (`&PlayerGlobals::bread` for "bread", saved as `breadi`/`breadii`);
+// null for anything that is not a power-up.
+double PlayerGlobals::*item_flag(std::string_view item);
+// The shared bio flag of one of the 54 items (`&GameGlobals::biogrenade` for "grenade"); null for
+// anything else.
+double GameGlobals::*item_bio(std::string_view item);
 
 }  // namespace zw

@@ -84,7 +84,6 @@ inline constexpr char sewagetop[] = "sewagetop";
 inline constexpr char ship[] = "ship";
 inline constexpr char shipchickenrocket[] = "shipchickenrocket";
 inline constexpr char shipenemybullet[] = "shipenemybullet";
-inline constexpr char shopcontrol[] = "shopcontrol";
 inline constexpr char shrimp[] = "shrimp";
 inline constexpr char snowballamo[] = "snowballamo";
 inline constexpr char spiketrap[] = "spiketrap";

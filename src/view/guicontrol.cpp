@@ -44,10 +44,8 @@ constexpr const char* kUpgradeFrames[] = {
 static_assert(std::size(kUpgradeFrames) == 36);
 
 double owned(const PlayerGlobals& p, std::string_view item) {
-#define ZW_OWNED(a) if (item == #a) return p.a;
-    ZW_ITEM_FLAGS(ZW_OWNED)
-#undef ZW_OWNED
-    return 0;
+    const auto flag = item_flag(item);
+    return flag ? p.*flag : 0;
 }
 
 void free_surface(rt::Renderer* r, int& s) {
@@ -55,15 +53,7 @@ void free_surface(rt::Renderer* r, int& s) {
     s = -1;
 }
 
-int make_cleared(rt::Renderer* r, double w, double h) {
-    if (!r) return -1;
-    const int s = r->surface_create(static_cast<int>(w), static_cast<int>(h));
-    if (s >= 0 && r->surface_set_target(s)) {
-        r->clear(rt::kBlack, 0);
-        r->surface_reset_target();
-    }
-    return s;
-}
+int make_cleared(rt::Renderer* r, double w, double h) { return make_cleared_surface(r, w, h); }
 
 void drop_sprite(rt::Engine& e, int& sprite) {
     if (e.bank && sprite >= 0) e.bank->remove(sprite);

@@ -19,6 +19,7 @@
 #include "runtime/core/mathx.hpp"
 #include "runtime/core/text.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
+#include "shop/shopcontrol.hpp"
 #include "startup/savecontroller.hpp"
 #include "view/guicontrol.hpp"
 
@@ -395,7 +396,7 @@ void guicontrol::coin_notice(rt::Renderer& r) {
     rt::Engine& e = eng();
     rt::Random& rnd = e.random;
     const GameGlobals& g = glob();
-    if (g.players != 2 || any_named(e, pending::shopcontrol)) return;
+    if (g.players != 2 || any_for<shopcontrol>(e)) return;
     const bool only_p1 = g.p[1].live == 0 && g.p[0].live != 0;
     const bool only_p2 = g.p[0].live == 0 && g.p[1].live != 0;
     if (!only_p1 && !only_p2) return;

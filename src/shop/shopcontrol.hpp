@@ -1,0 +1,58 @@
+#pragma once
+// The shop controller, one in each of the seven shop rooms. Its create event prepares what the
+// whole shop reads: the room title, the scene surface and its actors, each player's grid of nine
+// offers, cursor, done flag and stick latches, and the 54 prices. The grids are complete when the
+// create event ends (the persistent controller's check reads the box shop's rewards one frame
+// later); from then on only purchases change them.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "runtime/core/engine.hpp"
+#include "shop/items.hpp"
+#include "shop/stock.hpp"
+#include "startup/savecontroller.hpp"
+
+namespace zw {
+
+// One player's side of the shop. The dump names carry the player's suffix: `stock`/`stock2`,
+// `cursorone`/`cursortwo`, `fin1`/`fin2`, `ls`/`ls2` ..., `zapstring`/`roadkillstring`.
+struct ShopPlayer {
+    rt::Array<rt::Value> stock;  // slots 1 to 9: an item identifier, "nothing" or "locked"
+    double cursor = 1;           // the slot under the cursor, 1 to 9
+    double fin = 0;              // 1 once done shopping (always, for a player without lives)
+    double ls = 0, rs = 0, us = 0, ds = 0;  // stick latches: left, right, up, down
+    std::string offer;           // the merchant's current line to the player
+
+    std::string slot(int s) const { return stock.get(s).text(); }
+};
+
+class shopcontrol : public rt::Instance, public ShopStock {
+public:
+    static constexpr int kBoxW = 219, kBoxH = 176;
+
+    std::string rmname;  // the room title
+    int box = -1;        // the shop scene's surface, -1 while there is none
+    std::array<ShopPlayer, 2> p;  // player 1, player 2
+    std::array<double, kPricedItems> cost{};  // in the order of price_list(), in dollars
+
+    void on_create() override;
+    void on_destroy() override;
+    void on_room_end() override;
+    void on_draw() override {}
+    void fields(rt::FieldSink& f) const override;
+
+    rt::Value stock_at(int player, int slot) const override;
+
+    // The price of an item in dollars; 0 for anything that has none.
+    double price(std::string_view item) const;
+    // Player 1's (1) or player 2's (2) side.
+    ShopPlayer& player(int number) { return p[number == 2 ? 1 : 0]; }
+    const ShopPlayer& player(int number) const { return p[number == 2 ? 1 : 0]; }
+
+private:
+    void make_actors();
+    void fill_grids();
+};
+
+}  // namespace zw
