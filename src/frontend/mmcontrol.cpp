@@ -40,8 +40,7 @@ struct StandIn {
     MenuTarget parent;
 };
 constexpr StandIn kStandIns[] = {
-    {"zwomppaign", {"zwomp", 1}},         {"eternazwomp", {"zwomp", 2}},
-    {"eternawhat", {"eternazwomp", 1}},   {"achievements", {"extras", 1}},
+    {"achievements", {"extras", 1}},
     {"bios", {"extras", 2}},              {"enemybios", {"bios", 1}},
     {"itembios", {"bios", 2}},            {"localzwomppaign", {"extras", 4}},
     {"localeternazwomp", {"localzwomppaign", 1}}, {"onlinezwomppaign", {"localzwomppaign", 1}},
@@ -219,6 +218,7 @@ bool mmcontrol::state_block() {
     bool confirm = false, back = false;
     if (menu == "titlani") return titlani();
     if (menu == "ani") return false;
+    if (menu == "zwomppaign" || menu == "eternazwomp" || menu == "eternawhat") return setup();
     if (menu == "main") {
         const bool moved = entries(4, confirm, back);
         if (confirm) {
@@ -336,6 +336,7 @@ void mmcontrol::on_draw() {
     }
     rt::Renderer* r = renderer(e);
     if (!r) return;
+    draw_previews();
     DrawStateKeeper keep(*r);
     r->set_alpha(1);
     r->set_colour(rt::kWhite);
@@ -361,6 +362,7 @@ void mmcontrol::draw_screen() {
     const Screen* screen = nullptr;
     for (const Screen& s : screens())
         if (menu == s.state) screen = &s;
+    if (menu == "zwomppaign" || menu == "eternazwomp" || menu == "eternawhat") draw_setup();
     if (screen) {
         if (screen->background)
             if (const int bg = sprite_id(e, screen->background); bg >= 0) r.draw_sprite(bg, 0, ox, oy);

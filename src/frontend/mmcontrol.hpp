@@ -16,6 +16,26 @@ struct PlayerGlobals;
 // The menu's pad assignment. Unlike play's, a lone player on the console takes only slot 1.
 void assign_menu_pads(const rt::Input* input, bool console, double players, PlayerGlobals& p1, PlayerGlobals& p2);
 
+// The run set-up's rules that tests reach without a menu.
+// Whether hat 0 to 30 can be worn: hat 0 always, the others once their achievement flag is 1.
+bool hat_available(double hat);
+// The next available hat going down (`dir` -1) or up (1), wrapping between 0 and 30.
+double hat_step(double hat, int dir);
+// The next control scheme: 0, 1, 2, then 0 again (from any value out of range too).
+double next_scheme(double scheme);
+// A name letter moved by `dir` character codes (0 for none), then brought back into A to Z: past
+// "Z" it becomes "A", before "A" it becomes "Z".
+std::string step_letter(const std::string& letter, int dir);
+// The hat's name as the run set-up shows it; empty for an index outside 0 to 30.
+const char* setup_hat_name(double hat);
+// How strongly a player's controls overlay shows on the set-up for its driver (`ovoi`, `ovoii`):
+// 1 at a change of scheme, falling every frame. Both parts cap at 0.85; the pad and its labels
+// stay there twice as long as the backing.
+struct OverlayOpacity {
+    double backing, picture;
+};
+OverlayOpacity setup_overlay_opacity(double driver);
+
 // Where a state leads: the state and the cursor it opens with.
 struct MenuTarget {
     const char* menu;
@@ -71,9 +91,18 @@ private:
     bool entries(int count, bool& confirm, bool& back);
     void tick(const char* sound);
     void start_tutorial();
+    // The run set-up (mmcontrol_setup.cpp): one frame of "zwomppaign", "eternazwomp" or
+    // "eternawhat", one player's rows, leaving for the mode menu, and the start.
+    bool setup();
+    void setup_rows(int player);
+    void leave_setup();
+    void start_run();
     void start_minigame();
     void draw_screen();
     void draw_vignette();
+    // The set-up screen, the endless page and the hat previews (setup_screen.cpp).
+    void draw_previews();
+    void draw_setup();
     void release();
 };
 

@@ -20,27 +20,28 @@ bool key_held(const rt::Input* in, rt::Key k) { return in && in->key_held(k); }
 namespace {
 
 // One direction: its key, its d-pad button, and the stick's side (-1 or 1) on the axis given.
-bool one_move(const rt::Input* in, double cont, rt::Key key, int dpad, double axis, double side, double& latch) {
-    const bool moved = key_pressed(in, key) || pad_pressed(in, cont, dpad) || (axis * side > 0 && latch == 1);
+bool one_move(const rt::Input* in, double cont, bool keys, rt::Key key, int dpad, double axis, double side,
+              double& latch) {
+    const bool moved = (keys && key_pressed(in, key)) || pad_pressed(in, cont, dpad) || (axis * side > 0 && latch == 1);
     if (moved) latch = 0;
     return moved;
 }
 
 }  // namespace
 
-MenuMoves read_menu_moves(const rt::Input* in, double cont, StickLatches& l, bool grid, bool rearm_moved) {
+MenuMoves read_menu_moves(const rt::Input* in, double cont, StickLatches& l, bool grid, bool rearm_moved, bool keys) {
     MenuMoves m;
     const double v = pad_axis(in, cont, rt::pad::axis_left_v);
-    m.up = one_move(in, cont, rt::Key::w, rt::pad::dpad_up, v, -1, l.up);
-    m.down = one_move(in, cont, rt::Key::s, rt::pad::dpad_down, v, 1, l.down);
+    m.up = one_move(in, cont, keys, rt::Key::w, rt::pad::dpad_up, v, -1, l.up);
+    m.down = one_move(in, cont, keys, rt::Key::s, rt::pad::dpad_down, v, 1, l.down);
     if (v == 0) {
         if (rearm_moved || !m.up) l.up = 1;
         if (rearm_moved || !m.down) l.down = 1;
     }
     if (!grid) return m;
     const double h = pad_axis(in, cont, rt::pad::axis_left_h);
-    m.left = one_move(in, cont, rt::Key::a, rt::pad::dpad_left, h, -1, l.left);
-    m.right = one_move(in, cont, rt::Key::d, rt::pad::dpad_right, h, 1, l.right);
+    m.left = one_move(in, cont, keys, rt::Key::a, rt::pad::dpad_left, h, -1, l.left);
+    m.right = one_move(in, cont, keys, rt::Key::d, rt::pad::dpad_right, h, 1, l.right);
     if (h == 0) {
         if (rearm_moved || !m.left) l.left = 1;
         if (rearm_moved || !m.right) l.right = 1;

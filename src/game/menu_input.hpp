@@ -29,8 +29,10 @@ struct StickLatches {
 // Up is W, the d-pad's up or the stick pushed up with its latch armed; down, left and right
 // likewise with S, A, D. A move clears its direction's latch. `grid` adds left and right.
 // When `rearm_moved` is false, a direction that moved in this step keeps its latch cleared even
-// if the stick reads 0; otherwise every latch of an axis at rest is armed again.
-MenuMoves read_menu_moves(const rt::Input* in, double cont, StickLatches& latches, bool grid, bool rearm_moved);
+// if the stick reads 0; otherwise every latch of an axis at rest is armed again. Without `keys` only
+// the pad is read (a second player has no keyboard).
+MenuMoves read_menu_moves(const rt::Input* in, double cont, StickLatches& latches, bool grid, bool rearm_moved,
+                          bool keys = true);
 
 // Confirm is Space or the pad's O; back is the pad's second face button (no key).
 bool menu_confirm(const rt::Input* in, double cont);

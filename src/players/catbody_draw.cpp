@@ -12,6 +12,7 @@
 #include "game/by_name.hpp"
 #include "game/glowtext.hpp"
 #include "game/world_pass.hpp"
+#include "players/cat_layers.hpp"
 #include "players/cats.hpp"
 #include "players/fireshield.hpp"
 #include "run/cosmetic.hpp"
@@ -22,20 +23,6 @@
 namespace zw {
 
 namespace {
-
-struct HatOverlay {
-    int hat;
-    const char* mine[2];
-    double cigar_dx, cigar_dy;
-};
-constexpr HatOverlay kOverlays[] = {
-    {4, {"voltpugsquidhat", "roadkillcatsquidhat"}, 0, 0},
-    {5, {"voltpugequinehat", "roadkillcatequinehat"}, 3, -1},
-    {6, {"voltpugspookierhat", "roadkillcatspookierhat"}, 0, 0},
-    {9, {"familiarhat", "familiarhat"}, 0, 0},
-    {18, {"zaplionhead", "roadkillcatlionhat"}, 0, 0},
-    {26, {"voltpugaerodynamichat", "roadkillcataerodynamichat"}, 0, 0},
-};
 
 double overlay_frame(const WorldPass& p, const catbody& c, int hat) {
     const double s = std::max({std::fabs(c.hspeed()), std::fabs(c.vspeed()), std::fabs(c.walkspd)});
@@ -50,38 +37,20 @@ double overlay_frame(const WorldPass& p, const catbody& c, int hat) {
     }
 }
 
-void swap_lion(rt::Engine& e, catbody& c) {
-    static constexpr std::pair<const char*, const char*> kLion[] = {
-        {"voltpugidle", "zaplionidle"}, {"voltpugjumpland", "zaplionjumpland"}, {"voltpugwalk", "zaplionwalk"}};
-    for (const auto& [from, to] : kLion)
-        if (c.sprite_index >= 0 && c.sprite_index == sprite_id(e, from)) {
-            const int lion = sprite_id(e, to);
-            if (lion >= 0) c.sprite_index = lion;
-            return;
-        }
-}
-
-void compose(const WorldPass& p, catbody& c, int player, int hat, const char* tail) {
+void compose(const WorldPass& p, catbody& c, int player, int hat) {
     rt::Renderer& r = *p.r;
-    const int s = static_cast<int>(c.zwomp);
-    if (!r.surface_set_target(s)) return;
+    if (!r.surface_set_target(static_cast<int>(c.zwomp))) return;
     r.clear(rt::kBlack, 0);
-    const char* stem = cat_kinds(player).name;
-    if (tail) p.sprite(tail, p.C, 11, 18);
-    p.sprite(c.sprite_index, c.image_index, 16, 16, 1, 1, 0, rt::kWhite, 1);
-    p.sprite(std::string(stem) + "headband", p.C, 16, 14);
-    p.sprite(std::string(stem) + "hats", hat, 16, 16);
-    double dx = 0, dy = 0;
-    for (const HatOverlay& o : kOverlays)
-        if (o.hat == hat) {
-            p.sprite(o.mine[player], overlay_frame(p, c, hat), 16, 16);
-            dx = o.cigar_dx;
-            dy = o.cigar_dy;
-        }
-    p.sprite("voltpugcigar1", rt::clamp(4 * c.hp, 0, 3), 21 + dx, 17 + dy);
-    p.sprite("voltpugcigar2", rt::clamp(5 * (c.hp - 1), 0, 4), 21 + dx, 17 + dy);
-    if (c.hp == 2) p.sprite("cigarsmoke", p.C, 24 + dx, 17 + dy, 1, 1, 0, rt::kWhite, 0.6);
-    if (c.hp >= 1) p.sprite("cigarsmoke", p.C, 23 + dx, 19 + dy, 1, 1, 0, rt::kWhite, 0.6);
+    CatPicture pic;
+    pic.player = player;
+    pic.hat = hat;
+    pic.body = c.sprite_index;
+    pic.body_frame = c.image_index;
+    pic.tail = cat_tail(player, hat);
+    pic.clock = p.C;
+    pic.overlay_frame = overlay_frame(p, c, hat);
+    pic.hp = c.hp;
+    draw_cat_layers(p.e, r, pic, 16, 16);
     r.surface_reset_target();
 }
 
@@ -117,12 +86,9 @@ void cat(const WorldPass& p, catbody& c, int player) {
         c.zwomp = r->surface_create(32, 32);  // made transparent
     }
 
-    const char* tail = cat_kinds(player).tail;
-    if (player == 0 && hat == 18) {
-        tail = "zapliontail";
-        swap_lion(e, c);
-    }
-    if (r && p.F > 20) compose(p, c, player, hat, tail);
+    // The lion-bodied hero walks, jumps and idles as the lion from then on.
+    c.sprite_index = cat_body_for_hat(e, player, hat, c.sprite_index);
+    if (r && p.F > 20) compose(p, c, player, hat);
 
     const rt::Colour colour = pg.muscledrink == 1 ? rt::rgb(static_cast<int>(p.rnd(255)), 0, 0) : rt::kWhite;
     double px = c.x, py = c.y, turn = c.angle;
