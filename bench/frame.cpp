@@ -1,9 +1,12 @@
 // Headless frame cost of play rooms once they are live: the logic alone (no draw phases) and the
 // whole frame (logic, drawing and composition with the software renderer). Reported per room; the
-// title room is measured from its intro's last frames into the open main menu.
+// title room is measured from its intro's last frames into the open main menu, and again on the
+// run set-up with two players and both controls overlays showing all the time.
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
+#include "frontend/mmcontrol.hpp"
 #include "game/globals.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/app/options.hpp"
@@ -21,7 +24,8 @@ public:
     std::uint64_t next_seed() override { return 11; }
 };
 
-double measure(const char* room, bool draw, int frames) {
+// `each` runs before every measured frame.
+double measure(const char* room, bool draw, int frames, const std::function<void(rt::Engine&)>& each = {}) {
     std::string error;
     rt::RoomTable rooms = rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error);
     rt::DrawingKit kit(rt::data_dir() + "/sprites.json");
@@ -40,7 +44,10 @@ double measure(const char* room, bool draw, int frames) {
     for (int i = 0; i < 400; ++i) e.run_frame();  // past the go-live and the entry box
     e.draw_enabled = draw;
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) e.run_frame();
+    for (int i = 0; i < frames; ++i) {
+        if (each) each(e);
+        e.run_frame();
+    }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
@@ -53,5 +60,16 @@ int main() {
         std::printf("frame %-10s logic %.3f ms (%.0f frames/s)   whole frame %.3f ms (%.0f frames/s)\n", room, logic,
                     1000 / logic, whole, 1000 / whole);
     }
+    auto setup = [](rt::Engine& e) {
+        zw::mmcontrol* mm = e.first<zw::mmcontrol>();
+        if (!mm) return;
+        if (mm->menu != "zwomppaign") mm->go({"zwomppaign", 1});
+        zw::glob().players = 2;
+        mm->ovoi = mm->ovoii = 1;
+    };
+    const double logic = measure("title", false, 1000, setup);
+    const double whole = measure("title", true, 500, setup);
+    std::printf("frame %-10s logic %.3f ms (%.0f frames/s)   whole frame %.3f ms (%.0f frames/s)\n", "set-up", logic,
+                1000 / logic, whole, 1000 / whole);
     return 0;
 }

@@ -42,9 +42,9 @@ using namespace ops_frames;
 // are centred on their place.
 struct Column {
     double label_x = 42;
-    double name_y = 38, letters_x = 96, letter_step = 12, cursor_dy = 10;
-    double scheme_y = 60, aim_y = 74, value_x = 126;
-    double hat_y = 88, icon_x = 124, icon_y = 78, hat_name_x = 176, hat_name_y = 118;
+    double name_y = 44, letters_x = 96, letter_step = 12, cursor_dy = 9;
+    double scheme_y = 64, aim_y = 77, value_x = 126;
+    double hat_y = 90, icon_x = 124, icon_y = 80, hat_name_x = 176, hat_name_y = 118;
     double preview_x = 50, preview_y = 146;
 };
 constexpr Column kColumn;
