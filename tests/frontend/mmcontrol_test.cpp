@@ -78,8 +78,8 @@ TEST(TitleMenuStates, EachEntryLeadsWhereItSaysAndBackReturnsToTheEntryThatLedTh
         {"extras", 6, "confirm", "main", 2},       {"extras", 4, "back", "main", 2},
         {"about", 1, "confirm", "extras", 3},      {"about", 1, "back", "extras", 3},
         {"qm", 1, "confirm", "extras", 5},         {"qm", 2, "back", "extras", 5},
-        // Screens still to come keep their names and go back to the entry that led to them.
         {"zwomppaign", 1, "confirm", "zwomp", 1},  {"eternazwomp", 1, "back", "zwomp", 2},
+        // Screens still to come keep their names and go back to the entry that led to them.
         {"achievements", 1, "o", "extras", 1},     {"bios", 1, "back", "extras", 2},
         {"localzwomppaign", 1, "confirm", "extras", 4}, {"settings", 1, "back", "main", 3},
         {"customacont", 1, "back", "controls", 2}, {"controls", 1, "back", "settings", 4},
