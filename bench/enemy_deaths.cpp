@@ -20,9 +20,9 @@ int main() {
     g.enter_live_room("forest1");
     e.fps_real = 60;
 
-    // `chain`: the enemies under the explosions die once their hp has run out, as the behaviour
-    // pass has them die, and their own explosions chain on; without it they stand and take every
-    // frame's damage (the worst case for the damage numbers).
+    // `chain`: the enemies under the explosions die once their hp has run out (the behaviour pass
+    // removes them) and their own explosions chain on; without it they are too tough to die and
+    // take every frame's damage (the worst case for the damage numbers).
     auto scene = [&](bool chain) {
         constexpr int kRounds = 20, kPack = 60, kLife = 12;
         double total = 0, worst = 0;
@@ -32,7 +32,9 @@ int main() {
             std::vector<int> living, dying;
             for (int k = 0; k < kPack; ++k) {
                 const double x = v.x + 40 + (k % 12) * 24, y = v.y + 30 + (k / 12) * 24;
-                living.push_back(zw::create_named(e, "zombi", x, y)->id());
+                rt::Instance* en = zw::create_named(e, "zombi", x, y);
+                if (!chain) static_cast<zw::enemyparent*>(en)->hp = 1e9;
+                living.push_back(en->id());
                 dying.push_back(zw::create_named(e, "zombi", x + 6, y + 4)->id());
             }
             for (int f = 0; f < kLife; ++f) {
@@ -40,9 +42,6 @@ int main() {
                 if (f == 0)
                     for (int id : dying)
                         if (auto* en = e.get<zw::enemyparent>(id)) zw::enemy_die(*en, 10, 1);
-                if (chain)
-                    for (int id : living)
-                        if (auto* en = e.get<zw::enemyparent>(id); en && en->hp <= 0) zw::enemy_die(*en, 10, 1);
                 e.run_frame();
                 const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
                 total += ms;

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace zw_test {
@@ -25,6 +28,19 @@ inline Outcome run_zwomp(const std::string& args, const std::string& redirect = 
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// A state dump (or any JSON file) as written; a discarded value when it cannot be read.
+inline nlohmann::json load_json(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// How many instances of exactly the kind a state dump holds.
+inline int count_kind(const nlohmann::json& dump, const char* kind) {
+    int n = 0;
+    for (const auto& i : dump["instances"]) n += i["kind"] == kind;
+    return n;
 }
 
 }  // namespace zw_test

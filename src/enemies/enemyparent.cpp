@@ -5,6 +5,7 @@
 #include "game/by_name.hpp"
 #include "game/pending_kinds.hpp"
 #include "game/room_traits.hpp"
+#include "enemies/enemy_rules.hpp"
 #include "enemies/hell/neckmanhead.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/cats.hpp"
@@ -107,15 +108,7 @@ bool enemy_stun(enemyparent& en, double frames, Ref<> by) {
     return true;
 }
 
-rt::Instance* enemy_get_player(const rt::Instance& self) {
-    const rt::Engine& e = self.eng();
-    rt::Instance* p1 = cat_body(e, 0);
-    rt::Instance* p2 = cat_body(e, 1);
-    if (!p1 || !p2) return p1 ? p1 : p2;
-    const double d1 = rt::point_distance(self.x, self.y, p1->x, p1->y);
-    const double d2 = rt::point_distance(self.x, self.y, p2->x, p2->y);
-    return d1 < d2 ? p1 : p2;
-}
+rt::Instance* enemy_get_player(const rt::Instance& self) { return nearer_cat(self, Tie::roadkillcat); }
 
 void standinenemy::setup(const char* sprite, double health) {
     sprite_index = sprite_id(eng(), sprite);

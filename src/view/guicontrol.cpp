@@ -1,10 +1,12 @@
 // The camera object's set-up, its surfaces, the ground cache, the redraw alarm and the upgrade
-// pictures. The camera step itself is in guicontrol_camera.cpp.
+// pictures. Its step is the enemy behaviour pass; the camera's own end step is in
+// guicontrol_camera.cpp.
 #include "view/guicontrol.hpp"
 
 #include <cmath>
 #include <utility>
 
+#include "enemies/enemy_pass.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
@@ -63,6 +65,8 @@ void drop_sprite(rt::Engine& e, int& sprite) {
 }  // namespace
 
 bool guicontrol::finalboss() const { return traits_.final_boss; }
+
+void guicontrol::on_step() { enemy_pass(eng()); }
 
 // ---------------------------------------------------------------- set-up
 

@@ -9,21 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "../headless_run.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json load(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-int count(const nlohmann::json& dump, const char* kind) {
-    int n = 0;
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) ++n;
-    return n;
-}
+using zw_test::count_kind;
+using zw_test::load_json;
 
 TEST(EntryHeadless, TheFirstForestLevelShowsTheBoxLandingAndTheCatComingOut) {
     const fs::path dir = fs::temp_directory_path() / ("zwomp-entry-" + std::to_string(::getpid()));
@@ -37,18 +30,18 @@ TEST(EntryHeadless, TheFirstForestLevelShowsTheBoxLandingAndTheCatComingOut) {
                             " --screenshot 362:" + (dir / "later.png").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
-    const nlohmann::json falling = load(dir / "falling.json");
+    const nlohmann::json falling = load_json(dir / "falling.json");
     ASSERT_TRUE(falling.is_object());
-    EXPECT_EQ(count(falling, "boxintro"), 1);
-    EXPECT_EQ(count(falling, "voltpug"), 0);
-    EXPECT_EQ(count(falling, "fadeout"), 1);
+    EXPECT_EQ(count_kind(falling, "boxintro"), 1);
+    EXPECT_EQ(count_kind(falling, "voltpug"), 0);
+    EXPECT_EQ(count_kind(falling, "fadeout"), 1);
 
-    const nlohmann::json landed = load(dir / "landed.json");
+    const nlohmann::json landed = load_json(dir / "landed.json");
     ASSERT_TRUE(landed.is_object());
-    EXPECT_EQ(count(landed, "boxintro"), 0);
-    EXPECT_EQ(count(landed, "voltpug"), 1);
-    EXPECT_EQ(count(landed, "roadkillcat"), 0) << "a solo run";
-    EXPECT_EQ(count(landed, "gogo"), 1);
+    EXPECT_EQ(count_kind(landed, "boxintro"), 0);
+    EXPECT_EQ(count_kind(landed, "voltpug"), 1);
+    EXPECT_EQ(count_kind(landed, "roadkillcat"), 0) << "a solo run";
+    EXPECT_EQ(count_kind(landed, "gogo"), 1);
     for (const auto& i : landed["instances"]) {
         if (i["kind"] == "fadeout") {
             EXPECT_EQ(i["deplete"], 1) << "the cover is lifting";
@@ -56,11 +49,11 @@ TEST(EntryHeadless, TheFirstForestLevelShowsTheBoxLandingAndTheCatComingOut) {
         }
     }
 
-    const nlohmann::json later = load(dir / "later.json");
+    const nlohmann::json later = load_json(dir / "later.json");
     ASSERT_TRUE(later.is_object());
-    EXPECT_EQ(count(later, "fadeout"), 0) << "gone about 10 frames after the landing";
-    EXPECT_EQ(count(later, "voltpug"), 1);
-    EXPECT_EQ(count(later, "gogo"), 1);
+    EXPECT_EQ(count_kind(later, "fadeout"), 0) << "gone about 10 frames after the landing";
+    EXPECT_EQ(count_kind(later, "voltpug"), 1);
+    EXPECT_EQ(count_kind(later, "gogo"), 1);
     EXPECT_TRUE(fs::exists(dir / "later.png"));
     fs::remove_all(dir);
 }

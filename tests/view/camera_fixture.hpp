@@ -124,12 +124,14 @@ public:
 
 class CatCameraRoom {
 public:
-    explicit CatCameraRoom(const std::string& room, int width = 4000, int height = 352, bool live = true) {
+    // `reg`: the game's registry, or a test's own built on it.
+    explicit CatCameraRoom(const std::string& room, int width = 4000, int height = 352, bool live = true,
+                           rt::KindRegistry& reg = rt::KindRegistry::global()) {
         rt::RoomDef def = rt_test::room(room, {rt::PlacedInstance{}});
         def.instances[0].kind = "guicontrol";
         def.width = width;
         def.height = height;
-        engine = std::make_unique<rt::Engine>(rt_test::rooms({def}));
+        engine = std::make_unique<rt::Engine>(rt_test::rooms({def}), reg);
         rt::Options opt;
         opt.headless = true;
         zw::game_setup().init(*engine, opt);

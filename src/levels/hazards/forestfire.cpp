@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "enemies/enemy_pass.hpp"
+#include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
 #include "game/pass_draw.hpp"
 #include "game/world_pass.hpp"
+#include "players/catbody.hpp"
+#include "players/cats.hpp"
+#include "runtime/collision/space.hpp"
 
 namespace zw {
 
@@ -43,6 +48,24 @@ void forestfire::world_draw(const WorldPass& p) {
         }
         p.sprite(fire, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, rt::kWhite, i.image_alpha);
     });
+}
+
+void forestfire::pass_step(EnemyPass& pass, rt::Instance& self) {
+    auto& f = static_cast<forestfire&>(self);
+    rt::Engine& e = pass.e;
+    const rt::Space& s = e.space();
+    f.image_alpha = 0.7 + e.random.random(0.2);
+    const double y = f.y, yscale = f.image_yscale;
+    if (f.y < 0) f.y += 1;
+    // A fire laid upside down along the ceiling stays so, whatever turned it since.
+    if (f.ys != 0) f.image_yscale = f.ys;
+    if (f.y != y || f.image_yscale != yscale) e.space().refresh(f);
+    // One enemy a strip a frame: a pile in one fire burns over several frames.
+    if (auto* victim = dynamic_cast<enemyparent*>(pass.enemy_touching(f))) victim->hp = -1;
+    for (int player = 0; player < 2; ++player) {
+        auto* cat = dynamic_cast<catbody*>(cat_body(e, player));
+        if (cat && cat->recov == 0 && s.meet(f, *cat)) cat->hp = -1;
+    }
 }
 
 RT_KIND(forestfire, changeparent);

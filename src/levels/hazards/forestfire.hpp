@@ -6,6 +6,7 @@
 
 namespace zw {
 
+struct EnemyPass;
 struct PassDraw;
 struct WorldPass;
 
@@ -13,6 +14,9 @@ class forestfire : public changeparent {
 public:
     // Its glow in the camera's world draw pass (additive, with flickering copies).
     static void world_draw(const WorldPass& p);
+    // Its block in the enemy behaviour pass, first of all: flicker, descent, the recorded
+    // scale, and one burn of an enemy and of each cat not recovering.
+    static void pass_step(EnemyPass& pass, rt::Instance& self);
     double ys = 0;  // a non-zero value is applied as its vertical scale (-1: burning down)
     void on_create() override;
     void fields(rt::FieldSink& f) const override { f.add("ys", ys); }
