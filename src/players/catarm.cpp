@@ -108,10 +108,10 @@ void catarm::on_create() {
 
 void catarm::on_step() {
     if (!follow_body()) return;
-    // Precision aim and lock-on (the switch-target and lock-on keys, the aim cursor) take their
-    // place here, with the removal of an unused cursor, once the aim cursor stands.
+    precision_and_lockon();
+    remove_unused_cursor();
     stick_aim();
-    // Aiming at the cursor, which overrides the stick, comes here with the cursor.
+    cursor_aim();  // overrides the stick
     battery();
     if (rof > 0) rof -= 1;
     if (pg().shootkey == kKeyOn && rof == 0) fire();

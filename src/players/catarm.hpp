@@ -21,6 +21,8 @@ namespace zw {
 
 struct PassDraw;
 struct WorldPass;
+class aimcursor;
+class lockonparent;
 
 class catarm : public rt::Instance {
 public:
@@ -50,6 +52,12 @@ public:
 private:
     void world_draw_one(const WorldPass& p) const;
     bool follow_body();
+    // Precision aim and lock-on (catarm_aim.cpp): the switch-target and lock-on keys, the cursor
+    // made, locked, switched and removed, and aiming at it over the stick.
+    void precision_and_lockon();
+    void switch_target(aimcursor& cursor, const std::vector<lockonparent*>& targets);
+    void remove_unused_cursor();
+    void cursor_aim();
     void stick_aim();
     void battery();
     void fire();

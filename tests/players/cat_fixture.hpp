@@ -31,7 +31,9 @@ struct Button {
 
 class CatRoom {
 public:
-    explicit CatRoom(int width = 1440, int height = 352, const std::string& name = "catroom") {
+    // `kinds`: a registry of the test's own (made on the game's) where stand-ins shadow game kinds.
+    explicit CatRoom(int width = 1440, int height = 352, const std::string& name = "catroom",
+                     rt::KindRegistry& kinds = rt::KindRegistry::global()) {
         rt::RoomTable table;
         rt::RoomDef r;
         r.name = name;
@@ -41,7 +43,7 @@ public:
         r.view.w = width;
         r.view.h = height;
         table.add(std::move(r));
-        engine = std::make_unique<rt::Engine>(std::move(table));
+        engine = std::make_unique<rt::Engine>(std::move(table), kinds);
         rt::Options opt;
         opt.headless = true;
         zw::game_setup().init(*engine, opt);
@@ -93,7 +95,8 @@ public:
         p.slcwpnlkey = wpnl.state();
         p.slcamodkey = amod.state();
         p.slcamoukey = amou.state();
-        for (std::string* k : {&p.lockonkey, &p.switchtargetkey}) *k = zw::kKeyOff;
+        p.lockonkey = lockon.state();
+        p.switchtargetkey = swtarget.state();
     }
     int count(const char* kind) const {
         const rt::Kind* k = engine->kinds().find(kind);
@@ -104,7 +107,8 @@ public:
     double aim_x = 0, aim_y = 0;  // the right stick
     Button run, jump, shoot;
     Button wpnr, wpnl, amod, amou;  // weapon right and left, ammo down and up
-    std::vector<Button*> buttons() { return {&run, &jump, &shoot, &wpnr, &wpnl, &amod, &amou}; }
+    Button lockon, swtarget;        // lock-on and switch target
+    std::vector<Button*> buttons() { return {&run, &jump, &shoot, &wpnr, &wpnl, &amod, &amou, &lockon, &swtarget}; }
     std::unique_ptr<rt::Engine> engine;
 };
 

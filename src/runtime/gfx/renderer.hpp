@@ -192,7 +192,8 @@ public:
     // Corner colours: top-left, top-right, bottom-right, bottom-left.
     void draw_text_colour(double x, double y, std::string_view text, Colour c1, Colour c2,
                           Colour c3, Colour c4, double alpha);
-    void draw_text_general(double x, double y, std::string_view text, double sep, double width,
+    // Every text drawing comes through here.
+    virtual void draw_text_general(double x, double y, std::string_view text, double sep, double width,
                            double xscale, double yscale, double angle, Colour c1, Colour c2,
                            Colour c3, Colour c4, double alpha);
     double string_width(std::string_view text) const { return string_width_ext(text, -1, -1); }
