@@ -12,21 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "state_dump.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json load(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-std::vector<nlohmann::json> of_kind(const nlohmann::json& dump, const char* kind) {
-    std::vector<nlohmann::json> out;
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) out.push_back(i);
-    return out;
-}
+using zw_test::load_dump;
+using zw_test::of_kind;
 
 TEST(AimHeadless, LockOnAndSwitchPressesInTheFirstForestLevel) {
     const fs::path dir = fs::temp_directory_path() / ("zwomp-aim-" + std::to_string(::getpid()));
@@ -52,7 +45,7 @@ TEST(AimHeadless, LockOnAndSwitchPressesInTheFirstForestLevel) {
         cmd += " --dump-state " + std::to_string(f) + ":" + (dir / (std::to_string(f) + ".json")).string();
     cmd += " --screenshot 470:" + (dir / "locked.png").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    auto dump = [&](int f) { return load(dir / (std::to_string(f) + ".json")); };
+    auto dump = [&](int f) { return load_dump(dir / (std::to_string(f) + ".json")); };
     auto one = [&](const nlohmann::json& d, const char* kind) {
         const auto all = of_kind(d, kind);
         EXPECT_EQ(all.size(), 1u) << kind;
