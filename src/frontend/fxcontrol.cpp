@@ -11,7 +11,6 @@
 #include "game/by_name.hpp"
 #include "run/cosmetic.hpp"
 #include "runtime/audio/sound_bank.hpp"
-#include "runtime/gfx/frame_drawing.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
@@ -46,11 +45,6 @@ void fill(rt::Renderer& r, double x1, double y1, double x2, double y2, rt::Colou
     r.set_colour(rt::kWhite);
 }
 
-void select_filter(rt::Renderer& r, double acmode) {
-    if (const char* f = colour_filter(acmode)) r.shader_set(f);
-    else r.shader_reset();
-}
-
 bool sound_stopped(const rt::Engine& e, const char* name) {
     if (!e.audio) return false;
     const int s = e.audio->bank().find(name);
@@ -80,25 +74,11 @@ void fxcontrol::on_create() {
     }
 }
 
-void fxcontrol::make_view_surface() {
-    rt::Engine& e = eng();
-    rt::Renderer* r = renderer(e);
-    if (!r) return;
-    vsurf = zw::make_view_surface(e);
-    if (r->surface_exists(vsurf)) {
-        r->surface_set_target(vsurf);
-        r->clear(rt::kBlack, 0);
-        r->surface_reset_target();
-    }
-    if (auto* fd = dynamic_cast<rt::RendererFrameDrawing*>(e.drawing)) fd->set_view_surface(vsurf);
-}
+void fxcontrol::make_view_surface() { vsurf = make_view_target(eng()); }
 
 void fxcontrol::release() {
-    rt::Engine& e = eng();
-    if (auto* fd = dynamic_cast<rt::RendererFrameDrawing*>(e.drawing); fd && vsurf >= 0 && fd->view_surface() == vsurf)
-        fd->set_view_surface(-1);
-    free_surface(e, vsurf);
-    free_surface(e, wsurf);
+    release_view_target(eng(), vsurf);
+    free_surface(eng(), wsurf);
 }
 
 // ---------------------------------------------------------------- step
@@ -338,30 +318,14 @@ void fxcontrol::skip_intro() {
 void fxcontrol::on_draw_gui() {
     rt::Engine& e = eng();
     rt::Renderer* r = renderer(e);
-    const GameGlobals& g = glob();
     const double fade = black;
     if (black > 0) {
         black -= kFade;
         if (black < kFade / 2) black = 0;
     }
     if (!r) return;
-    DrawStateKeeper keep(*r);
-    select_filter(*r, g.acmode);
-    {
-        CalibratedScreen screen(*r, g);  // cleared to black, laid for the view's port
-        r->transform_identity();
-        r->set_blend(rt::BlendMode::normal);
-        r->set_alpha(1);
-        const rt::View& v = e.view;
-        if (!r->surface_exists(vsurf)) make_view_surface();
-        const rt::Image& s = r->screen();
-        switch_gui_layer(*r, calibrated_layout(s.width, s.height, v.port_w, v.port_h, g));
-        r->draw_surface_stretched_ext(vsurf, 0, 32, v.port_w, v.port_h - 64, rt::kWhite, 1);
-        switch_gui_layer(*r, calibrated_layout(s.width, s.height, 2.0 * v.port_w, 2.0 * v.port_h, g));
-        if (fade > 0) fill(*r, 0, 0, 720, 352, rt::kBlack, fade);
-        draw_paper(*r, sprite_bank(e), paper_frame(g), 2, 0.25);
-    }
-    r->shader_reset();
+    if (!r->surface_exists(vsurf)) make_view_surface();
+    compose_view_screen(e, *r, vsurf, fade);
 }
 
 void fxcontrol::fields(rt::FieldSink& f) const {

@@ -6,6 +6,8 @@
 #include "game/globals.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/core/mathx.hpp"
+#include "runtime/gfx/frame_drawing.hpp"
+#include "game/glowtext.hpp"
 
 namespace zw {
 
@@ -87,11 +89,56 @@ int make_cleared_surface(rt::Renderer* r, double w, double h) {
     return s;
 }
 
-Tremble random_tremble(rt::Random& rnd, double scale_from, double scale_range, double tilt) {
-    Tremble t;
+int make_view_target(rt::Engine& e) {
+    rt::Renderer* r = renderer(e);
+    if (!r) return -1;
+    const int surface = make_cleared_surface(r, e.view.w, e.view.h);
+    if (auto* fd = dynamic_cast<rt::RendererFrameDrawing*>(e.drawing)) fd->set_view_surface(surface);
+    return surface;
+}
+
+void release_view_target(rt::Engine& e, int& surface) {
+    if (auto* fd = dynamic_cast<rt::RendererFrameDrawing*>(e.drawing); fd && surface >= 0 && fd->view_surface() == surface)
+        fd->set_view_surface(-1);
+    free_surface(e, surface);
+}
+
+void compose_view_screen(rt::Engine& e, rt::Renderer& r, int view_surface, double cover) {
+    const GameGlobals& g = glob();
+    DrawStateKeeper keep(r);
+    if (const char* f = colour_filter(g.acmode)) r.shader_set(f);
+    else r.shader_reset();
+    {
+        CalibratedScreen screen(r, g);  // cleared to black
+        r.transform_identity();
+        r.set_blend(rt::BlendMode::normal);
+        r.set_alpha(1);
+        const rt::View& v = e.view;
+        const rt::Image& s = r.screen();
+        switch_gui_layer(r, calibrated_layout(s.width, s.height, v.port_w, v.port_h, g));
+        r.draw_surface_stretched_ext(view_surface, 0, 32, v.port_w, v.port_h - 64, rt::kWhite, 1);
+        // The paper and the cover are laid on the doubled layout over the same area.
+        switch_gui_layer(r, calibrated_layout(s.width, s.height, 2.0 * v.port_w, 2.0 * v.port_h, g));
+        if (cover > 0) {
+            r.set_colour(rt::kBlack);
+            r.set_alpha(cover);
+            r.draw_rectangle(0, 0, 2.0 * v.port_w, 2.0 * v.port_h, false);
+            r.set_alpha(1);
+        }
+        draw_paper(r, sprite_bank(e), paper_frame(g), 2, 0.25);
+    }
+    r.shader_reset();
+}
+
+std::uint32_t random_rgb(rt::Random& rnd) {
     const auto channel = [&rnd] { return static_cast<std::uint32_t>(rnd.irandom(255)); };
     const std::uint32_t red = channel(), green = channel(), blue = channel();
-    t.colour = (red << 16) | (green << 8) | blue;
+    return (red << 16) | (green << 8) | blue;
+}
+
+Tremble random_tremble(rt::Random& rnd, double scale_from, double scale_range, double tilt) {
+    Tremble t;
+    t.colour = random_rgb(rnd);
     t.xscale = scale_from + rnd.random(scale_range);
     t.yscale = scale_from + rnd.random(scale_range);
     t.angle = -tilt + rnd.random(2 * tilt);

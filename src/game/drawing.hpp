@@ -59,6 +59,18 @@ int make_view_surface(rt::Engine& e);
 void free_surface(rt::Engine& e, int& surface);  // and sets it to -1
 // A new surface of w x h cleared to transparent; -1 without a renderer or when none can be made.
 int make_cleared_surface(rt::Renderer* r, double w, double h);
+// A view surface, cleared to transparent, into which the room's view renders from now on: the
+// room-layer drawing of every instance lands in it, for the screen's GUI drawing to lay into the
+// calibrated screen. -1 without a renderer.
+int make_view_target(rt::Engine& e);
+// Frees it, and the view renders to the screen again if it rendered into this surface.
+void release_view_target(rt::Engine& e, int& surface);
+
+// The GUI layer of a screen outside play: cleared to black, the colour filter of `acmode`, the
+// view's picture stretched into the calibrated port between 32-unit black bands at top and bottom,
+// a black cover over it at `cover` opacity (none at 0), the paper over everything, and the
+// renderer's state as the caller had it.
+void compose_view_screen(rt::Engine& e, rt::Renderer& r, int view_surface, double cover);
 
 // The shaking look of the start-up screens' texts, drawn afresh every frame: a random colour, a
 // scale from `scale_from` up to `scale_from + scale_range` on each axis, a tilt of +-`tilt` degrees.
@@ -67,6 +79,8 @@ struct Tremble {
     double xscale = 1, yscale = 1, angle = 0;
 };
 Tremble random_tremble(rt::Random& rnd, double scale_from, double scale_range, double tilt);
+// A colour of three random channels, 0 to 255 each, drawn red first.
+std::uint32_t random_rgb(rt::Random& rnd);
 
 // The text state (font and alignment), taken when made and put back when gone; with
 // DrawStateKeeper (game/glowtext.hpp) a drawing can change all it needs and leave none of it behind.

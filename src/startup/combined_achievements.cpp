@@ -27,14 +27,6 @@ double sum(const GameGlobals& g, double GameGlobals::* const* first, int count) 
     return s;
 }
 
-// The first instance that implements the interface, if any.
-template <class T>
-const T* find_implementer(const rt::Engine& e) {
-    for (const rt::Instance* i : e.snapshot())
-        if (const T* t = dynamic_cast<const T*>(i)) return t;
-    return nullptr;
-}
-
 // Every cell that holds a room has been seen, and no cell without one counts as seen.
 bool whole_map_seen(const BoxMapGrids& grids) {
     for (int i = 0; i < BoxMapGrids::kRows; ++i)

@@ -137,6 +137,7 @@ void savecontroller::on_room_start() {
     GameGlobals& g = glob();
     gostring.clear();
     gogostring.clear();
+    enter_run_scores();
     // Arriving in a zone's first level without having bought anything in the zone before it.
     const std::string& room = e.room_name();
     if (room == "sewers1" && g.boughtforest == 0) award_hat(e, 4);

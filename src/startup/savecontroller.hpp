@@ -35,6 +35,14 @@ double game_clock(const rt::Engine& engine);
 const char* hat_popup_name(int queue_index);
 const char* item_popup_name(int index);
 
+// The first instance that implements an interface of the ones below, if any.
+template <class T>
+const T* find_implementer(const rt::Engine& e) {
+    for (const rt::Instance* i : e.snapshot())
+        if (const T* t = dynamic_cast<const T*>(i)) return t;
+    return nullptr;
+}
+
 // What the combined achievements read of controllers that other parts of the game define. The
 // HUD controller's box map (17 x 34 cells: `map` 0 where no room is, `mapbeen` 1 where seen) and
 // the shop controller's stock (`stock`, `stock2`, 1-based) are found by these interfaces on
@@ -52,6 +60,17 @@ public:
     virtual ~ShopStock() = default;
     // The item identifier in a player's (1 or 2) stock slot, "nothing" for an empty one.
     virtual rt::Value stock_at(int player, int slot) const = 0;
+};
+
+// The screen that follows a run and holds its scores (the game-over screen, the campaign's
+// ending): found by this interface when its room starts, so that the run enters the score tables.
+class RunScores {
+public:
+    virtual ~RunScores() = default;
+    // The run's score of player 1 or 2, in dollars.
+    virtual double run_score(int player) const = 0;
+    // Whether the record texts show over the screen yet (they wait for an online comparison).
+    virtual bool records_shown() const = 0;
 };
 
 class savecontroller : public rt::Instance {
@@ -89,7 +108,7 @@ public:
     void on_room_end() override;
     void on_user(int n) override;
     void on_game_end() override;
-    void on_draw() override {}
+    void on_draw() override;
     void on_draw_gui() override;
     void fields(rt::FieldSink& f) const override;
 
@@ -98,6 +117,7 @@ public:
     void check_combined_achievements();
 
 private:
+    void enter_run_scores();
     void take_next_hat();
     void take_next_item();
     void draw_popups();
