@@ -9,6 +9,7 @@
 
 #include "game/globals.hpp"
 #include "game_fixture.hpp"
+#include "input_poster.hpp"
 #include "runtime/app/options.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -33,7 +34,7 @@ struct LostRun {
     std::string twin;
 };
 
-class GameOverRoom {
+class GameOverRoom : public InputPoster {
     std::unique_ptr<rt::ConsoleServices> console_;
     std::unique_ptr<rt::DrawingKit> kit_;
 
@@ -44,7 +45,7 @@ public:
     Game game;
     int twin_writes = 0;  // saves since the room was entered
 
-    explicit GameOverRoom(const LostRun& run = {}) {
+    explicit GameOverRoom(const LostRun& run = {}) : InputPoster(input, game) {
         console_ = run.console ? std::unique_ptr<rt::ConsoleServices>(std::make_unique<rt::EmulatedConsole>(""))
                                : std::make_unique<rt::DesktopConsole>();
         EXPECT_TRUE(bank.load_table(rt::data_dir() + "/sounds.json"));
@@ -85,50 +86,6 @@ public:
     void run(int frames) { game.run(frames); }
     rt::Renderer* renderer() const { return kit_ ? &kit_->renderer : nullptr; }
     bool playing(const char* sound) const { return mixer.is_sound_playing(bank.find(sound)); }
-
-    // Events for the next frame to run.
-    rt::InputEvent next(rt::InputKind kind) const {
-        rt::InputEvent ev;
-        ev.frame = game.engine->frame() + 1;
-        ev.kind = kind;
-        return ev;
-    }
-    void plug(int slot) {
-        rt::InputEvent ev = next(rt::InputKind::pad_connect);
-        ev.slot = slot;
-        input.post(ev);
-    }
-    void stick(int slot, double value) {
-        rt::InputEvent ev = next(rt::InputKind::pad_axis);
-        ev.slot = slot;
-        ev.code = rt::pad::axis_left_v;
-        ev.value = value;
-        input.post(ev);
-    }
-    // Down in the next frame (which runs) and up in the one after.
-    void tap(rt::Key k) {
-        rt::InputEvent ev = next(rt::InputKind::key);
-        ev.key = k;
-        ev.down = true;
-        input.post(ev);
-        run(1);
-        ev = next(rt::InputKind::key);
-        ev.key = k;
-        ev.down = false;
-        input.post(ev);
-    }
-    void tap_button(int slot, int code) {
-        rt::InputEvent ev = next(rt::InputKind::pad_button);
-        ev.slot = slot;
-        ev.code = code;
-        ev.down = true;
-        input.post(ev);
-        run(1);
-        ev = next(rt::InputKind::pad_button);
-        ev.slot = slot;
-        ev.code = code;
-        input.post(ev);
-    }
 };
 
 }  // namespace zw_test

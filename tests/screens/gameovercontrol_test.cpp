@@ -20,6 +20,12 @@ using zw::glob;
 using zw_test::GameOverRoom;
 using zw_test::LostRun;
 
+LostRun drawn() {
+    LostRun run;
+    run.drawn = true;
+    return run;
+}
+
 TEST(GameOverTips, ThreeListsOfSixteenDistinctOneLineTipsTheShopFontCanShow) {
     const std::string_view shop_font = zw::kFontDefs[2].map;
     std::set<std::string_view> seen;
@@ -152,7 +158,9 @@ TEST(GameOverScreen, ItsCreationScoresTheRunClearsTheRecordsHissesAndOpensTheMen
 }
 
 TEST(GameOverScreen, UpAndDownWrapAndAHeldStickMovesTheSelectionOnce) {
-    GameOverRoom t(LostRun{.set = [](zw::GameGlobals& g) { g.p[0].cont = 0; }});
+    LostRun run;
+    run.set = [](zw::GameGlobals& g) { g.p[0].cont = 0; };
+    GameOverRoom t(run);
     t.plug(0);
     t.run(1);
     zw::gameovercontrol& go = *t.go();
@@ -173,16 +181,16 @@ TEST(GameOverScreen, UpAndDownWrapAndAHeldStickMovesTheSelectionOnce) {
     t.run(1);
     EXPECT_EQ(go.p1down, 1);
     // The stick held down: one move, and none more until it is back at rest.
-    t.stick(0, 1);
+    t.stick(0, rt::pad::axis_left_v, 1);
     t.run(1);
     EXPECT_EQ(go.option, 1);
     EXPECT_EQ(go.p1down, 0);
     t.run(10);
     EXPECT_EQ(go.option, 1);
-    t.stick(0, 0);
+    t.stick(0, rt::pad::axis_left_v, 0);
     t.run(1);
     EXPECT_EQ(go.p1down, 1);
-    t.stick(0, -1);
+    t.stick(0, rt::pad::axis_left_v, -1);
     t.run(3);
     EXPECT_EQ(go.option, 2);
     EXPECT_EQ(go.p1up, 0);
@@ -280,7 +288,7 @@ TEST(GameOverScreen, DuringAComparisonTheFirstConfirmOnlyCancelsAndTheSecondActs
 }
 
 TEST(GameOverScreen, TheDrawOpensTheMenuOnceTheProgressReaches100AndTheCoverFadesIn100Frames) {
-    GameOverRoom t(LostRun{.drawn = true});
+    GameOverRoom t(drawn());
     zw::gameovercontrol* go = t.go();
     go->cancel = 0;
     go->perc = 99;
@@ -298,7 +306,7 @@ TEST(GameOverScreen, TheDrawOpensTheMenuOnceTheProgressReaches100AndTheCoverFade
 }
 
 TEST(GameOverScreen, TheTipRunsLeftAUnitAFrameAndEntersAgainFromTheRightOnceGone) {
-    GameOverRoom t(LostRun{.drawn = true});
+    GameOverRoom t(drawn());
     rt::Renderer& r = *t.renderer();
     r.set_font(zw::font(glob().shopfont));
     const double width = r.string_width("TIP: " + rt::string_upper(t.go()->tip));
@@ -316,7 +324,9 @@ TEST(GameOverScreen, TheTipRunsLeftAUnitAFrameAndEntersAgainFromTheRightOnceGone
 }
 
 TEST(GameOverScreen, OnTheConsoleAnOnlinePlaceIsCelebratedOnceTheComparisonEnds) {
-    GameOverRoom t(LostRun{.console = true});
+    LostRun on_console;
+    on_console.console = true;
+    GameOverRoom t(on_console);
     t.go()->nr = 1;
     t.run(1);
     EXPECT_EQ(t.go()->nr, 0);

@@ -56,9 +56,10 @@ TEST(ScoreRooms, TheLostRunEntersItsModesTableAtTheRoomStartAndTheGameSavesTwice
         EXPECT_EQ(twin(t).read_text(c.section, "1", ""), c.entry1);
         EXPECT_EQ(twin(t).read_text(c.section, "2", ""), c.players == 2 ? "AEH/BUB: $10.25/$5.25" : "AEH: $10.25");
         // Only that table moved.
-        for (const char* other : {"soloscores", "coopscores", "eternasoloscores", "eternacoopscores"})
-            if (std::string(other) != c.section)
-                EXPECT_EQ(twin(t).read_text(other, "1", "").substr(0, 3), "AEH") << other;
+        for (const char* other : {"soloscores", "coopscores", "eternasoloscores", "eternacoopscores"}) {
+            if (std::string(other) == c.section) continue;
+            EXPECT_EQ(twin(t).read_text(other, "1", "").substr(0, 3), "AEH") << other;
+        }
     }
 }
 

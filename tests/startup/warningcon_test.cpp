@@ -5,6 +5,7 @@
 
 #include "game/globals.hpp"
 #include "game_fixture.hpp"
+#include "input_poster.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
@@ -23,7 +24,7 @@ using zw::glob;
 using zw::warningcon;
 
 // The start-up rooms with a keyboard, pads and a mixer nobody hears; a fresh save unless told.
-class WarningRoom {
+class WarningRoom : public zw_test::InputPoster {
     std::unique_ptr<rt::ConsoleServices> console_;  // these outlive the engine, which reaches them
 
 public:
@@ -32,7 +33,8 @@ public:
     rt::Mixer mixer{bank};
     zw_test::Game game;
 
-    explicit WarningRoom(bool first_run = true, bool console = false) : input(console ? 3 : 2) {
+    explicit WarningRoom(bool first_run = true, bool console = false)
+        : InputPoster(input, game), input(console ? 3 : 2) {
         console_ = console ? std::unique_ptr<rt::ConsoleServices>(std::make_unique<rt::EmulatedConsole>(""))
                            : std::make_unique<rt::DesktopConsole>();
         EXPECT_TRUE(bank.load_table(rt::data_dir() + "/sounds.json"));
@@ -85,49 +87,6 @@ public:
     std::string room() const { return game.engine->room_name(); }
     void run(int frames) { game.run(frames); }
 
-    // Events for the next frame to run.
-    rt::InputEvent next(rt::InputKind kind) const {
-        rt::InputEvent e;
-        e.frame = game.engine->frame() + 1;
-        e.kind = kind;
-        return e;
-    }
-    void plug(int slot) {
-        rt::InputEvent e = next(rt::InputKind::pad_connect);
-        e.slot = slot;
-        input.post(e);
-    }
-    void stick(int slot, int code, double value) {
-        rt::InputEvent e = next(rt::InputKind::pad_axis);
-        e.slot = slot;
-        e.code = code;
-        e.value = value;
-        input.post(e);
-    }
-    void hold_key(rt::Key k, bool down) {
-        rt::InputEvent e = next(rt::InputKind::key);
-        e.key = k;
-        e.down = down;
-        input.post(e);
-    }
-    // Down in the next frame and up in the one after; runs that one frame.
-    void tap(rt::Key k) {
-        hold_key(k, true);
-        run(1);
-        hold_key(k, false);
-    }
-    void tap_button(int slot, int code) {
-        rt::InputEvent e = next(rt::InputKind::pad_button);
-        e.slot = slot;
-        e.code = code;
-        e.down = true;
-        input.post(e);
-        run(1);
-        e = next(rt::InputKind::pad_button);
-        e.slot = slot;
-        e.code = code;
-        input.post(e);
-    }
     bool playing(const char* sound) const { return mixer.is_sound_playing(bank.find(sound)); }
     // The save as it stands on disk.
     rt::IniData save() const {
