@@ -1,7 +1,8 @@
 // Headless frame cost of play rooms once they are live: the logic alone (no draw phases) and the
 // whole frame (logic, drawing and composition with the software renderer). Reported per room; the
 // title room is measured from its intro's last frames into the open main menu, and again on the
-// run set-up with two players and both controls overlays showing all the time.
+// run set-up with two players and both controls overlays showing all the time; the game-over room
+// with its menu live and the tip scrolling.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -54,7 +55,7 @@ double measure(const char* room, bool draw, int frames, const std::function<void
 }  // namespace
 
 int main() {
-    for (const char* room : {"forest1", "forest2", "forestboss", "title"}) {
+    for (const char* room : {"forest1", "forest2", "forestboss", "title", "gameover"}) {
         const double logic = measure(room, false, 1000);
         const double whole = measure(room, true, 500);
         std::printf("frame %-10s logic %.3f ms (%.0f frames/s)   whole frame %.3f ms (%.0f frames/s)\n", room, logic,

@@ -1,5 +1,6 @@
 #include "runtime/gfx/raster.hpp"
 
+#include <array>
 #include <algorithm>
 #include <utility>
 #include <cmath>
@@ -583,10 +584,24 @@ void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
             break;
         case ShaderKind::posterize: {
             int steps = std::clamp(static_cast<int>(std::lround(levels)), 2, 255) - 1;
+            // Most pixels are opaque, where the rule below comes down to one level per channel
+            // value: those are looked up, the same numbers without the divisions.
+            static thread_local int table_steps = 0;
+            static thread_local std::array<std::uint8_t, 256> opaque;
+            if (table_steps != steps) {
+                for (int c = 0; c < 256; ++c) opaque[static_cast<std::size_t>(c)] =
+                    static_cast<std::uint8_t>((c * steps + 127) / 255 * 255 / steps);
+                table_steps = steps;
+            }
             for (int i = 0; i < n; ++i) {
                 Pixel p = buf[i];
                 int a = ch(p, 24);
                 if (a == 0) continue;
+                if (a == 255) {
+                    buf[i] = (p & 0xFF000000u) | (Pixel{opaque[ch(p, 16)]} << 16) | (Pixel{opaque[ch(p, 8)]} << 8) |
+                             Pixel{opaque[ch(p, 0)]};
+                    continue;
+                }
                 auto q = [&](int c) {
                     int straight = std::min(255, c * 255 / a);
                     int level = (straight * steps + 127) / 255;
