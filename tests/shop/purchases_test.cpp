@@ -33,21 +33,26 @@ TEST(ShopPurchase, MoneyEqualToThePriceBuysAndACentShortIsRefusedWithNothingChan
     struct Case {
         const char* name;
         double coins;  // coins of one cent picked up one by one
+        bool binary;   // summed as binary reals, which drift below the cents, not through add_money
         const char* item;
         bool bought;
     };
     const Case cases[] = {
-        {"250 coins buy a 2.50 ammo kind", 250, "wasp", true},
-        {"249 coins do not", 249, "wasp", false},
-        {"2168 coins buy the 21.68 shotgun", 2168, "shotgun", true},
-        {"2167 coins do not", 2167, "shotgun", false},
-        {"420 coins buy the 4.20 pot", 420, "pot", true},
-        {"419 coins do not", 419, "pot", false},
+        {"250 coins buy a 2.50 ammo kind", 250, false, "wasp", true},
+        {"249 coins do not", 249, false, "wasp", false},
+        {"250 coins summed as reals still buy it", 250, true, "wasp", true},
+        {"2168 coins buy the 21.68 shotgun", 2168, false, "shotgun", true},
+        {"2167 coins do not", 2167, false, "shotgun", false},
+        {"420 coins summed as reals buy the 4.20 pot", 420, true, "pot", true},
+        {"419 coins do not", 419, true, "pot", false},
     };
     for (const Case& c : cases) {
         Shop shop;
         zw::GameGlobals& g = shop.fresh(1);
-        for (int i = 0; i < c.coins; ++i) zw::add_money(g.p[0], 0.01);
+        for (int i = 0; i < c.coins; ++i) {
+            if (c.binary) g.p[0].money += 0.01;
+            else zw::add_money(g.p[0], 0.01);
+        }
         zw::shopcontrol& sc = shop.enter("forest2shop");
         sc.p[0].offer = "OFFER";
         const double before = g.p[0].money;

@@ -2,6 +2,7 @@
 // rewards, draws, filter and locks, a player without lives, the starting cursors and the prices.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <string>
@@ -375,6 +376,33 @@ TEST(BoxShopGrid, WithNoRewardsSlotsOneToSixAreEmptyAndAnAllEmptyGridPutsTheCurs
     const Slots p1 = shop.grid(1);
     EXPECT_EQ(Slots(p1.begin(), p1.begin() + 6), Slots(6, "nothing"));
     EXPECT_EQ(sc.rmname, "SHOP-0");
+}
+
+TEST(BoxShopGrid, AFullRowOfRewardsEarnsItsWingOnTheFrameAfterTheShopOpens) {
+    struct Case {
+        const char* name;
+        std::array<const char*, 6> rewards;
+        bool owns_boot;
+        double leftwing, rightwing;
+    };
+    const Case cases[] = {
+        {"three streak rewards", {"pot", "boot", "pill", "", "", ""}, false, 1, 0},
+        {"three time rewards", {"", "", "", "pot", "boot", "pill"}, false, 0, 1},
+        {"a reward the player owns leaves a gap", {"pot", "boot", "pill", "", "", ""}, true, 0, 0},
+        {"a locked reward still fills its slot", {"gatling", "boot", "pill", "pot", "", "coil"}, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Shop shop;
+        zw::GameGlobals& g = shop.fresh(1);
+        std::string* slots[] = {&g.murstri, &g.murstrii, &g.murstriii, &g.timlimi, &g.timlimii, &g.timlimiii};
+        for (std::size_t i = 0; i < 6; ++i) *slots[i] = c.rewards[i];
+        if (c.owns_boot) own(g.p[0], "boot");
+        shop.enter("boxshop");
+        EXPECT_EQ(g.leftwing, 0) << c.name;
+        shop.frames(2);
+        EXPECT_EQ(g.leftwing, c.leftwing) << c.name;
+        EXPECT_EQ(g.rightwing, c.rightwing) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------- prices
