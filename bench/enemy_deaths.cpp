@@ -23,11 +23,17 @@ int main() {
     // `chain`: the enemies under the explosions die once their hp has run out (the behaviour pass
     // removes them) and their own explosions chain on; without it they are too tough to die and
     // take every frame's damage (the worst case for the damage numbers).
-    auto scene = [&](bool chain) {
+    // `fresh`: each round starts without the coins of the rounds before (the kills' own coins
+    // fly); without it the coins lie on until the room holds as many as it keeps (2,000).
+    auto scene = [&](bool chain, bool fresh) {
         constexpr int kRounds = 20, kPack = 60, kLife = 12;
         double total = 0, worst = 0;
         int frames = 0, numbers = 0;
         for (int round = 0; round < kRounds; ++round) {
+            if (fresh) {
+                for (rt::Instance* c : e.instances_of(e.kinds().find("coin"))) e.destroy(*c);
+                e.run_frame();
+            }
             const rt::View v = e.view;
             std::vector<int> living, dying;
             for (int k = 0; k < kPack; ++k) {
@@ -53,11 +59,13 @@ int main() {
                 if (rt::Instance* en = e.find(id)) e.destroy(*en);
             for (int f = 0; f < 30; ++f) e.run_frame();  // the numbers and coins of the round fly off
         }
-        std::printf("60 death explosions over 60 enemies%s, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
+        std::printf("60 death explosions over 60 enemies%s%s, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
                     "up to %d damage numbers at once\n",
-                    chain ? ", which die and chain" : " that stand", total / frames, worst, numbers);
+                    chain ? ", which die and chain" : " that stand", fresh ? "" : ", among 2,000 coins lying",
+                    total / frames, worst, numbers);
     };
-    scene(true);
-    scene(false);
+    scene(true, true);
+    scene(false, true);
+    scene(true, false);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "runtime/gfx/font.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace rt {
@@ -120,7 +121,9 @@ bool cell_bit(const unsigned char* g, int cx, int cy) {
 
 Font Font::from_strip(const std::vector<Image>& frames, std::string_view char_map, int spacing,
                       bool proportional) {
+    static std::atomic<std::uint64_t> made{0};
     Font f;
+    f.serial_ = ++made;
     f.index_.fill(-1);
     f.spacing_ = spacing;
     int widest = 0;

@@ -2,6 +2,7 @@
 // Bitmap fonts built from a strip of glyph pictures and a character map listing the characters in
 // strip order, as the game builds its fonts from sprites.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,13 @@ public:
     int spacing() const { return spacing_; }
     int space_width() const { return space_width_; }
     bool empty() const { return glyphs_.empty(); }
+    // Tells fonts apart for caches of drawn text: every font made gets its own number, and copies
+    // of a font (the same glyphs) share it.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     std::vector<Glyph> glyphs_;
+    std::uint64_t serial_ = 0;
     std::array<int, 256> index_{};
     int line_height_ = 0, spacing_ = 0, space_width_ = 0;
 };

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rt {
 namespace {
+
+bool g_text_runs = true;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -748,10 +751,37 @@ void Renderer::draw_text_general(double x, double y, std::string_view text, doub
     Transform m = full(text_t);
     bool one_colour = c1 == c2 && c2 == c3 && c3 == c4;
     double bw = std::max(1.0, block_w), bh = std::max(1.0, total_h);
+    auto quad = [&](double left, double top, double w, double h, const Image& img) {
+        const double lx[4] = {left, left + w, left + w, left};
+        const double ly[4] = {top, top, top + h, top + h};
+        const double u[4] = {0, w, w, 0}, v[4] = {0, 0, h, h};
+        RasterVertex rv[4];
+        for (int i = 0; i < 4; ++i) {
+            Point p = m.apply(lx[i], ly[i]);
+            Colour c = one_colour ? c1
+                                  : bilinear(c1, c2, c3, c4, std::clamp((lx[i] - block_x0) / bw, 0.0, 1.0),
+                                             std::clamp((ly[i] - oy) / bh, 0.0, 1.0));
+            rv[i] = RasterVertex{p.x, p.y, u[i], v[i], c, alpha};
+        }
+        // A glyph is small, so its share of the corner colours is taken as linear: one polygon
+        // instead of two triangles.
+        fill(rv, 4, &img, !one_colour);
+    };
+    // A whole line in one picture must paint what the glyphs one by one paint: one colour, no
+    // blend or shader that touches pixels where the picture is clear, and text pixels the size of
+    // target pixels (turned or mirrored at most). Scaled, a span's fixed-point steps drift over a
+    // long line, and a pixel centre on a glyph's edge would take its neighbour's texel.
+    const auto unit = [](double a, double b) { return std::fabs(a * a + b * b - 1) < 1e-9; };
+    const bool runs = g_text_runs && one_colour && blend_ != BlendMode::opaque && !current_shader_state() &&
+                      unit(m.m[0], m.m[4]) && unit(m.m[1], m.m[5]) && std::fabs(m.m[0] * m.m[1] + m.m[4] * m.m[5]) < 1e-9;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         double lw = widths[li];
         double gx = halign_ == HAlign::left ? 0 : halign_ == HAlign::center ? -lw / 2 : -lw;
         double gy = oy + lh * static_cast<double>(li);
+        if (const Image* run = runs ? text_run(*font_, lines[li]) : nullptr) {
+            if (!run->empty()) quad(gx, gy, run->width, run->height, *run);
+            continue;
+        }
         for (char ch : lines[li]) {
             const Font::Glyph* g = font_->glyph(static_cast<unsigned char>(ch));
             if (!g) {
@@ -759,27 +789,55 @@ void Renderer::draw_text_general(double x, double y, std::string_view text, doub
                 continue;
             }
             const Image& img = g->picture;
-            if (!img.empty()) {
-                double gw = img.width, gh = img.height;
-                const double lx[4] = {gx, gx + gw, gx + gw, gx};
-                const double ly[4] = {gy, gy, gy + gh, gy + gh};
-                const double u[4] = {0, gw, gw, 0}, v[4] = {0, 0, gh, gh};
-                RasterVertex rv[4];
-                for (int i = 0; i < 4; ++i) {
-                    Point p = m.apply(lx[i], ly[i]);
-                    Colour c = one_colour ? c1
-                                          : bilinear(c1, c2, c3, c4,
-                                                     std::clamp((lx[i] - block_x0) / bw, 0.0, 1.0),
-                                                     std::clamp((ly[i] - oy) / bh, 0.0, 1.0));
-                    rv[i] = RasterVertex{p.x, p.y, u[i], v[i], c, alpha};
-                }
-                // A glyph is small, so its share of the corner colours is taken as linear: one
-                // polygon instead of two triangles.
-                fill(rv, 4, &img, !one_colour);
-            }
+            if (!img.empty()) quad(gx, gy, img.width, img.height, img);
             gx += g->advance + font_->spacing();
         }
     }
+}
+
+bool Renderer::use_text_runs(bool on) {
+    const bool was = g_text_runs;
+    g_text_runs = on;
+    return was;
+}
+
+const Image* Renderer::text_run(const Font& f, std::string_view line) {
+    std::string key(sizeof(std::uint64_t), '\0');
+    const std::uint64_t serial = f.serial();
+    std::memcpy(key.data(), &serial, sizeof serial);
+    key.append(line);
+    if (auto it = text_runs_.find(key); it != text_runs_.end()) return &it->second;
+    // Glyphs that overlap would blend twice where they meet: those lines go glyph by glyph.
+    if (f.spacing() < 0) return nullptr;
+    int w = 0, h = 0, x = 0;
+    for (char ch : line) {
+        const Font::Glyph* g = f.glyph(static_cast<unsigned char>(ch));
+        if (!g) {
+            x += f.space_width() + f.spacing();
+            continue;
+        }
+        if (!g->picture.empty()) {
+            w = std::max(w, x + g->picture.width);
+            h = std::max(h, g->picture.height);
+        }
+        x += g->advance + f.spacing();
+    }
+    Image run(w, h);
+    x = 0;
+    for (char ch : line) {
+        const Font::Glyph* g = f.glyph(static_cast<unsigned char>(ch));
+        if (!g) {
+            x += f.space_width() + f.spacing();
+            continue;
+        }
+        for (int gy = 0; gy < g->picture.height; ++gy)
+            for (int gx = 0; gx < g->picture.width; ++gx) run.at(x + gx, gy) = g->picture.at(gx, gy);
+        x += g->advance + f.spacing();
+    }
+    // Texts that change every frame (timers, scores) would make the cache grow without end.
+    constexpr std::size_t kMostRuns = 4096;
+    if (text_runs_.size() >= kMostRuns) text_runs_.clear();
+    return &text_runs_.emplace(std::move(key), std::move(run)).first->second;
 }
 
 // --- views and GUI ---

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/services.hpp"
@@ -202,6 +203,11 @@ public:
     double string_height_ext(std::string_view text, double sep, double width) const;
     // The lines a text breaks into, with "\#" already turned into "#".
     std::vector<std::string> text_lines(std::string_view text, double width) const;
+    // One-coloured lines of text are drawn as one picture of the whole line, kept between frames,
+    // instead of one picture per glyph. The pixels are the same either way but for a rare pixel
+    // whose centre lies within rounding of a glyph's edge. Off draws glyph by glyph (for comparing
+    // the two). Returns the previous setting.
+    static bool use_text_runs(bool on);
 
     // --- the view and the GUI layer ---
     // Pushes `surface` (or the screen for -1) as target with the view's room area mapped onto its
@@ -232,6 +238,9 @@ private:
     const ShaderState* current_shader_state();
     Transform full(const Transform& local) const;
     void fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex);
+    // The line's glyphs laid side by side in one picture, from the line's left edge; null when
+    // the line cannot be drawn that way (glyphs that overlap).
+    const Image* text_run(const Font& f, std::string_view line);
     void ellipse_impl(double cx, double cy, double rx, double ry, Colour centre, Colour edge,
                       bool outline);
     void register_shaders();
@@ -249,6 +258,7 @@ private:
     double alpha_ = 1;
     int circle_segments_ = 24;
     const Font* font_ = nullptr;
+    std::unordered_map<std::string, Image> text_runs_;  // by font serial and line
     HAlign halign_ = HAlign::left;
     VAlign valign_ = VAlign::top;
     GuiLayer gui_;

@@ -244,5 +244,115 @@ TEST(FastPaths, ScaledTilingsWrapOnTheSameColumnsWithAndWithoutVectorKernels) {
             }
 }
 
+// Draws one text both ways, each on a fresh picture, and counts the pixels that differ.
+struct TextDraw {
+    const Font* font;
+    HAlign ha;
+    VAlign va;
+    BlendMode blend;
+    bool flash;
+    Colour flash_colour, colour;
+    double alpha, x, y, xs, ys, angle;
+    const char* text;
+};
+
+int text_pixels_differing(const TextDraw& d, int* inked) {
+    SpriteBank bank;
+    Image out[2];
+    for (int k = 0; k < 2; ++k) {
+        const bool was = Renderer::use_text_runs(k == 0);
+        Renderer r(bank, 120, 80);
+        r.clear(rgb(30, 60, 90), 1);
+        r.set_font(d.font);
+        r.set_halign(d.ha);
+        r.set_valign(d.va);
+        r.set_blend(d.blend);
+        if (d.flash) r.set_flash(d.flash_colour);
+        r.set_colour(d.colour);
+        r.set_alpha(d.alpha);
+        r.draw_text_transformed(d.x, d.y, d.text, d.xs, d.ys, d.angle);
+        out[k] = r.screen();
+        Renderer::use_text_runs(was);
+    }
+    int differ = 0;
+    for (std::size_t i = 0; i < out[0].pixels.size(); ++i) {
+        differ += out[0].pixels[i] != out[1].pixels[i];
+        *inked += out[1].pixels[i] != out[1].pixels[0];
+    }
+    return differ;
+}
+
+// Random draws of every alignment, several lines, spaces and characters the font lacks, in every
+// blend, flat colour and opacity, with a font whose glyphs are spaced apart and one whose glyphs
+// touch. `turned` adds any angle, mirroring and odd scales.
+template <class Check>
+void random_text_draws(bool turned, int count, Check check) {
+    const Font spaced = Font::from_strip(pixel_glyph_strip("AB1!", 2, kWhite, true), "AB1!", 1);
+    const Font touching = Font::from_strip(pixel_glyph_strip("0123456789.", 1, kWhite, false), "0123456789.", 0);
+    const Font* fonts[] = {&spaced, &touching};
+    const char* texts[] = {"1", "AB1!", "B A", "1?A", "AB#1!", "10", "7.5", "123 456", "", "##1"};
+    const double fractions[] = {0, 0.5, 0.25, 0.75};
+    std::mt19937 g(turned ? 77 : 78);
+    std::uniform_real_distribution<double> U(0, 1);
+    auto pick = [&](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
+    for (int it = 0; it < count; ++it) {
+        TextDraw d{};
+        d.font = fonts[pick(2)];
+        d.ha = static_cast<HAlign>(pick(3));
+        d.va = static_cast<VAlign>(pick(3));
+        const int blend = pick(4);
+        d.blend = blend < 2 ? BlendMode::normal : blend == 2 ? BlendMode::add : BlendMode::opaque;
+        d.flash = pick(8) == 0;
+        d.flash_colour = rgb(pick(256), pick(256), pick(256));
+        d.colour = pick(2) ? kWhite : rgb(pick(256), pick(256), pick(256));
+        d.alpha = pick(2) ? 1.0 : U(g);
+        d.text = texts[pick(10)];
+        const double scales[] = {1, 1, 1, -1, 2, 1.5, 0.5, 3};
+        if (turned) {
+            d.x = pick(130) - 10 + U(g);
+            d.y = pick(90) - 10 + U(g);
+            d.xs = pick(2) ? scales[pick(8)] : U(g) * 4 - 2;
+            d.ys = pick(2) ? scales[pick(8)] : U(g) * 4 - 2;
+            d.angle = U(g) * 720 - 360;
+        } else {
+            const bool whole = pick(2);
+            d.x = pick(130) - 10 + (whole ? fractions[pick(4)] : U(g));
+            d.y = pick(90) - 10 + (whole ? fractions[pick(4)] : U(g));
+            // Mirrored on a half pixel, a pixel centre on the edge between two glyphs goes to the
+            // one on its right on screen, which is the earlier glyph: drawn glyph by glyph, that
+            // glyph's last column shows twice and the next one's first not at all, while a line's
+            // picture shows both. So mirrored text is only checked turned.
+            d.xs = scales[pick(3) ? pick(3) : 4 + pick(4)];
+            d.ys = scales[pick(3) ? pick(3) : 4 + pick(4)];
+            d.angle = 0;
+        }
+        check(d, it);
+    }
+}
+
+TEST(FastPaths, UprightTextDrawnALineAtATimeMatchesTextDrawnGlyphByGlyphExactly) {
+    int inked = 0;
+    random_text_draws(false, 1500, [&](const TextDraw& d, int it) {
+        EXPECT_EQ(text_pixels_differing(d, &inked), 0)
+            << "draw " << it << " of \"" << d.text << "\" at " << d.x << ", " << d.y << " scaled " << d.xs << " x " << d.ys;
+    });
+    EXPECT_GT(inked, 50000);  // the draws did paint
+}
+
+TEST(FastPaths, TurnedTextDrawnALineAtATimeDiffersFromGlyphByGlyphInARarePixelAtMost) {
+    // A line's picture is mapped from other corners than its glyphs' are, so a pixel centre lying
+    // within rounding of a glyph's edge may fall the other way. A glyph out of place would change
+    // many pixels.
+    constexpr int kDraws = 1500;
+    int draws_differing = 0, inked = 0;
+    random_text_draws(true, kDraws, [&](const TextDraw& d, int it) {
+        const int differ = text_pixels_differing(d, &inked);
+        EXPECT_LE(differ, 1) << "draw " << it << " of \"" << d.text << "\" at " << d.x << ", " << d.y << " turned " << d.angle;
+        draws_differing += differ > 0;
+    });
+    EXPECT_GT(inked, 50000);
+    EXPECT_LE(draws_differing, kDraws / 100);
+}
+
 }  // namespace
 }  // namespace rt
