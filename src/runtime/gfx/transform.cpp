@@ -62,8 +62,30 @@ Transform Transform::rotation_y(double degrees) {
     return t;
 }
 
+namespace {
+// No turn about x or y and no depth: the transform moves, scales and turns within the plane.
+bool flat(const std::array<double, 12>& m) {
+    return m[2] == 0 && m[6] == 0 && m[8] == 0 && m[9] == 0 && m[10] == 1 && m[11] == 0;
+}
+}  // namespace
+
 Transform Transform::then(const Transform& n) const {
     Transform r;
+    if (flat(m) && flat(n.m)) {
+        // Almost every product drawing makes. The same sums as below for the x and y rows, in the
+        // same order; the depth row stays the plain one (at most a zero's sign differs from the
+        // full product, which no point or pixel can show).
+        const std::array<double, 12>& a = m;
+        const std::array<double, 12>& b = n.m;
+        for (int i = 0; i < 2; ++i) {
+            const double b0 = b[i * 4], b1 = b[i * 4 + 1], b2 = b[i * 4 + 2];
+            r.m[i * 4 + 0] = b0 * a[0] + b1 * a[4] + b2 * a[8];
+            r.m[i * 4 + 1] = b0 * a[1] + b1 * a[5] + b2 * a[9];
+            r.m[i * 4 + 2] = b0 * a[2] + b1 * a[6] + b2 * a[10];
+            r.m[i * 4 + 3] = b0 * a[3] + b1 * a[7] + b2 * a[11] + b[i * 4 + 3];
+        }
+        return r;
+    }
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 4; ++j) {
             double v = n.m[i * 4 + 0] * m[0 * 4 + j] + n.m[i * 4 + 1] * m[1 * 4 + j] +
