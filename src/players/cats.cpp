@@ -15,9 +15,9 @@ namespace {
 
 const CatKinds kCats[2] = {
     {"voltpug", "vp", &rt::kind_of<voltpug>, &rt::kind_of<voltpugarm>, &rt::kind_of<voltpugdie>,
-     &rt::kind_of<voltpugrespawn>, &rt::kind_of<shootfx>, "voltpugtail", 1, rt::rgb(0, 255, 0)},
+     &rt::kind_of<voltpugrespawn>, &rt::kind_of<shootfx>, "recovplat", 32, "voltpugtail", 1, rt::rgb(0, 255, 0)},
     {"roadkillcat", "rk", &rt::kind_of<roadkillcat>, &rt::kind_of<roadkillcatarm>, &rt::kind_of<roadkillcatdie>,
-     &rt::kind_of<roadkillrespawn>, &rt::kind_of<roadkillcatshootfx>, nullptr, 0, rt::rgb(255, 0, 0)},
+     &rt::kind_of<roadkillrespawn>, &rt::kind_of<roadkillcatshootfx>, "roadkillplat", 64, nullptr, 0, rt::rgb(255, 0, 0)},
 };
 
 // The first instance of exactly this kind, not of a child. The kind is taken from the engine's own

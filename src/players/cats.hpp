@@ -17,6 +17,8 @@ struct CatKinds {
     rt::Kind* (*die)();
     rt::Kind* (*respawn)();
     rt::Kind* (*muzzle)();  // the arm's muzzle
+    const char* platform;   // the sprite of the recovery platform under the player's capsule
+    double capsule_clears;  // how near its platform a falling capsule clears the blocks it meets
     const char* tail;       // the tail drawn behind the body, null for a cat without one
     double marker_frame;    // the frame of the off-screen marker `locs` that shows this cat
     rt::Colour aim_colour;  // the aim-assist line

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "play_room_fixture.hpp"
+#include "players/catrespawn.hpp"
 #include "run/boxintro.hpp"
+#include "runtime/collision/space.hpp"
 #include "run/glitchcontrol.hpp"
 #include "screens/pause.hpp"
 
@@ -39,6 +41,21 @@ struct Live : PlayRoom {
     // Runs to the end of frame `f` (frames count from 1; the room was entered before frame 1).
     void to_frame(long f) { frames(static_cast<int>(f - e().frame())); }
     int count(const char* kind) const { return static_cast<int>(all(kind).size()); }
+    // A capsule still falling from far above: its platform is kept in view, where it would have
+    // left the view and taken the capsule with it.
+    rt::Instance* falling_capsule(const char* kind, double y) {
+        rt::Instance* capsule = create_named(e(), kind, 300, y);
+        keep_platform(*capsule);
+        return capsule;
+    }
+    void keep_platform(rt::Instance& capsule) {
+        auto* c = dynamic_cast<zw::catrespawn*>(&capsule);
+        if (!c) return;
+        if (rt::Instance* p = c->block.get(e())) {
+            p->y = 100;
+            e().space().refresh(*p);
+        }
+    }
 };
 
 TEST(Revive, APlayerGivenALifeAgainComesBackAboveThePartnerAtTheNextCheck) {
@@ -66,7 +83,7 @@ TEST(Revive, NoSecondCapsuleWhileOneFallsAndNoneDuringTheIntro) {
     {
         Live room("sewers1", 2, 3, 3);
         room.make<zw::roadkillcat>(300, 137);
-        create_named(room.e(), "voltpugrespawn", 300, -4000);  // still far above, falling
+        room.falling_capsule("voltpugrespawn", -4000);
         room.to_frame(180);
         EXPECT_EQ(room.count("voltpugrespawn"), 1);
         EXPECT_EQ(glob().revives, 0);
@@ -196,8 +213,9 @@ TEST(Watchdog, NoneWhileSomethingCanBringThePlayerBackOrInShopsOrWithNoLivesLeft
         SCOPED_TRACE(c.name);
         Live room(c.room, c.players, c.live1, c.live2);
         if (*c.present) {
-            rt::Instance* i = create_named(room.e(), c.present, 300, -100000);  // a capsule that stays falling
+            rt::Instance* i = create_named(room.e(), c.present, 300, -100000);
             ASSERT_NE(i, nullptr);
+            room.keep_platform(*i);
         }
         const int gc_id = room.run.gc()->id();
         room.to_frame(360);
@@ -248,8 +266,9 @@ TEST(Revive, ARevivedCatComesOutAboveWhereItsCapsuleLandsAndRecoversForSixtyFram
         SCOPED_TRACE(c.capsule);
         Live room("sewers1", 2, 3, 3);
         create_named(room.e(), c.partner, 600, 137);
-        const int capsule = create_named(room.e(), c.capsule, 300, 100)->id();
-        double x = 0, y = 0;  // where the capsule stood when its step found the floor
+        // Its platform comes 176 px lower, just above the floor.
+        const int capsule = create_named(room.e(), c.capsule, 300, -40)->id();
+        double x = 0, y = 0;  // where the capsule stood before the frame in which it met its platform
         for (int i = 0; i < 30 && room.e().exists(capsule); ++i) {
             x = room.e().find(capsule)->x;
             y = room.e().find(capsule)->y;
@@ -261,7 +280,7 @@ TEST(Revive, ARevivedCatComesOutAboveWhereItsCapsuleLandsAndRecoversForSixtyFram
         const auto* body = static_cast<const zw::catbody*>(room.e().find(cat));
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->x, x);
-        EXPECT_EQ(body->y, y - 8);
+        EXPECT_EQ(body->y, y + zw::catrespawn::kFallSpeed - 8) << "8 px above the capsule where it met the platform";
         // Sixty frames of recovery, the first counted at the end of the frame it came out in.
         EXPECT_EQ(body->recov, 59);
         room.frames(58);
