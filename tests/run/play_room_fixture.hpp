@@ -19,7 +19,8 @@ namespace zw_test {
 
 class PlayRoom {
 public:
-    explicit PlayRoom(std::vector<rt::RoomDef> rooms) : run(std::move(rooms)) {
+    explicit PlayRoom(std::vector<rt::RoomDef> rooms, rt::KindRegistry& kinds = rt::KindRegistry::global())
+        : run(std::move(rooms), false, kinds) {
         run.engine->sprites = &stage_sprites();
         run.engine->bank = &stage_sprites();
         run.engine->random.seed_with(11);

@@ -38,7 +38,9 @@ class Run {
     std::unique_ptr<rt::ConsoleServices> console_;  // before the engine, which may reach it
 
 public:
-    explicit Run(std::vector<rt::RoomDef> rooms, bool console = false)
+    // `kinds` lets a test stand in for kinds that live elsewhere (made on the game's registry).
+    explicit Run(std::vector<rt::RoomDef> rooms, bool console = false,
+                 rt::KindRegistry& kinds = rt::KindRegistry::global())
         : input(zw::counted_pad_slots(console)),
           bank(rt::SoundBank::Options{"", false, 22050}),
           mixer(bank) {
@@ -48,7 +50,7 @@ public:
         EXPECT_TRUE(bank.load_table(rt::data_dir() + "/sounds.json", &error)) << error;
         rt::RoomTable table;
         for (auto& r : rooms) table.add(std::move(r));
-        engine = std::make_unique<rt::Engine>(std::move(table));
+        engine = std::make_unique<rt::Engine>(std::move(table), kinds);
         engine->input = &input;
         engine->audio = &mixer;
         engine->console = console_.get();

@@ -1,0 +1,51 @@
+// Cost of a whole frame (logic, drawing and composition with the software renderer) while a cat
+// dies and comes back in a live co-op forest level, with no murder streak and with the partner's
+// streak at 20: the death drawn with its additive streak copies, the capsule falling onto its
+// platform, the new cat stepping out. Reported as the mean and the worst frame from each death to
+// the landing, against the 4 ms target.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "bench_support.hpp"
+#include "game/globals.hpp"
+#include "players/cats.hpp"
+
+int main() {
+    bench::Game g(800, 450);  // the frame bench's screen
+    rt::Engine& e = g.e;
+    g.enter_live_room("forest1", 2);
+    e.fps_real = 60;
+
+    auto scene = [&](double streak) {
+        constexpr int kDeaths = 20;
+        double total = 0, worst = 0;
+        int frames = 0, deaths = 0;
+        for (int round = 0; round < kDeaths; ++round) {
+            zw::glob().p[0].live = 3;
+            rt::Instance* body = zw::cat_body(e, 0);
+            if (!body) {
+                e.run_frame();
+                continue;
+            }
+            zw::set_cat_hp(*body, -1);
+            ++deaths;
+            for (int f = 0; f < 60 && (f < 2 || !zw::cat_body(e, 0)); ++f) {
+                zw::glob().murderstreak = streak;  // the partner goes on killing
+                const auto t0 = bench::Clock::now();
+                e.run_frame();
+                const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
+                total += ms;
+                worst = std::max(worst, ms);
+                ++frames;
+            }
+            for (int f = 0; f < 30; ++f) e.run_frame();  // the landing's flash fades
+        }
+        std::printf("%d cat deaths at murder streak %g and their capsules, whole frame: mean %.3f ms, worst %.3f ms "
+                    "(target 4 ms)\n",
+                    deaths, streak, frames ? total / frames : 0.0, worst);
+    };
+    scene(0);
+    scene(20);
+    return 0;
+}
