@@ -1,5 +1,7 @@
 #include "game/menu_input.hpp"
 
+#include <algorithm>
+
 namespace zw {
 
 bool pad_connected(const rt::Input* in, int slot) { return in && slot >= 0 && in->connected(slot); }
@@ -47,6 +49,11 @@ MenuMoves read_menu_moves(const rt::Input* in, double cont, StickLatches& l, boo
         if (rearm_moved || !m.right) l.right = 1;
     }
     return m;
+}
+
+double axis_with_keys(const rt::Input* in, double stick, rt::Key negative, rt::Key positive) {
+    const double keys = (key_held(in, positive) ? 1.0 : 0.0) - (key_held(in, negative) ? 1.0 : 0.0);
+    return std::clamp(stick + keys, -1.0, 1.0);
 }
 
 bool menu_confirm(const rt::Input* in, double cont) {

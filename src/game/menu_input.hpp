@@ -34,6 +34,9 @@ struct StickLatches {
 MenuMoves read_menu_moves(const rt::Input* in, double cont, StickLatches& latches, bool grid, bool rearm_moved,
                           bool keys = true);
 
+// A stick's value with a key pair held as the stick at full travel, within -1 and 1.
+double axis_with_keys(const rt::Input* in, double stick, rt::Key negative, rt::Key positive);
+
 // Confirm is Space or the pad's O; back is the pad's second face button (no key).
 bool menu_confirm(const rt::Input* in, double cont);
 bool menu_back(const rt::Input* in, double cont);

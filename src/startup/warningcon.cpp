@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/calibration_screen.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
@@ -19,26 +20,6 @@ namespace {
 
 constexpr double kDeadZone = 0.5;
 constexpr double kSavedShown = 3, kSavedStep = 0.1;
-constexpr rt::Colour kNumberInk = rt::rgb(35, 35, 35);
-
-// A key pair as a stick at full travel, added to the stick's own value.
-double with_keys(const rt::Input* in, double stick, rt::Key negative, rt::Key positive) {
-    const double keys = (key_held(in, positive) ? 1.0 : 0.0) - (key_held(in, negative) ? 1.0 : 0.0);
-    return std::clamp(stick + keys, -1.0, 1.0);
-}
-
-void draw_picture(rt::Renderer& r, const rt::SpriteBank* bank, const char* name, double frame, double x,
-                  double y, double alpha = 1) {
-    const int s = bank ? bank->find(name) : -1;
-    if (s >= 0) r.draw_sprite_ext(s, frame, x, y, 1, 1, 0, rt::kWhite, alpha);
-}
-
-// A calibration number in dark ink over a white halo.
-void draw_number(rt::Renderer& r, double x, double y, const std::string& text) {
-    draw_string_glow(r, x, y, text, rt::kWhite);
-    r.set_colour(kNumberInk);
-    r.draw_text(x, y, text);
-}
 
 }  // namespace
 
@@ -105,8 +86,8 @@ void warningcon::calibrate() {
     const rt::Input* in = eng().input;
     GameGlobals& g = glob();
     const double cont = g.p[0].cont;
-    const double v = with_keys(in, pad_axis(in, cont, rt::pad::axis_left_v), rt::Key::w, rt::Key::s);
-    const double h = with_keys(in, pad_axis(in, cont, rt::pad::axis_left_h), rt::Key::a, rt::Key::d);
+    const double v = axis_with_keys(in, pad_axis(in, cont, rt::pad::axis_left_v), rt::Key::w, rt::Key::s);
+    const double h = axis_with_keys(in, pad_axis(in, cont, rt::pad::axis_left_h), rt::Key::a, rt::Key::d);
     const double rv = pad_axis(in, cont, rt::pad::axis_right_v);
     const double rh = pad_axis(in, cont, rt::pad::axis_right_h);
     g.screeny = std::clamp(g.screeny + 2 * v, -kShiftY, kShiftY);
@@ -191,31 +172,14 @@ void warningcon::on_draw() {
     r->set_alpha(1);
     r->set_blend(rt::BlendMode::normal);
     if (menu == "postscores") {
-        draw_picture(*r, bank, "postscoresmenu", 0, 0, 0);
-        draw_picture(*r, bank, "settingsops", option == 1 ? 17 : 16, 180, 118);
-        draw_picture(*r, bank, "settingsops", option == 2 ? 19 : 18, 180, 139);
+        draw_sprite_named(*r, bank, "postscoresmenu", 0, 0, 0);
+        draw_sprite_named(*r, bank, "settingsops", option == 1 ? 17 : 16, 180, 118);
+        draw_sprite_named(*r, bank, "settingsops", option == 2 ? 19 : 18, 180, 139);
     } else if (menu == "picture") {
-        draw_picture(*r, bank, "picturemenu", 0, 0, 0);
-        if (const rt::Font* f = font(g.shopfont)) {
-            const rt::Font* before = r->font();
-            const rt::HAlign halign = r->halign();
-            const rt::VAlign valign = r->valign();
-            r->set_font(f);
-            r->set_valign(rt::VAlign::middle);
-            r->set_halign(rt::HAlign::right);
-            draw_number(*r, 170, 80, rt::number_text(g.screenx));
-            draw_number(*r, 170, 96, rt::number_text(g.screeny));
-            r->set_halign(rt::HAlign::left);
-            draw_number(*r, 190, 80, rt::number_text(100 * (0.9 + g.screenxs)) + "%");
-            draw_number(*r, 190, 96, rt::number_text(100 * (0.9 + g.screenys)) + "%");
-            r->set_font(before);
-            r->set_halign(halign);
-            r->set_valign(valign);
-        }
-        draw_picture(*r, bank, "settingsops", 1, 180, 160);
+        draw_calibration_screen(*r, bank, g);
     }
     // The surface holds the view's picture, so its corner is the view's corner.
-    draw_picture(*r, bank, "saved", 0, 0, 0, std::min(saved, 1.0));
+    draw_sprite_named(*r, bank, "saved", 0, 0, 0, std::min(saved, 1.0));
     r->surface_reset_target();
 }
 

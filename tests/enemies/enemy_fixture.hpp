@@ -19,7 +19,8 @@ class EnemyRoom {
 public:
     explicit EnemyRoom(const std::string& room = "forest1", int players = 1, double live1 = 3, double live2 = 3)
         : play({play_room(room, 1440, 352)}) {
-        play.start(room, players, live1, live2, false);
+        // Pads plugged in: a cat without one would pause the room at the lost-pad check.
+        play.start(room, players, live1, live2);
         play.live();
         e().fps_real = 60;
     }

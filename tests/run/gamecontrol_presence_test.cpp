@@ -145,7 +145,8 @@ TEST(LostPad, PausesForThePlayerWhosePadIsGoneWithThatPlayersTag) {
             ASSERT_EQ(room.count("pause"), 1);
             const auto* p = static_cast<const zw::pause*>(room.first("pause"));
             EXPECT_EQ(p->pl, c.tag);
-            EXPECT_EQ(p->x, room.run.gc()->x);
+            // Made at the run controller, which stands at the view's corner and now sleeps.
+            EXPECT_EQ(p->x, room.e().view.x + 8);
         } else {
             EXPECT_EQ(room.count("pause"), 0);
         }

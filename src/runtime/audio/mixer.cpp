@@ -163,6 +163,14 @@ bool Mixer::is_sound_playing(int sound) const {
     return false;
 }
 
+bool Mixer::is_sound_audible(int sound) const {
+    for (int v = 0; v < kVoices; ++v) {
+        const Slot& s = slots_[static_cast<std::size_t>(v)];
+        if (s.sound == sound && !s.paused && alive(v)) return true;
+    }
+    return false;
+}
+
 bool Mixer::is_paused(SoundHandle h) const {
     int v = find(h);
     return v >= 0 && slots_[static_cast<std::size_t>(v)].paused;

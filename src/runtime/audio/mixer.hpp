@@ -42,6 +42,8 @@ public:
     // A paused voice counts as playing: it still holds its place and its track position.
     bool is_playing(SoundHandle h) const;
     bool is_sound_playing(int sound) const;
+    // A copy of the sound plays and is not paused.
+    bool is_sound_audible(int sound) const;
     bool is_paused(SoundHandle h) const;
     int playing_count() const;
     int sound_of(SoundHandle h) const;  // -1 when not playing

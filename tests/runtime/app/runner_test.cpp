@@ -346,9 +346,11 @@ TEST_F(Headless, SetGivesGlobalsTheirValuesBeforeTheRoomAndAtTheirFrame) {
 }
 
 TEST_F(Headless, ASpawnDropsAnEnemyOntoTheCatAndAFieldSetReachesEveryInstance) {
-    const fs::path d = dir / "d.json", t = dir / "t.jsonl";
+    const fs::path d = dir / "d.json", t = dir / "t.jsonl", pad = dir / "pad.in";
+    // A pad plugged in, or the lost-pad check would pause the room once the cat is out.
+    std::ofstream(pad) << "1 pad0 connect\n";
     // The cat is out of its entry box by frame 400 of this seed.
-    const Outcome r = run_zwomp(base() + " --start-room forest1 --seed 1 --frames 400" +
+    const Outcome r = run_zwomp(base() + " --start-room forest1 --seed 1 --frames 400 --input " + pad.string() +
                                 " --spawn 400:zombi:@voltpug+16:@voltpug-32:hp=3 --set 400:voltpug.hp=1" +
                                 " --set 20:voltpug.hp=1 --dump-state 400:" + d.string() + " --trace " + t.string());
     ASSERT_EQ(r.status, 0) << r.out;

@@ -102,8 +102,10 @@ TEST(TrackPosition, CountsSecondsAndHoldsWhilePaused) {
     h.frames(100);
     EXPECT_TRUE(h.mixer.is_playing(handle)) << "a paused sound still counts as playing";
     EXPECT_TRUE(h.mixer.is_paused(handle));
+    EXPECT_FALSE(h.mixer.is_sound_audible(id)) << "but it is not heard";
     EXPECT_NEAR(h.mixer.track_position(handle), 10.0, 1e-3);
     h.mixer.resume_all();
+    EXPECT_TRUE(h.mixer.is_sound_audible(id));
     h.frames(30);
     EXPECT_NEAR(h.mixer.track_position(handle), 11.0, 1e-3);
     h.mixer.stop(handle);
