@@ -9,7 +9,6 @@
 
 #include "drawn_game_fixture.hpp"
 #include "game/calibration_screen.hpp"
-#include "game/controls_overlay.hpp"
 #include "game/drawing.hpp"
 #include "game/final_mind.hpp"
 #include "kind_fixture.hpp"
@@ -268,28 +267,30 @@ int white_pixels(const rt::Image& img, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-TEST(ControlsOverlayDrawn, APadNotConnectedTurnsTheOverlayIntoASilhouetteWithTheReconnectCall) {
+TEST(PauseOverlay, APadNotConnectedTurnsTheOverlayIntoASilhouetteWithTheReconnectCall) {
     DrawnPause dp;
     rt::Renderer& r = dp.d.renderer;
-    const rt::Font* shop = zw::font(zw::glob().shopfont);
-    ASSERT_NE(shop, nullptr);
+    // Player 1's overlay stands at (61, 88) of the doubled layer; its call to reconnect is centred
+    // 47 below that.
+    const int x0 = 61, y0 = 88, x1 = 61 + 180, y1 = 88 + 100;
     for (const bool connected : {true, false}) {
         SCOPED_TRACE(connected);
-        const int s = r.surface_create(200, 110);
+        zw::glob().p[0].cont = connected ? 0 : -1;
+        const int s = r.surface_create(720, 352);
         ASSERT_TRUE(r.surface_set_target(s));
         r.clear(rt::rgb(128, 128, 128), 1);
-        zw::draw_controls_overlay(r, &dp.d.bank, shop, 10, 5, zw::glob().d, connected, zw::reconnect_text(0));
+        zw::draw_pause_overlay(*dp.d.game.engine, r, 0);
         r.surface_reset_target();
         const rt::Image& img = *r.surface_image(s);
-        EXPECT_EQ(has_colour(img, 0, 0, 200, 110), connected) << "the pad picture in its colours, or black";
-        const int reconnect = white_pixels(img, 10, 5 + 39, 190, 5 + 56);
+        EXPECT_EQ(has_colour(img, x0, y0, x1, y1), connected) << "the pad picture in its colours, or black";
+        const int reconnect = white_pixels(img, x0 + 10, y0 + 39, x1 - 10, y0 + 56);
         if (connected) {
             EXPECT_EQ(reconnect, 0);
-            EXPECT_GT(brightest(img, 0, 0, 200, 5 + 39), 200) << "white labels";
+            EXPECT_GT(brightest(img, x0, y0, x1, y0 + 39), 200) << "white labels";
         } else {
             EXPECT_GT(reconnect, 20) << "the call to reconnect, in white";
-            EXPECT_LE(brightest(img, 0, 0, 200, 5 + 39), 128) << "labels and picture only darken";
-            EXPECT_LE(brightest(img, 0, 5 + 56, 200, 110), 128);
+            EXPECT_LE(brightest(img, x0, y0, x1, y0 + 39), 128) << "labels and picture only darken";
+            EXPECT_LE(brightest(img, x0, y0 + 56, x1, y1), 128);
         }
         EXPECT_FALSE(r.flashing()) << "the flat colour is off again";
         r.surface_free(s);
