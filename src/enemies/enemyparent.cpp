@@ -115,14 +115,29 @@ void standinenemy::setup(const char* sprite, double health) {
     contract(health);
 }
 
+namespace {
+
+void stun_flash(const WorldPass& p, const enemyparent& en) {
+    if (en.stunned != 0 && std::floor(p.rnd(3)) == 1) p.flash(rt::kWhite);
+}
+
+}  // namespace
+
+void hit_flashes(const WorldPass& p, const rt::Instance& inst) {
+    const auto* en = dynamic_cast<const enemyparent*>(&inst);
+    if (!en) return;
+    stun_flash(p, *en);
+    if (en->hurt == 1) p.flash(kHitRed);
+}
+
 void hit_rule(const WorldPass& p, rt::Instance& inst, const std::function<void(rt::Instance&)>& draw,
-              HitSound extra, bool stun_flash) {
+              HitSound extra, bool with_stun_flash) {
     auto* en = dynamic_cast<enemyparent*>(&inst);
     if (!en) {
         draw(inst);
         return;
     }
-    if (stun_flash && en->stunned != 0 && std::floor(p.rnd(3)) == 1) p.flash(rt::kWhite);
+    if (with_stun_flash) stun_flash(p, *en);
     const bool shielded = real_field(inst, "invulnerable").value_or(0) == 1;
     if (shielded) {
         p.flash(kShieldPurple);

@@ -74,6 +74,10 @@ struct HitSound {
 // the drawing, the flash cleared. `stun_flash` is off for sawblades; `invulnerable` turns the
 // flash purple and keeps the damage off. An instance outside the family is just drawn.
 void hit_rule(const WorldPass& p, rt::Instance& inst, const std::function<void(rt::Instance&)>& draw,
-              HitSound extra = {}, bool stun_flash = true);
+              HitSound extra = {}, bool with_stun_flash = true);
+// The hit rule's flashes set again as they stand now, for drawings that clear them midway or show
+// another's: white on a random third of the frames while stunned, red while hurt. Nothing is
+// subtracted and nothing sounds. Nothing for an instance outside the family.
+void hit_flashes(const WorldPass& p, const rt::Instance& inst);
 
 }  // namespace zw

@@ -10,8 +10,8 @@ double field_or(const rt::Instance& i, std::string_view name, double fallback) {
 
 void draw_plain(const WorldPass& p, rt::Instance& i) { p.plain(i); }
 
-void footsteps(const WorldPass& p, const rt::Instance& i, double clock, double step_gain) {
-    const bool beat = std::fmod(std::round(clock), 18) == 0 || std::fmod(std::round(clock + 11), 18) == 0;
+void footsteps(const WorldPass& p, const rt::Instance& i, double clock, double step_gain, double later) {
+    const bool beat = std::fmod(std::round(clock), 18) == 0 || std::fmod(std::round(clock + later), 18) == 0;
     if (!beat) return;
     const double pitch = 0.7 + p.rnd(0.6);
     const double gain = step_gain < 0 ? 0.8 + p.rnd(0.2) : step_gain;

@@ -73,6 +73,12 @@ struct WorldPass {
                i.image_blend, alpha);
     }
 
+    bool playing(const char* name) const {
+        rt::Mixer* m = e.audio;
+        if (!m) return false;
+        const int s = m->bank().find(name);
+        return s >= 0 && m->is_sound_playing(s);
+    }
     void sound(const rt::Instance& at, const char* name, int priority, double pitch = 1, double gain = 1,
                bool unless_playing = false) const {
         rt::Mixer* m = e.audio;
@@ -112,9 +118,9 @@ struct Walker {
     double p1x, p1y, p2x, p2y;
 };
 
-// A bare footstep on the walk's beat (every 18 frames of `clock`, and 11 later); a negative
-// `step_gain` draws the gain at random.
-void footsteps(const WorldPass& p, const rt::Instance& i, double clock, double step_gain);
+// A bare footstep on the walk's beat (every 18 frames of `clock`, and `later` frames after); a
+// negative `step_gain` draws the gain at random.
+void footsteps(const WorldPass& p, const rt::Instance& i, double clock, double step_gain, double later = 11);
 // The legs (when `legs`) about the body; `gun_body` turns the body to its `aim` instead of facing.
 void walker(const WorldPass& p, rt::Instance& i, const Walker& w, bool gun_body, bool legs);
 

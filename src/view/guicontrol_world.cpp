@@ -47,6 +47,7 @@
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
+#include "view/enemy_drawing.hpp"
 #include "view/guicontrol.hpp"
 
 namespace zw {
@@ -68,51 +69,61 @@ void forest_group(const WorldPass& p) {
     toaster::world_draw(p);
 }
 
-// The other zones' enemies stand in their layers and take their hits here; until their own drawing
-// rules stand each is drawn plain.
+// The other zones' layers, one row a kind in its drawing order: whether it takes the hit rule (with
+// its extra hit sound), how it is drawn under the rule's flash, and what follows once the flash is
+// cleared. Kinds not built yet are found by their pending names and skipped while absent.
+using Draw = void (*)(const WorldPass&, rt::Instance&);
+
 struct Enemy {
     const char* kind;
     bool hit;
     HitSound extra;
+    Draw draw = &draw_plain;
+    Draw after = nullptr;
 };
 
 void group(const WorldPass& p, std::initializer_list<Enemy> kinds) {
     for (const Enemy& k : kinds)
         p.each(k.kind, [&](rt::Instance& i) {
-            if (k.hit) hit_rule(p, i, [&](rt::Instance& s) { p.plain(s); }, k.extra);
-            else p.plain(i);
+            if (k.hit) hit_rule(p, i, [&](rt::Instance& s) { k.draw(p, s); }, k.extra);
+            else k.draw(p, i);
+            if (k.after) k.after(p, i);
         });
 }
 
 void sewers_group(const WorldPass& p) {
     group(p, {{pending::turtle, true, {}},
               {pending::binbo, true, {"goose", 57}},
-              {pending::puppy, true, {"puppyhurt", 70}},
-              {pending::pukeclaw, true, {"goose", 70}},
-              {pending::frog, true, {"frogcroak", 70, 2.3}},
-              {pending::crtwithlegs, true, {}},
-              {pending::astrogator, true, {}},
-              {pending::shrimp, true, {}}});
+              {pending::puppy, true, {"puppyhurt", 70}, &draw_wall_walker},
+              {pending::pukeclaw, true, {"goose", 70}, &draw_wall_walker},
+              {pending::frog, true, {"frogcroak", 70, 2.3}, &draw_frog},
+              {pending::crtwithlegs, true, {}, &draw_screen_walker},
+              {pending::astrogator, true, {}, &draw_astrogator},
+              {pending::shrimp, true, {}, &draw_shrimp}});
 }
 
 void hell_group(const WorldPass& p) {
-    group(p, {{pending::cannon, true, {}},
+    group(p, {{pending::cannon, true, {}, &draw_winged},
               {pending::potatoe, true, {}},
-              {pending::yaehgurtman, true, {}},
+              {pending::yaehgurtman, true, {}, &draw_plain, &draw_beam},
               {pending::hector, true, {}},
-              {pending::hectorbody, false, {}},
-              {pending::flyingfrog, true, {"frogcroak", 70, 2.3}},
-              {pending::ship, true, {}},
+              {pending::hectorbody, false, {}, &draw_hector_body},
+              {pending::flyingfrog, true, {"frogcroak", 70, 2.3}, &draw_flying_frog},
+              {pending::ship, true, {}, &draw_ship},
               {pending::rudolph, true, {}},
-              {pending::xmasyaehgurt, false, {}},
-              {pending::rudblood, false, {}},
-              {pending::chickenrocket, false, {}},
-              {pending::shipchickenrocket, false, {}},
-              {pending::shipenemybullet, false, {}}});
+              {pending::xmasyaehgurt, false, {}, &draw_yoghurt},
+              {pending::rudblood, false, {}, &draw_reindeer_blood},
+              {pending::chickenrocket, false, {}, &draw_rocket},
+              {pending::shipchickenrocket, false, {}, &draw_rocket},
+              {pending::shipenemybullet, false, {}, &draw_ship_bullet}});
 }
 
 void city_group(const WorldPass& p) {
-    group(p, {{pending::flesh, true, {}}, {pending::insect, true, {}}, {pending::husk, true, {}}, {pending::walblood, false, {}}, {pending::walrider, true, {}}});
+    group(p, {{pending::flesh, true, {}},
+              {pending::insect, true, {}},
+              {pending::husk, true, {}, &draw_husk},
+              {pending::walblood, false, {}, &draw_wall_blood},
+              {pending::walrider, true, {}, &draw_wall_rider}});
 }
 
 // ---------------------------------------------------------------- projectiles and glow

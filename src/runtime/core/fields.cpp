@@ -85,13 +85,18 @@ private:
 
 // Finds a kind's field by name; a child shows its parent's fields first, so the last one found
 // is the one the dump shows.
+// The value is taken at once: a field worked out for the dump (an id of a reference, say) lives
+// only while the kind's fields() runs, so its slot must not be read after.
 class FieldFinder final : public FieldSink {
 public:
     explicit FieldFinder(std::string_view want) : want_(want) {}
     void field(const char* name, const FieldSlot& slot) override {
-        if (want_ == name) found = slot;
+        if (want_ != name) return;
+        found = slot;
+        value = slot_json(slot);
     }
     std::optional<FieldSlot> found;
+    nlohmann::json value;
 
 private:
     std::string_view want_;
@@ -101,6 +106,14 @@ std::optional<FieldSlot> kind_field(const Instance& inst, std::string_view name)
     FieldFinder finder(name);
     inst.fields(finder);
     return finder.found;
+}
+
+// The field's value as the dump shows it, nothing when the kind has no such field.
+std::optional<nlohmann::json> kind_field_value(const Instance& inst, std::string_view name) {
+    FieldFinder finder(name);
+    inst.fields(finder);
+    if (!finder.found) return std::nullopt;
+    return finder.value;
 }
 
 // Whether the slot lies inside the instance's own object: only then is it the field itself.
@@ -234,8 +247,8 @@ void dump_fields(const Instance& inst, const SpriteCatalog* sprites, nlohmann::j
 }
 
 std::optional<Value> read_field(const Instance& inst, std::string_view name, const SpriteCatalog* sprites) {
-    if (auto slot = kind_field(inst, name)) {
-        const nlohmann::json j = slot_json(*slot);
+    if (auto value = kind_field_value(inst, name)) {
+        const nlohmann::json& j = *value;
         if (j.is_number()) return Value(j.get<double>());
         if (j.is_string()) return Value(j.get<std::string>());
         return std::nullopt;

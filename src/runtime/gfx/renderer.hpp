@@ -87,6 +87,7 @@ public:
     void set_flash(Colour c) { flash_ = true; flash_colour_ = c; }
     void clear_flash() { flash_ = false; }
     bool flashing() const { return flash_; }
+    Colour flash_colour() const { return flash_colour_; }
     void set_colour(Colour c) { colour_ = c; }
     Colour colour() const { return colour_; }
     void set_alpha(double a) { alpha_ = a; }

@@ -150,6 +150,16 @@ TEST_F(FieldRoom, MotionAndAlarmsSetByNameActAsTheGameSetsThem) {
     EXPECT_EQ(rt::read_field(*inst, "weapon")->text(), "pistol");
 }
 
+TEST_F(FieldRoom, AFieldWorkedOutForTheDumpReadsAsTheDumpShowsIt) {
+    auto* inst = e.create<t_fieldful>(0, 0);
+    inst->hp = 21;
+    // Worked out while the kind lists its fields; read as it was then, never from a spent copy.
+    EXPECT_EQ(rt::read_field(*inst, "double_hp")->real(), 42);
+    EXPECT_EQ(rt::read_field(*inst, "lives")->real(), 3);
+    EXPECT_FALSE(rt::read_field(*inst, "scores_copy")) << "arrays read as nothing";
+    EXPECT_FALSE(rt::read_field(*inst, "no_such_field"));
+}
+
 TEST_F(FieldRoom, NamesAreCheckedOnAKindWithoutItsInstances) {
     const rt::Kind& k = *rt::kind_of<t_fieldful>();
     EXPECT_EQ(rt::check_field(k, {"hp", {}, "1"}, &sprites), "");
