@@ -163,37 +163,36 @@ TEST(GameOverScreen, UpAndDownWrapAndAHeldStickMovesTheSelectionOnce) {
     GameOverRoom t(run);
     t.plug(0);
     t.run(1);
-    zw::gameovercontrol& go = *t.go();
     t.tap(rt::Key::w);
-    EXPECT_EQ(go.option, 2) << "up from retry wraps to quit";
+    EXPECT_EQ(t.go()->option, 2) << "up from retry wraps to quit";
     EXPECT_TRUE(t.playing("amoslc"));
     t.tap(rt::Key::s);
-    EXPECT_EQ(go.option, 1) << "down from quit wraps to retry";
+    EXPECT_EQ(t.go()->option, 1) << "down from quit wraps to retry";
     EXPECT_TRUE(t.playing("wpnslc"));
     t.tap(rt::Key::s);
-    EXPECT_EQ(go.option, 2);
+    EXPECT_EQ(t.go()->option, 2);
     t.tap_button(0, rt::pad::dpad_up);
-    EXPECT_EQ(go.option, 1);
+    EXPECT_EQ(t.go()->option, 1);
     t.tap_button(0, rt::pad::dpad_down);
-    EXPECT_EQ(go.option, 2);
+    EXPECT_EQ(t.go()->option, 2);
     // Any move clears the latch, and the stick at rest arms it again only in a frame without one.
-    EXPECT_EQ(go.p1down, 0);
+    EXPECT_EQ(t.go()->p1down, 0);
     t.run(1);
-    EXPECT_EQ(go.p1down, 1);
+    EXPECT_EQ(t.go()->p1down, 1);
     // The stick held down: one move, and none more until it is back at rest.
     t.stick(0, rt::pad::axis_left_v, 1);
     t.run(1);
-    EXPECT_EQ(go.option, 1);
-    EXPECT_EQ(go.p1down, 0);
+    EXPECT_EQ(t.go()->option, 1);
+    EXPECT_EQ(t.go()->p1down, 0);
     t.run(10);
-    EXPECT_EQ(go.option, 1);
+    EXPECT_EQ(t.go()->option, 1);
     t.stick(0, rt::pad::axis_left_v, 0);
     t.run(1);
-    EXPECT_EQ(go.p1down, 1);
+    EXPECT_EQ(t.go()->p1down, 1);
     t.stick(0, rt::pad::axis_left_v, -1);
     t.run(3);
-    EXPECT_EQ(go.option, 2);
-    EXPECT_EQ(go.p1up, 0);
+    EXPECT_EQ(t.go()->option, 2);
+    EXPECT_EQ(t.go()->p1up, 0);
     EXPECT_EQ(t.room(), "gameover") << "moving never leaves";
 }
 
@@ -321,6 +320,24 @@ TEST(GameOverScreen, TheTipRunsLeftAUnitAFrameAndEntersAgainFromTheRightOnceGone
     EXPECT_EQ(t.go()->tipx, 360);
     t.run(1);
     EXPECT_EQ(t.go()->tipx, 359);
+}
+
+TEST(GameOverScreen, TheRoomThatEndedLastChoosesTheGarbledTip) {
+    for (const char* room : {"city1", "cityboss", "finalboss"}) {
+        SCOPED_TRACE(room);
+        LostRun run;
+        run.lost_in = room;
+        GameOverRoom t(run);
+        EXPECT_EQ(t.go()->tip, zw::garbled_tip(room));
+    }
+    LostRun run;
+    run.room = "boxgameover";
+    run.lost_in = "box";
+    GameOverRoom t(run);
+    bool listed = false;
+    for (std::string_view tip : zw::general_tips()) listed = listed || tip == t.go()->tip;
+    for (std::string_view tip : zw::endless_tips()) listed = listed || tip == t.go()->tip;
+    EXPECT_TRUE(listed) << t.go()->tip;
 }
 
 TEST(GameOverScreen, OnTheConsoleAnOnlinePlaceIsCelebratedOnceTheComparisonEnds) {
