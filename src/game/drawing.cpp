@@ -184,4 +184,13 @@ void draw_motion_smear(rt::Renderer& r, int sprite, double frame, double px, dou
     if (q4) quad(px - w, py + h, cx - w, cy + h, cx, cy, px, py);
 }
 
+void scrolling_rows(rt::Renderer& r, int sprite, double even_frame, double odd_frame, double c, int rows,
+                    rt::Colour colour, double alpha) {
+    if (sprite < 0) return;
+    for (int k = 0; k < rows; ++k) {
+        if (k % 2 == 0) r.draw_sprite_tiled_ext(sprite, even_frame, -5 * c, 5 * c + 32 * k, 1, 1, colour, alpha);
+        else r.draw_sprite_tiled_ext(sprite, odd_frame, 5 * c, -5 * c + 32 * k, 1, 1, colour, alpha);
+    }
+}
+
 }  // namespace zw

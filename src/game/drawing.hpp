@@ -102,6 +102,11 @@ private:
     rt::VAlign valign_;
 };
 
+// Four (or more) tilings of the whole target, 32 units apart down it: even rows drift left and
+// down by 5 units a step of `c`, odd rows right and up.
+void scrolling_rows(rt::Renderer& r, int sprite, double even_frame, double odd_frame, double c, int rows,
+                    rt::Colour colour, double alpha);
+
 // The motion smear of a fast object: its sprite stretched over the quadrilateral from the
 // previous point (px, py) to the current one (cx, cy), w x h wide on the side its heading points
 // to; a heading on an axis draws both sides.

@@ -1,7 +1,7 @@
 #pragma once
 // The two players' cats in the shop scene, `voltpugshop` and `roadkillcatshop`. A purchase hands
-// the buyer's cat the coins it spits at the merchant. Stand-ins until the shop scene is built: they
-// keep the count a purchase hands them and do nothing with it yet.
+// the buyer's cat the coins to spit at the merchant, ten for each dollar, one a frame; a newer
+// purchase replaces the count. A cat rests only once nothing is in flight.
 #include "runtime/core/engine.hpp"
 
 namespace zw {
@@ -13,8 +13,14 @@ public:
 
     double topuke = 0;  // coins still to spit
 
-    void on_draw() override {}
+    void on_create() override;
+    void on_step() override;
     void fields(rt::FieldSink& f) const override { f.add("topuke", topuke); }
+
+    // The cat's sprites at rest and spitting, and its hitbox backing drawn under it in the scene.
+    const char* idle_sprite() const { return player == 2 ? "shoproadkillcatidle" : "shopvoltpugidle"; }
+    const char* puke_sprite() const { return player == 2 ? "shoproadkillcatpuke" : "shopvoltpugpuke"; }
+    const char* backing_sprite() const { return player == 2 ? "shoproadkillcathb" : "shopvoltpughb"; }
 };
 
 class voltpugshop : public shopcat {

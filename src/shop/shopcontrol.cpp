@@ -3,7 +3,10 @@
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
+#include "run/cosmetic.hpp"
+#include "runtime/audio/mixer.hpp"
 #include "shop/merchantcatshop.hpp"
+#include "shop/purchases.hpp"
 #include "shop/shopcats.hpp"
 
 namespace zw {
@@ -12,6 +15,11 @@ namespace {
 
 constexpr double kMerchantX = 204, kMerchantY = 60;
 constexpr double kCatX[] = {58, 64}, kCatY[] = {62, 80};
+// Where each player's done marker stands; the flash of becoming done goes off there.
+constexpr double kMarkerX = 275, kMarkerY[] = {65, 112};
+// Drawn over the scene actors (which are seen only in the scene surface) and under the flash of
+// becoming done and the bio notice.
+constexpr double kDepth = 10;
 
 rt::Array<rt::Value> to_slots(const Grid& grid) {
     rt::Array<rt::Value> slots;
@@ -30,6 +38,7 @@ Grid from_slots(const rt::Array<rt::Value>& slots) {
 void shopcontrol::on_create() {
     rt::Engine& e = eng();
     const GameGlobals& g = glob();
+    depth = kDepth;
     rmname = shop_title(e.room_name(), g.levelsurvd);
     box = make_cleared_surface(renderer(e), kBoxW, kBoxH);
     make_actors();
@@ -78,6 +87,71 @@ void shopcontrol::fill_grids() {
     }
 }
 
+void shopcontrol::on_step() {
+    const rt::Input* in = eng().input;
+    const GameGlobals& g = glob();
+    for (int number = 1; number <= 2; ++number) {
+        const PlayerGlobals& pg = g.p[static_cast<std::size_t>(number - 1)];
+        if (pg.live > 0 && player(number).fin == 0) turn(number, read_shop_pad(in, pg.cont));
+    }
+}
+
+void shopcontrol::turn(int number, const ShopPad& pad) {
+    ShopPlayer& sp = player(number);
+    const std::string under = sp.slot(static_cast<int>(sp.cursor));
+    if (auto text = offer_text(under, price(under), eng().room_name() == "boxshop")) sp.offer = std::move(*text);
+    const auto moves = [&] {
+        for (const char* sound : shop_moves(sp, pad)) play_sound(eng(), sound, 66);
+    };
+    // Player 1 buys what the moves reached, player 2 what the cursor was on before them.
+    if (number == 1) moves();
+    if (pad.buy) buy(number);
+    if (number == 2) moves();
+}
+
+void shopcontrol::buy(int number) {
+    ShopPlayer& sp = player(number);
+    const std::string item = sp.slot(static_cast<int>(sp.cursor));
+    if (item == kLocked) {
+        play_sound(eng(), "notenoughcash", 99);
+        return;
+    }
+    switch (item_class(item)) {
+    case ItemClass::weapon: buywpn(*this, item, price(item), number); break;
+    case ItemClass::ammo: buyamo(*this, item, price(item), number); break;
+    case ItemClass::powerup: buypwr(*this, item, price(item), number); break;
+    case ItemClass::none: break;
+    }
+}
+
+void shopcontrol::done_toggles(const ShopPad& pad1, const ShopPad& pad2) {
+    rt::Engine& e = eng();
+    const GameGlobals& g = glob();
+    const ShopPad* pads[] = {&pad1, &pad2};
+    for (int i = 0; i < 2; ++i) {
+        const DoneToggle t = done_toggle(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(1 - i)],
+                                         pads[i]->done, g.p[static_cast<std::size_t>(i)].live);
+        if (t.became_done) create_for<cosmstockexplosion>(e, kMarkerX, kMarkerY[i]);
+        if (t.start_countdown) alarm[kLeave] = kCountdown;
+    }
+    if (p[0].fin == 1 && p[1].fin == 1 && countdown_tick(alarm[kLeave]))
+        if (const int h = play_sound(e, "menuconfirm", 55); h && e.audio) e.audio->set_pitch(h, 0.75);
+}
+
+void shopcontrol::on_alarm(int a) {
+    if (a != kLeave || p[0].fin != 1 || p[1].fin != 1) return;
+    rt::Engine& e = eng();
+    if (e.room_name() == "boxshop") e.goto_room("box");
+    else e.next_room();
+}
+
+void shopcontrol::on_draw() {
+    const rt::Input* in = eng().input;
+    const GameGlobals& g = glob();
+    done_toggles(read_shop_pad(in, g.p[0].cont), read_shop_pad(in, g.p[1].cont));
+    if (rt::Renderer* r = renderer(eng())) paint(*r);
+}
+
 void shopcontrol::on_destroy() { free_surface(eng(), box); }
 void shopcontrol::on_room_end() { free_surface(eng(), box); }
 
@@ -109,6 +183,8 @@ void shopcontrol::fields(rt::FieldSink& f) const {
     f.add("rs2", p[1].rs);
     f.add("us2", p[1].us);
     f.add("ds2", p[1].ds);
+    f.add("n", n);
+    f.add("countdown", alarm[kLeave]);
     f.add("zapstring", p[0].offer);
     f.add("roadkillstring", p[1].offer);
     const auto& prices = price_list();

@@ -3,15 +3,22 @@
 // whole shop reads: the room title, the scene surface and its actors, each player's grid of nine
 // offers, cursor, done flag and stick latches, and the 54 prices. The grids are complete when the
 // create event ends (the persistent controller's check reads the box shop's rewards one frame
-// later); from then on only purchases change them.
+// later); from then on only purchases change them. Each frame the living players browse and buy in
+// the step, say they are done in the draw pass (before anything is painted), and once both are
+// done a countdown leaves the room. The painting is in shop_screen.cpp.
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "runtime/core/engine.hpp"
+#include "shop/browsing.hpp"
 #include "shop/items.hpp"
 #include "shop/stock.hpp"
 #include "startup/savecontroller.hpp"
+
+namespace rt {
+class Renderer;
+}
 
 namespace zw {
 
@@ -35,12 +42,29 @@ public:
     int box = -1;        // the shop scene's surface, -1 while there is none
     std::array<ShopPlayer, 2> p;  // player 1, player 2
     std::array<double, kPricedItems> cost{};  // in the order of price_list(), in dollars
+    double n = 0;  // frames since the room started: the screen's patterns and turns run on it
+
+    // The countdown to leaving, in frames.
+    static constexpr int kLeave = 0;
 
     void on_create() override;
     void on_destroy() override;
     void on_room_end() override;
-    void on_draw() override {}
+    void on_step() override;
+    void on_end_step() override { n += 1; }
+    void on_alarm(int a) override;
+    void on_draw() override;
     void fields(rt::FieldSink& f) const override;
+
+    // One player's turn (1 or 2): the offer, the moves and the buy in that player's order.
+    void turn(int number, const ShopPad& pad);
+    // Buys what the player's cursor is on: by the item's class, a refusal for "locked".
+    void buy(int number);
+    // Both done toggles, player 1 first, then the countdown's tick: the first thing the draw
+    // pass does, apart from the painting so that it runs without a renderer.
+    void done_toggles(const ShopPad& pad1, const ShopPad& pad2);
+    // The whole screen (shop_screen.cpp).
+    void paint(rt::Renderer& r);
 
     rt::Value stock_at(int player, int slot) const override;
 

@@ -33,7 +33,7 @@ constexpr rt::Colour kCardInk = rt::rgb(60, 60, 60);
 
 // Art whose names the design leaves open: the shop backdrop pattern, and the pain, streak and
 // final-boss patterns, which are frames of the camera's own picture strip.
-constexpr const char* kShopPattern = "bgshop";
+constexpr const char* kShopPattern = "shoppattern";
 constexpr const char* kPainPattern = "guicontrol";
 constexpr const char* kStreakPattern = "guicontrol";
 constexpr const char* kFinalPattern = "guicontrol";
@@ -90,16 +90,6 @@ void draw_named(rt::Renderer& r, const rt::Engine& e, const char* name, double f
                 double scale, double alpha) {
     const int s = sprite_id(e, name);
     if (s >= 0) r.draw_sprite_ext(s, frame, x, y, scale, scale, 0, rt::kWhite, alpha);
-}
-
-// Four (or more) full-layer tilings, even rows going one way and odd rows the other.
-void scrolling_rows(rt::Renderer& r, int sprite, double even_frame, double odd_frame, double c, int rows,
-                    rt::Colour colour, double alpha) {
-    if (sprite < 0) return;
-    for (int k = 0; k < rows; ++k) {
-        if (k % 2 == 0) r.draw_sprite_tiled_ext(sprite, even_frame, -5 * c, 5 * c + 32 * k, 1, 1, colour, alpha);
-        else r.draw_sprite_tiled_ext(sprite, odd_frame, 5 * c, -5 * c + 32 * k, 1, 1, colour, alpha);
-    }
 }
 
 const char* zone_title(const std::string& room, double levelsurvd, std::string& box_title) {

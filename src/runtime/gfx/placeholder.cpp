@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "runtime/gfx/font.hpp"
 
@@ -654,8 +655,26 @@ Image paint_piece(const SpriteLook& look, const Piece& p, int w, int h, int f, b
         return cv.img;
     }
     if (p.kind == "outline") {
-        cv.rect(0, 0, w - 1, h - 1, look.colour);
-        cv.rect(1, 1, w - 2, h - 2, look.colour, 0);
+        // "outline:x,y,w,h" frames only that area of a larger picture (a cell of a screen-sized
+        // sheet), and ",lit" makes it bright and two pixels thick.
+        int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1, thick = 1;
+        Colour c = look.colour;
+        int ax = 0, ay = 0, aw = 0, ah = 0;
+        char lit[4] = {};
+        const int got = std::sscanf(p.where.c_str(), "%d,%d,%d,%d,%3s", &ax, &ay, &aw, &ah, lit);
+        if (got >= 4 && aw > 0 && ah > 0) {
+            x0 = std::max(0, ax);
+            y0 = std::max(0, ay);
+            x1 = std::min(w - 1, ax + aw - 1);
+            y1 = std::min(h - 1, ay + ah - 1);
+        }
+        if (got == 5 && std::string_view(lit) == "lit") {
+            c = look.accent.value_or(lighter(look.colour));
+            thick = 2;
+        }
+        if (x1 < x0 || y1 < y0) return cv.img;
+        cv.rect(x0, y0, x1, y1, c);
+        if (x1 - x0 >= 2 * thick && y1 - y0 >= 2 * thick) cv.rect(x0 + thick, y0 + thick, x1 - thick, y1 - thick, c, 0);
         return cv.img;
     }
     if (p.kind == "knob") {
