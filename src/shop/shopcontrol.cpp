@@ -141,8 +141,9 @@ void shopcontrol::done_toggles(const ShopPad& pad1, const ShopPad& pad2) {
 void shopcontrol::on_alarm(int a) {
     if (a != kLeave || p[0].fin != 1 || p[1].fin != 1) return;
     rt::Engine& e = eng();
-    if (e.room_name() == "boxshop") e.goto_room("box");
-    else e.next_room();
+    // A room list without the endless level (a test's own) leaves the request unmade.
+    if (e.room_name() != "boxshop") e.next_room();
+    else if (e.rooms().find("box") >= 0) e.goto_room("box");
 }
 
 void shopcontrol::on_draw() {

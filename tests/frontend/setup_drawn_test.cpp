@@ -10,41 +10,13 @@
 #include "game/globals.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "title_fixture.hpp"
+#include "recording_renderer.hpp"
 
 namespace {
 
 using zw::glob;
 
-// A renderer that keeps the sprites drawn, with their frame, place and opacity.
-class RecordingRenderer : public rt::Renderer {
-public:
-    struct Call {
-        std::string sprite;
-        double frame, x, y, alpha;
-    };
-    explicit RecordingRenderer(const rt::SpriteBank& bank) : rt::Renderer(bank, 360, 176), bank_(bank) {}
-    void draw_sprite_ext(int sprite, double subimg, double x, double y, double xs, double ys, double angle,
-                         rt::Colour colour, double alpha) override {
-        const rt::SpriteInfo* info = bank_.info(sprite);
-        calls.push_back({info ? info->name : "?", subimg, x, y, alpha});
-        rt::Renderer::draw_sprite_ext(sprite, subimg, x, y, xs, ys, angle, colour, alpha);
-    }
-    std::vector<Call> of(const std::string& name) const {
-        std::vector<Call> out;
-        for (const Call& c : calls)
-            if (c.sprite == name) out.push_back(c);
-        return out;
-    }
-    bool drew(const std::string& name, double frame) const {
-        for (const Call& c : calls)
-            if (c.sprite == name && c.frame == frame) return true;
-        return false;
-    }
-    std::vector<Call> calls;
-
-private:
-    const rt::SpriteBank& bank_;
-};
+using zw_test::RecordingRenderer;
 
 // The set-up open on the title with a recording renderer; `pads` pads connected.
 struct DrawnSetUp {

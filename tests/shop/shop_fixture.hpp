@@ -9,6 +9,10 @@
 
 #include "../run/run_fixture.hpp"
 #include "game/by_name.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
+#include "shop/merchantcatshop.hpp"
+#include "shop/shopcats.hpp"
+#include "shop/shoppuke.hpp"
 #include "game/globals.hpp"
 #include "shop/shopcontrol.hpp"
 #include "startup/savecontroller.hpp"
@@ -28,9 +32,15 @@ inline rt::RoomDef shop_room(const std::string& name) {
     return r;
 }
 
+// The shops, with the first shop's next level after it and the endless level last, for the
+// shops' way out.
 inline std::vector<rt::RoomDef> shop_rooms() {
     std::vector<rt::RoomDef> rooms;
-    for (const std::string& name : kShopRooms) rooms.push_back(shop_room(name));
+    for (const std::string& name : kShopRooms) {
+        rooms.push_back(shop_room(name));
+        if (name == "forest1shop") rooms.push_back(play_room("forest2"));
+    }
+    rooms.push_back(play_room("box"));
     return rooms;
 }
 
@@ -73,6 +83,52 @@ public:
 
 private:
     std::unique_ptr<Run> run_;
+};
+
+inline constexpr int kO = 32769, kY = 32772, kRight = 32784;
+
+// A shop with the sprite table, entered with `players` players at 100 dollars each and both pads in; the grids are set to
+// `grid` and the cursors to slot 1.
+struct PlayedShop {
+    explicit PlayedShop(const char* room = "forest2shop", int players = 2, const std::vector<std::string>& grid = {}) {
+        zw::GameGlobals& g = shop.fresh(players);
+        bank.load_table(rt::data_dir() + "/sprites.json");
+        shop.e().sprites = &bank;
+        g.p[0].money = g.p[1].money = 100;
+        zw::shopcontrol& sc = shop.enter(room);
+        for (int i = 0; i < 2 && !grid.empty(); ++i) {
+            for (int s = 1; s <= 9; ++s) sc.p[i].stock[s] = rt::Value(grid[static_cast<std::size_t>(s - 1)]);
+            sc.p[i].cursor = 1;
+        }
+        const long f = shop.e().frame() + 1;
+        shop.run().script(std::to_string(f) + " pad0 connect\n" + std::to_string(f) + " pad1 connect\n");
+        shop.frames(1);
+    }
+    // The buttons go down in the next frame, which runs, and up in the one after.
+    void press(std::vector<std::pair<int, int>> slot_codes) {
+        const long f = shop.e().frame() + 1;
+        std::string script;
+        for (auto [slot, code] : slot_codes) {
+            script += std::to_string(f) + " pad" + std::to_string(slot) + " " + std::to_string(code) + " down\n";
+            script += std::to_string(f + 1) + " pad" + std::to_string(slot) + " " + std::to_string(code) + " up\n";
+        }
+        shop.run().script(script);
+        shop.frames(1);
+    }
+    zw::shopcontrol& sc() { return shop.sc(); }
+    zw::shopcat& cat(int player) { return *dynamic_cast<zw::shopcat*>(shop.first(player == 2 ? "roadkillcatshop" : "voltpugshop")); }
+    zw::merchantcatshop& merchant() { return *dynamic_cast<zw::merchantcatshop*>(shop.first("merchantcatshop")); }
+    std::vector<zw::shoppuke*> in_flight() {
+        std::vector<zw::shoppuke*> out;
+        for (rt::Instance* i : zw::instances_named(shop.e(), "shoppuke")) out.push_back(dynamic_cast<zw::shoppuke*>(i));
+        return out;
+    }
+    std::string sprite_of(const rt::Instance& i) {
+        const rt::SpriteInfo* s = i.sprite();
+        return s ? s->name : "";
+    }
+    rt::SpriteBank bank;  // before the shop, which draws on it until it goes
+    Shop shop;
 };
 
 }  // namespace zw_test

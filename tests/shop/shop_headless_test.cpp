@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shop/browsing.hpp"
 #include "state_dump.hpp"
 
 namespace {
@@ -85,7 +86,12 @@ TEST(ShopHeadless, EveryShopRoomDumpsItsGridsCursorsAndPricesForOneAndTwoPlayers
             EXPECT_EQ(sc["shotguncost"], 21.68) << tag;
             EXPECT_EQ(sc["waspcost"], 2.5) << tag;
             EXPECT_EQ(sc["helpinghandcost"], 30) << tag;
-            EXPECT_EQ(sc["zapstring"], "") << tag;
+            // The first frame's turn has already put the merchant's offer for the starting slot.
+            const int cursor = sc["cursorone"].get<int>();
+            const std::string under = s1.at(static_cast<std::size_t>(cursor - 1));
+            const double price = sc.contains(under + "cost") ? sc[under + "cost"].get<double>() : 0;
+            EXPECT_EQ(sc["zapstring"], zw::offer_text(under, price, c.room == std::string("boxshop")).value_or(""))
+                << tag;
             EXPECT_EQ(of_kind(start, "merchantcatshop").at(0)["topuke"], "nothing") << tag;
             EXPECT_EQ(of_kind(start, "voltpugshop").at(0)["topuke"], 0) << tag;
             EXPECT_EQ(of_kind(start, "roadkillcatshop").size(), players == 2 ? 1u : 0u) << tag;
