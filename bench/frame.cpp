@@ -2,7 +2,8 @@
 // whole frame (logic, drawing and composition with the software renderer). Reported per room; the
 // title room is measured from its intro's last frames into the open main menu, and again on the
 // run set-up with two players and both controls overlays showing all the time; the game-over room
-// with its menu live and the tip scrolling.
+// with its menu live and the tip scrolling; the first shop with a stream of coins always in flight
+// and an icon flying back every second.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "runtime/gfx/drawing_kit.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
+#include "shop/merchantcatshop.hpp"
+#include "shop/shopcats.hpp"
 #include "startup/game.hpp"
 
 namespace {
@@ -72,5 +75,16 @@ int main() {
     const double whole = measure("title", true, 500, setup);
     std::printf("frame %-10s logic %.3f ms (%.0f frames/s)   whole frame %.3f ms (%.0f frames/s)\n", "set-up", logic,
                 1000 / logic, whole, 1000 / whole);
+    auto shopping = [](rt::Engine& e) {
+        if (auto* cat = e.first<zw::voltpugshop>()) cat->topuke = 10;
+        if (auto* merchant = e.first<zw::merchantcatshop>(); merchant && e.frame() % 30 == 0) {
+            merchant->topuke = "bread";
+            merchant->puketo = 1;
+        }
+    };
+    const double shop_logic = measure("forest1shop", false, 1000, shopping);
+    const double shop_whole = measure("forest1shop", true, 500, shopping);
+    std::printf("frame %-10s logic %.3f ms (%.0f frames/s)   whole frame %.3f ms (%.0f frames/s)\n", "shop coins",
+                shop_logic, 1000 / shop_logic, shop_whole, 1000 / shop_whole);
     return 0;
 }
