@@ -4,6 +4,7 @@
 
 #include "enemies/damageparticle.hpp"
 #include "game/by_name.hpp"
+#include "game/chance.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
@@ -34,8 +35,7 @@ void ebioparticle::on_draw() {
     const rt::Font* f = font(glob().shopfont);
     // The colour is drawn afresh every frame, with or without a picture, so that a headless run
     // draws the same numbers as a shown one.
-    const rt::Colour c = rt::rgb(static_cast<int>(e.random.random(255)), static_cast<int>(e.random.random(255)),
-                                 static_cast<int>(e.random.random(255)));
+    const rt::Colour c = random_rgb(e.random, 255, 255, 255);
     if (!r || !f) return;
     const DrawStateKeeper keep(*r);
     const TextStateKeeper keep_text(*r);

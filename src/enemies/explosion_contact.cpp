@@ -7,6 +7,7 @@
 #include "enemies/enemyparent.hpp"
 #include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
+#include "game/chance.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
 #include "game/world_pass.hpp"
@@ -43,8 +44,7 @@ void explosion::draw_all(const WorldPass& p, const rt::Kind* kind, rt::Colour ti
             if (n > 0 && p.F <= 20) break;
             const double cx = b.left + p.rnd(b.right - b.left + 1), cy = b.top + p.rnd(b.bottom - b.top + 1);
             const double ang = -30 + p.rnd(60);
-            const rt::Colour c = rt::rgb(static_cast<int>(p.rnd(255)), static_cast<int>(p.rnd(255)),
-                                         static_cast<int>(p.rnd(255)));
+            const rt::Colour c = random_rgb(p.e.random, 255, 255, 255);
             p.sprite(i.sprite_index, i.image_index, cx, cy, i.image_xscale, i.image_yscale, ang, c, 0.55 + p.rnd(0.25));
         }
         p.sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, tint, 0.95);

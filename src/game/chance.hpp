@@ -2,6 +2,7 @@
 // The draw notation the level rules and the kinds' chances are written in, over the game's one
 // seeded random source.
 #include "runtime/core/random.hpp"
+#include "runtime/gfx/image.hpp"
 
 namespace zw {
 
@@ -12,5 +13,14 @@ bool one_in(rt::Random& r, double n);
 // Every count drawn as a random real (copies, puffs, sparks) is made whole by cutting the fraction
 // off; "1 to 4 copies" is then 1 + whole_count(random(4)).
 inline int whole_count(double n) { return n > 0 ? static_cast<int>(n) : 0; }
+
+// A colour of three draws below the bounds, each made whole by cutting the fraction off, drawn red
+// first. The arguments of one call are evaluated in no set order, so three draws written as one
+// call's arguments would give other colours on another compiler, and a replay would differ.
+rt::Colour random_rgb(rt::Random& r, double red, double green, double blue);
+// -random(down) + random(up), drawn in that order (the two sides of a sum have no set order either).
+double random_swing(rt::Random& r, double down, double up);
+// Any colour: each channel 0 to 255.
+inline rt::Colour random_colour(rt::Random& r) { return random_rgb(r, 256, 256, 256); }
 
 }  // namespace zw

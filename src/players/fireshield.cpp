@@ -19,9 +19,10 @@ void fireshield::run_draw(const PassDraw& k) {
         const int copies = one_to(rnd, 4);
         for (int i = 0; i < copies; ++i) {
             const double shrink = rnd.random(0.3);
-            r.draw_sprite_ext(shield, s->image_index - s->image_speed, s->xprevious - 2 + rnd.random(4),
-                              s->yprevious - 2 + rnd.random(4), s->image_xscale - shrink, s->image_yscale - shrink,
-                              s->image_angle, s->image_blend, 0.2 + rnd.random(0.25));
+            const double x = s->xprevious - 2 + rnd.random(4), y = s->yprevious - 2 + rnd.random(4);
+            const double alpha = 0.2 + rnd.random(0.25);
+            r.draw_sprite_ext(shield, s->image_index - s->image_speed, x, y, s->image_xscale - shrink,
+                              s->image_yscale - shrink, s->image_angle, s->image_blend, alpha);
         }
         draw_as_is(r, *s, 0.4 + rnd.random(0.1));
     }

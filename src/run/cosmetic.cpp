@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/by_name.hpp"
+#include "game/chance.hpp"
 #include "game/drawing.hpp"
 #include "game/pass_draw.hpp"
 #include "game/globals.hpp"
@@ -18,9 +19,6 @@ namespace zw {
 
 namespace {
 
-rt::Colour random_colour(rt::Random& r) {
-    return rt::rgb(static_cast<int>(r.random(256)), static_cast<int>(r.random(256)), static_cast<int>(r.random(256)));
-}
 
 int sound_id(const rt::Engine& e, const char* name) { return e.audio ? e.audio->bank().find(name) : -1; }
 
@@ -92,7 +90,8 @@ void boxbg::on_create() {
     sprite_index = sprite_id(eng(), "bigbox");
     image_xscale = image_yscale = r.random(1);
     image_angle = r.random(360);
-    rot = (5 + r.random(30)) * (r.random(2) < 1 ? 1 : -1);
+    const double turn = 5 + r.random(30);
+    rot = turn * (r.random(2) < 1 ? 1 : -1);
     depth += 10 - 5 * image_xscale;
     viewx = eng().view.x;
     viewy = eng().view.y;

@@ -7,6 +7,7 @@
 #include "enemies/bloodpart.hpp"
 #include "enemies/forest/bosstank1.hpp"
 #include "game/by_name.hpp"
+#include "game/chance.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
@@ -32,9 +33,6 @@ namespace {
 
 constexpr double kSurfaceW = 360, kSurfaceH = 176;
 
-rt::Colour random_colour(rt::Random& r) {
-    return rt::rgb(static_cast<int>(r.random(256)), static_cast<int>(r.random(256)), static_cast<int>(r.random(256)));
-}
 
 
 // A row of copies of a frame from x (where the tiling starts) across the surface's width.

@@ -58,7 +58,7 @@ void baseparticle::on_create() {
     sprite_index = sprite_id(eng(), "baseparticle");
     pick_frame(*this, 7, 10);
     set_vspeed(-r.random(5));
-    set_hspeed(-r.random(2) + r.random(2));
+    set_hspeed(random_swing(r, 2, 2));
     gravity_direction = 270;
     start_life();
 }

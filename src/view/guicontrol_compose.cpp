@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/by_name.hpp"
+#include "game/chance.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
 #include "game/glowtext.hpp"
@@ -64,10 +65,6 @@ int make_cleared(rt::Renderer& r, double w, double h) {
     return s;
 }
 
-rt::Colour random_colour(rt::Random& rnd) {
-    return rt::rgb(static_cast<int>(rnd.irandom(255)), static_cast<int>(rnd.irandom(255)),
-                   static_cast<int>(rnd.irandom(255)));
-}
 
 // The game's time in milliseconds: frames at 30 a second, so a headless run hazes as a window does.
 double millis(const rt::Engine& e) { return static_cast<double>(e.frame()) * 1000.0 / 30.0; }

@@ -482,9 +482,7 @@ void guicontrol::panel(rt::Renderer* r, int player) {
 
 namespace {
 
-rt::Colour any_colour(rt::Random& rnd) {
-    return rt::rgb(static_cast<int>(rnd.random(255)), static_cast<int>(rnd.random(255)), static_cast<int>(rnd.random(255)));
-}
+rt::Colour any_colour(rt::Random& rnd) { return random_rgb(rnd, 255, 255, 255); }
 
 }  // namespace
 
@@ -512,21 +510,20 @@ void guicontrol::hud_streak_display(rt::Renderer* r) {
             r->set_valign(rt::VAlign::middle);
         }
     }
-    const rt::Colour ghost = rt::rgb(static_cast<int>(rnd.random(127)), static_cast<int>(rnd.random(66)),
-                                     static_cast<int>(rnd.random(66)));
+    const rt::Colour ghost = random_rgb(rnd, 127, 66, 66);
     if (r) {
         r->set_colour(ghost);
         r->set_alpha(a);
     }
     for (int i = streak_copies(ms); i > 0; --i) {
-        const double x = 16 - rnd.random(16) + rnd.random(32), y = 176 - rnd.random(16) + rnd.random(32);
+        const double x = 16 + random_swing(rnd, 16, 32), y = 176 + random_swing(rnd, 16, 32);
         const double sx = 2 + rnd.random(1), sy = 2 + rnd.random(1);
-        const double angle = -rnd.random(20) + rnd.random(40);
+        const double angle = random_swing(rnd, 20, 40);
         if (r && f1) r->draw_text_transformed(x, y, "MURDERSTREAK", sx, sy, angle);
     }
     const rt::Colour red = rt::rgb(static_cast<int>(rnd.random(255)), 0, 0);
     const double x = 16 - rnd.random(8), y = 152 + rnd.random(48);
-    const double sy = 1 + rnd.random(0.2), angle = -rnd.random(2) + rnd.random(4);
+    const double sy = 1 + rnd.random(0.2), angle = random_swing(rnd, 2, 4);
     if (r && f1) {
         r->set_blend(rt::BlendMode::normal);
         r->set_colour(red);

@@ -19,8 +19,9 @@ void lava::on_create() { sprite_index = sprite_id(eng(), "lava"); }
 void lava::draw_shaken(const PassDraw& k, const rt::Instance& l, int sprite, double frame, double dy, double alpha) {
     rt::Random& rnd = k.e.random;
     const double ds = -0.1 + rnd.random(0.2);
-    k.r.draw_sprite_ext(sprite, frame, l.x - 1 + rnd.random(2), l.y + dy - 1 + rnd.random(2), l.image_xscale + ds,
-                        l.image_yscale + ds, l.image_angle, l.image_blend, alpha);
+    const double x = l.x - 1 + rnd.random(2), y = l.y + dy - 1 + rnd.random(2);
+    k.r.draw_sprite_ext(sprite, frame, x, y, l.image_xscale + ds, l.image_yscale + ds, l.image_angle, l.image_blend,
+                        alpha);
 }
 
 void lava::run_draw(const PassDraw& k) {
