@@ -38,8 +38,9 @@ double* bio_flag(const rt::Instance& en) {
 // Dying in fire, lava, spreading lava or the vortex unlocks no bio.
 bool in_a_hazard(const enemyparent& en) {
     const rt::Engine& e = en.eng();
-    for (const rt::Kind* k : {kind_for<forestfire>(e), kind_for<lava>(e), kind_for<vortex>(e)})
+    for (const rt::Kind* k : {kind_for<forestfire>(e), kind_for<lava>(e)})
         if (k && e.space().place_meeting(en, en.x, en.y, k)) return true;
+    if (in_vortex(e, en.x, en.y)) return true;  // its catch zone, not its picture
     return touches_named(en, pending::plava);
 }
 

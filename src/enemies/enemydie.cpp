@@ -56,7 +56,7 @@ bool enemydie::kill_counts() const {
     for (const rt::Kind* k : {kind_for<forestfire>(e), kind_for<lava>(e)})
         if (k && s.place_meeting(*this, x, y, k)) return false;
     if (const rt::Instance* v = first_for<vortex>(e)) {
-        if (s.place_meeting(*this, x, y, kind_for<vortex>(e))) return false;
+        if (in_vortex(e, x, y)) return false;
         if (rt::point_distance(x, y, v->x, v->y) < kVortexReach) return false;
     }
     return cat_body(e, 0) || cat_body(e, 1);

@@ -59,7 +59,7 @@ RespawnPoint respawn_point(const rt::Engine& e, int player, double x, double y) 
 bool catdie::behind(const rt::Instance& v) const {
     const RoomTraits t = room_traits(eng().room_name());
     if (t.vertical || t.box) return y + kFromAboveReach < v.y;
-    return x < v.x || eng().space().meet_at(*this, x, y, v);
+    return x < v.x + vortex::kAheadAcross;  // in its catch zone
 }
 
 void catdie::on_create() {

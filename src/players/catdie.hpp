@@ -48,7 +48,7 @@ public:
     void on_draw() override;
 
     // Whether this death lies behind the vortex: above its front where the vortex comes down from
-    // above (`hell1`, `hell2`, `box`), left of it or inside it elsewhere.
+    // above (`hell1`, `hell2`, `box`), in its catch zone elsewhere.
     bool behind(const rt::Instance& vortex) const;
 };
 class voltpugdie : public catdie {

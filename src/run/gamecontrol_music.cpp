@@ -131,13 +131,14 @@ void music_step(rt::Engine& e, int& bg, int& bgm2, MusicMix& m, std::string_view
     if (crossfade) mix.set_pitch(bgm2, pitch);
 }
 
+double vortex_fade_target(const vortex& v, double x, double y) {
+    const double d = v.from_above() ? y - v.y : x - v.x;
+    return kVortexFadeFloor + (1 - kVortexFadeFloor) * std::clamp(d / kVortexFadeReach, 0.0, 1.0);
+}
+
 void vortex_fade(rt::Engine& e, int bg, int bgm2, MusicMix& m, double x, double y) {
-    const rt::Instance* v = first_for<vortex>(e);
-    double to = 1;  // with the vortex gone the music comes back
-    if (v) {
-        const double d = rt::point_distance(x, y, v->x, v->y);
-        if (d < kVortexFadeReach) to = d / kVortexFadeReach;
-    }
+    const auto* v = static_cast<const vortex*>(first_for<vortex>(e));
+    const double to = v ? vortex_fade_target(*v, x, y) : 1;  // with the vortex gone the music comes back
     m.fade_to = to;
     m.fade_step = (to - m.fade) / kVortexFadeFrames;
     // While no begin step steers the gains (no cat in play, the fade cover up) the mixer glides.

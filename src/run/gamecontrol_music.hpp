@@ -21,9 +21,9 @@ struct MusicMix {
     bool steering = false;
 };
 
-// Frames between two measurements of the vortex's distance, and the distance from which the
-// music is at full volume.
-constexpr double kVortexFadeFrames = 30, kVortexFadeReach = 360;
+// Frames between two measurements of the vortex's distance, the distance from which the music is
+// at full volume, and the share of it that stays however near the vortex comes.
+constexpr double kVortexFadeFrames = 30, kVortexFadeReach = 360, kVortexFadeFloor = 0.3;
 
 // The room's looping track, null for a room without music of its own (before the shop rule).
 const char* room_track(std::string_view room);
@@ -35,6 +35,11 @@ double streak_pitch(double murderstreak);
 // One begin step's music. `live` is the run controller's `finished2`.
 void music_step(rt::Engine& e, int& bg, int& bgm2, MusicMix& m, std::string_view room, std::string_view world,
                 bool live);
+class vortex;
+// The fade's target with the vortex where it is, seen from (x, y): measured along the chase's
+// axis, since across the camera stops at the line and from above the vortex's x is held at the
+// view's edge, so a plain distance would hold the music down, or never lower it, all chase long.
+double vortex_fade_target(const vortex& v, double x, double y);
 // The vortex measurement from (x, y), the run controller's position.
 void vortex_fade(rt::Engine& e, int bg, int bgm2, MusicMix& m, double x, double y);
 

@@ -197,9 +197,8 @@ void guicontrol::on_end_step() {
 
         // 9. Follow y.
         if (high && !entry && v.h < 352) {
-            const bool in_vortex = vx && e.space().covers(*vx, static_cast<int>(std::floor(high->x)),
-                                                          static_cast<int>(std::floor(high->y)));
-            if ((room == "city1" && !in_vortex) || room == "hell2" || (box && !one_tall)) y = high->y - 112;
+            const bool caught = in_vortex(e, high->x, high->y);
+            if ((room == "city1" && !caught) || room == "hell2" || (box && !one_tall)) y = high->y - 112;
         } else if (room == "city1" && entry) {
             y = e.room_height - 352;
         }

@@ -102,8 +102,9 @@ TEST(EnemyDeath, KillsInFireLavaOrTheVortexGiveNoBioAndDoNotCount) {
         {"in forest fire", "forestfire", 0, true, false, false},
         {"in lava", "lava", 0, true, false, false},
         {"in the vortex", nullptr, 1, true, false, false},
-        {"87 px from the vortex", nullptr, 87, true, true, false},
-        {"88 px from the vortex", nullptr, 88, true, true, true},
+        {"87 px ahead of its line, in its catch zone", nullptr, 87, true, false, false},
+        {"175 px ahead, the zone's last pixel", nullptr, 175, true, false, false},
+        {"176 px ahead, out of the zone", nullptr, 176, true, true, true},
         {"with no cat about", nullptr, 0, false, true, false},
     };
     for (const auto& c : kCases) {

@@ -223,16 +223,18 @@ TEST_F(Heard, TheTrackPlaysAtTheMusicVolumeAndAVolumeChangeTakesEffectNextFrame)
 
 TEST_F(Heard, TheMusicFadesAsTheVortexDrawsNearAndComesBackWhenItIsGone) {
     make("voltpug", 50, 50);
-    rt::Instance* v = make("vortex", 8 + 180, 8);  // half the fade's reach from the controller
+    // Half the fade's reach behind the controller, along the chase: 0.3 + 0.7 x 0.5 of the volume.
+    rt::Instance* v = make("vortex", 8 - 180, 8);
+    const double half = 0.3 + 0.7 * 0.5;
     glob().musicvol = 0.8;
     step("forest1");
     zw::vortex_fade(*engine, bg, bgm2, mix, 8, 8);
     for (int i = 0; i < 15; ++i) step("forest1");
-    EXPECT_NEAR(level(), 0.5 * 0.8 * 0.75, 0.003) << "half way through the glide";
+    EXPECT_NEAR(level(), 0.5 * 0.8 * (1 + half) / 2, 0.003) << "half way through the glide";
     for (int i = 0; i < 15; ++i) step("forest1");
-    EXPECT_NEAR(level(), 0.5 * 0.8 * 0.5, 0.003);
+    EXPECT_NEAR(level(), 0.5 * 0.8 * half, 0.003);
     for (int i = 0; i < 30; ++i) step("forest1");
-    EXPECT_NEAR(level(), 0.5 * 0.8 * 0.5, 0.003) << "the begin steps keep the fade";
+    EXPECT_NEAR(level(), 0.5 * 0.8 * half, 0.003) << "the begin steps keep the fade";
 
     engine->destroy(*v);
     zw::vortex_fade(*engine, bg, bgm2, mix, 8, 8);
@@ -244,11 +246,11 @@ TEST_F(Heard, WithNoCatInPlayTheVortexFadeGlidesInTheMixer) {
     make("voltpug", 50, 50);
     step("forest1");
     for (rt::Instance* i : engine->snapshot()) engine->destroy(*i);
-    make("vortex", 8 + 90, 8);
+    make("vortex", 8 - 90, 8);
     step("forest1");  // nobody steers now
     zw::vortex_fade(*engine, bg, bgm2, mix, 8, 8);
     for (int i = 0; i < 31; ++i) step("forest1");
-    EXPECT_NEAR(level(), 0.5 * 0.25, 0.003);
+    EXPECT_NEAR(level(), 0.5 * (0.3 + 0.7 * 0.25), 0.003);
 }
 
 TEST_F(Heard, TheFinalBossTracksCrossfadeWithTheMindsHealthAndKeepInStep) {

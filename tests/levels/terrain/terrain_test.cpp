@@ -238,6 +238,10 @@ TEST(BlockPainting, AGeneratedForestShowsItsGroundWhereTheEntryBoxPutTheCamera) 
     rt::Engine& e = l.e();
     zw::glob().world = "jungle";  // the run controller's set-up, which this room leaves out
     l.generate();
+    // In the first frame the view still stands at the room's left end, where the vortex drags in
+    // the blocks of its catch zone until the camera reaches the entry box: without it the first
+    // column stays where the generator put it.
+    for (rt::Instance* v : l.named("vortex")) e.destroy(*v);
     e.run_frame();
     EXPECT_EQ(e.view.x, 720 - 180);
     EXPECT_EQ(e.view.y, 0);
