@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../kind_fixture.hpp"
+#include "../recording_renderer.hpp"
 #include "../run/play_room_fixture.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
@@ -318,6 +319,54 @@ TEST(VortexSound, TheRoarIsHeardFromTheCatchZonesFront) {
         EXPECT_NEAR(rt::falloff_gain(d, zw::vortex::kRoarReference, zw::vortex::kRoarMaximum), c.gain, 1e-9);
         EXPECT_NE(v->emit, 0);
         EXPECT_TRUE(room.run.mixer.is_sound_playing(room.run.mixer.bank().find("vortex"))) << "looped from the start";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool lit(const rt::Renderer& r, int px, int py) { return (r.screen().at(px, py) & 0xFFFFFFu) != 0; }
+
+TEST(VortexPicture, DrawnOnlyNearTheViewOverTheVoidAndRemadeWhenLost) {
+    struct Case {
+        const char* what;
+        const char* room;
+        double view_x, view_y;
+        double x, y;
+        int pictures;          // of its sprite, painted into its surface
+        int void_x, void_y;    // a pixel of the view behind the line (void and mirrored copy), -1 for none
+    };
+    const Case cases[] = {
+        {"across, 301 px short of the view: nothing", "forest1", 1000, 0, 699, 0, 0, -1, -1},
+        {"across, 299 px short: drawn", "forest1", 1000, 0, 701, 0, 1, -1, -1},
+        {"across, inside the view: the void behind the line", "forest1", 1000, 0, 1100, 0, 1, 50, 88},
+        {"from above, inside the view: the void above the line", "hell1", 0, 500, 360, 600, 1, 180, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zw_test::RecordingRenderer r(zw_test::stage_sprites(), 360, 176);
+        VortexRoom room(c.room, 1, false);
+        room.e().gfx = &r;
+        room.view(c.view_x, c.view_y);
+        zw::vortex* v = room.vortex(c.x, c.y);
+        for (int pass = 0; pass < 2; ++pass) {
+            r.calls.clear();
+            r.clear(0);
+            r.begin_view(room.e().view, -1);
+            v->on_draw();
+            r.end_view();
+            EXPECT_EQ(r.count("vortex"), c.pictures);
+            if (c.void_x >= 0) {
+                EXPECT_TRUE(lit(r, c.void_x, c.void_y)) << "the view behind the line is covered";
+            }
+            if (c.pictures > 0) {
+                EXPECT_TRUE(r.surface_exists(v->vor));
+            }
+            r.lose_all_surfaces();  // the second pass draws on a surface made anew
+        }
+        v->destroy();
+        room.e().gfx = nullptr;
     }
 }
 
