@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "enemies/enemyparent.hpp"
+#include "enemies/forest/forestkronkle.hpp"
 #include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
@@ -190,7 +191,7 @@ bool vortex::catch_pass() {
     rows({kind_for<coin>(e), kind_for<cigar>(e)}, kHeavy);
 
     // Every enemy but the four bosses that stand their ground goes out in a cosmic explosion.
-    const rt::Kind* spared[] = {named(e, pending::cowboss), named(e, pending::forestkronkle),
+    const rt::Kind* spared[] = {named(e, pending::cowboss), kind_for<forestkronkle>(e),
                                 kind_for<neckmanhead>(e), named(e, pending::flappybirdguy)};
     drag(
         kind_for<enemyparent>(e), kHeavy,

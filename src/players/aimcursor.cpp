@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "enemies/enemyparent.hpp"
+#include "enemies/forest/forestkronkle.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/glowtext.hpp"
@@ -74,7 +75,7 @@ std::vector<lockonparent*> lockon_targets(const rt::Engine& e) {
 }
 
 bool lockon_eligible(const rt::Instance& t) {
-    if (of_kind_named(t, pending::forestkronkle) && t.sprite_index < 0) return false;
+    if (of_kind_named(t, rt::kind_of<forestkronkle>()->name.c_str()) && t.sprite_index < 0) return false;
     if (of_kind_named(t, pending::cowboss) && !t.visible) return false;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "enemies/enemyparent.hpp"
+#include "enemies/forest/forestkronkle.hpp"
 #include "levels/hazards/hpexplosion.hpp"
 #include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
@@ -270,7 +271,7 @@ bool catbody::contact_hit() {
                                               kind_named(e, pending::tutsaw)});
         if (harmless) return false;
         // The bosses hurt even while stunned.
-        const bool boss = is_one_of(*en, {kind_named(e, pending::forestkronkle), kind_named(e, pending::cowboss),
+        const bool boss = is_one_of(*en, {rt::kind_of<forestkronkle>(), kind_named(e, pending::cowboss),
                                           rt::kind_of<neckmanhead>(), rt::kind_of<neckmanneck>(),
                                           kind_named(e, pending::flappybirdguy)});
         if (static_cast<enemyparent*>(en)->stunned == 1 && !boss) return false;

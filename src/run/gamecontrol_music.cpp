@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "enemies/bossintro.hpp"
+#include "enemies/forest/forestkronkle.hpp"
 #include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
@@ -80,7 +81,7 @@ const char* room_track(std::string_view room) {
 
 bool room_track_may_start(const rt::Engine& e, std::string_view room) {
     const bool title = any_for<bossintro>(e);
-    if (room == "forestboss") return !title && any_named(e, pending::forestkronkle);
+    if (room == "forestboss") return !title && any_named(e, rt::kind_of<forestkronkle>()->name);
     if (room == "sewersboss") return !title && any_named(e, pending::cowboss);
     if (room == "hellboss") return !title && field_is_zero(first_for<neckmanhead>(e), "die");
     if (room == "cityboss") return field_is_zero(first_named(e, pending::flappybird), "dying");

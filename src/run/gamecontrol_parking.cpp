@@ -6,6 +6,7 @@
 
 #include "game/by_name.hpp"
 #include "enemies/hell/neckmanhead.hpp"
+#include "enemies/forest/forestkronkle.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/cells/room_cells.hpp"
@@ -27,9 +28,10 @@ namespace {
 
 // The boss parts that act wherever they are: the pilots, heads and limbs whose fights span more
 // than the view.
-// (The hell boss's head and neck, built already, are added by type where the list is read.)
+// (The hell boss's head and neck and the forest pilot, built already, are added by type where the
+// list is read.)
 constexpr const char* kNeverParked[] = {
-    pending::forestkronkle,   pending::neckmanleg,      pending::neckmanthigh,      pending::flappybirdparasite,
+    pending::neckmanleg,      pending::neckmanthigh,      pending::flappybirdparasite,
     pending::guyboss,         pending::guybossscreen,   pending::guybosslimb,       pending::guybosslimbwp,
     pending::guybossparasite, pending::guybosstongue,   pending::guybosslimbdebris, pending::guybossmindeye,
     pending::guymind,
@@ -60,7 +62,7 @@ const Named& named(const rt::Engine& e) {
     n = Named{};
     n.registry = reg.serial();
     n.never.assign(reg.all().size() + 1, 0);
-    std::vector<const rt::Kind*> never = {kind_for<neckmanhead>(e), kind_for<neckmanneck>(e)};
+    std::vector<const rt::Kind*> never = {kind_for<neckmanhead>(e), kind_for<neckmanneck>(e), kind_for<forestkronkle>(e)};
     for (const char* name : kNeverParked) never.push_back(reg.find(name));
     for (const rt::Kind* k : never)
         if (k) n.never[static_cast<std::size_t>(k->number)] = 1;
@@ -149,7 +151,9 @@ void check_ground_cache(rt::Engine& e, gamecontrol& gc) {
 }  // namespace
 
 bool never_parked(std::string_view kind) {
-    if (kind == rt::kind_of<neckmanhead>()->name || kind == rt::kind_of<neckmanneck>()->name) return true;
+    if (kind == rt::kind_of<neckmanhead>()->name || kind == rt::kind_of<neckmanneck>()->name ||
+        kind == rt::kind_of<forestkronkle>()->name)
+        return true;
     for (const char* name : kNeverParked)
         if (kind == name) return true;
     return false;

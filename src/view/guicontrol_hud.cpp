@@ -11,6 +11,7 @@
 #include <string>
 
 #include "enemies/hell/neckmanhead.hpp"
+#include "enemies/forest/forestkronkle.hpp"
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
 #include "game/drawing.hpp"
@@ -560,7 +561,7 @@ void guicontrol::hud_boss_bar(rt::Renderer& r) {
     rt::Engine& e = eng();
     rt::Instance* boss = nullptr;
     const char* full_field = nullptr;
-    if (room_ == "forestboss") boss = first_named(e, pending::forestkronkle);
+    if (room_ == "forestboss") boss = first_named(e, rt::kind_of<forestkronkle>()->name);
     else if (room_ == "sewersboss") boss = first_named(e, pending::cowboss), full_field = "maxhp";
     else if (room_ == "hellboss") boss = first_for<neckmanhead>(e), full_field = "orhp";
     else if (room_ == "cityboss") boss = first_named(e, pending::flappybirdguy);

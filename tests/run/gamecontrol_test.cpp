@@ -109,8 +109,8 @@ TEST(RunController, TheGoLiveBringsEachZoneBossAndNothingInTheRoomsLiveAtOnce) {
     };
     // The run controller stands 8 px inside the view's corner; the view is at (0, 0).
     const Case cases[] = {
-        {"forestboss", {{"bosstank1", 4600, 16}}},
-        {"sewersboss", {{"ufoboss", 910, 220}}},
+        {"forestboss", {{"bosstank1", 4600, 16}, {"bossintro", 4600, 16}}},
+        {"sewersboss", {{"ufoboss", 910, 220}, {"bossintro", 910, 220}}},
         {"hellboss", {{"neckmanhead", 880, 9}, {"neckmanneck", 880, 70}, {"neckmanneck", 880, 130},
                       {"bossintro", 8, 8}}},
         {"cityboss", {}},
@@ -127,7 +127,8 @@ TEST(RunController, TheGoLiveBringsEachZoneBossAndNothingInTheRoomsLiveAtOnce) {
         run.run(1);
         std::vector<Placed> found;
         for (const char* k : boss_kinds)
-            for (const rt::Instance* i : zw::instances_named(*run.engine, k)) found.push_back({k, i->x, i->y});
+            // Where each was made: the lead tank starts falling in the frame it is made.
+            for (const rt::Instance* i : zw::instances_named(*run.engine, k)) found.push_back({k, i->xstart, i->ystart});
         ASSERT_EQ(found.size(), c.bosses.size());
         for (std::size_t i = 0; i < found.size(); ++i) {
             EXPECT_STREQ(found[i].kind, c.bosses[i].kind);

@@ -1,7 +1,22 @@
 #include "enemies/forest/bosstank1.hpp"
 
+#include <nlohmann/json.hpp>
+#include <cmath>
+
+#include "enemies/bossintro.hpp"
+#include "enemies/forest/forestbosssafe.hpp"
+#include "enemies/forest/forestkronkle.hpp"
 #include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "game/pass_draw.hpp"
+#include "game/pending_kinds.hpp"
+#include "levels/terrain/block.hpp"
+#include "levels/terrain/jumpthrupf.hpp"
+#include "players/catbody.hpp"
+#include "players/catrespawn.hpp"
+#include "players/hurtplayer.hpp"
+#include "run/cosmetic.hpp"
+#include "runtime/collision/space.hpp"
 
 namespace zw {
 
@@ -26,6 +41,120 @@ void bosstank1::run_draw(const PassDraw& k) {
             t->image_speed = 1;
             draw_as_is(r, *t, t->image_alpha);
         }
+    }
+}
+
+namespace {
+
+constexpr int kLandingPriority = 44;
+constexpr double kTouch = 3;
+
+forestkronkle* pilot(const rt::Engine& e) { return static_cast<forestkronkle*>(first_for<forestkronkle>(e)); }
+
+}  // namespace
+
+SawTiming saw_timing(double pilot_hp) {
+    if (pilot_hp > 4000) return {30, 30};
+    if (pilot_hp > 2000) return {17, 15};
+    return {12, 5};
+}
+
+void bosstank1::on_create() {
+    sprite_index = sprite_id(eng(), "bosstank1");
+    create_for<bossintro>(eng(), x, y);
+    alarm[kFight] = kFightAt;
+    image_speed = 0;
+}
+
+void bosstank1::on_step() {
+    if (intro == 1) arrive();
+    else roll();
+    if (image_xscale <= 0) destroy();
+}
+
+// Falls to the ground, landing in dust and thunder.
+void bosstank1::arrive() {
+    rt::Engine& e = eng();
+    const GameGlobals& g = glob();
+    if (y < kGround) {
+        gravity = g.grav / 3;
+        gravity_direction = g.gravdir;
+    }
+    if (y > kGround - 5 && y < kGround) {
+        const rt::SpriteInfo* s = sprite();
+        const double w = s ? s->width * std::abs(image_xscale) : 0;
+        for (double p = w; p > 0; p -= 3) {
+            if (e.random.random(3) < 1) {
+                rt::Instance* puff = create_for<smokeparticle>(e, x + p, 139 - e.random.random(6));
+                if (puff) {
+                    puff->image_xscale = 4 + e.random.random(2);
+                    puff->image_yscale = 4 + e.random.random(2);
+                }
+            }
+            play_sound(e, "stockexplode", kLandingPriority);
+        }
+    }
+    if (y >= kGround) {
+        y = kGround;
+        gravity = 0;
+        set_vspeed(0);
+    }
+}
+
+bool bosstank1::hurt_from_above_or_left(const rt::Kind* cat, const char* name) {
+    if (!cat) return false;
+    const rt::Space& sp = eng().space();
+    if (!sp.place_meeting(*this, x, y - kTouch, cat) && !sp.place_meeting(*this, x - kTouch, y, cat)) return false;
+    hurtplayer(*this, name);
+    solid = false;
+    alarm[kSolidAgain] = kSpell;
+    return true;
+}
+
+// The fight: carries the safe and the hanging tank, rolls left, breaks its way through.
+void bosstank1::roll() {
+    rt::Engine& e = eng();
+    if (rt::Instance* safe = first_for<forestbosssafe>(e)) {
+        safe->x = x + 90;
+        safe->y = y - 13;
+    }
+    for (rt::Instance* t : instances_named(e, pending::bosstank2)) {
+        t->x = x + 84;
+        t->y = 0;
+    }
+    for (rt::Instance* t : instances_named(e, pending::bosstank3)) t->x = e.view.x - 32;
+    x -= kRoll;
+    gravity = 0;
+    set_vspeed(0);
+    const forestkronkle* p = pilot(e);
+    if (!p || p->killed != 0) return;
+    break_one(*this, kind_for<block>(e));
+    if (!any_for<voltpugrespawn>(e) && !any_for<roadkillrespawn>(e)) break_one(*this, kind_for<jumpthrupf>(e));
+    if (!hurt_from_above_or_left(kind_for<voltpug>(e), "voltpug")) hurt_from_above_or_left(kind_for<roadkillcat>(e), "roadkillcat");
+}
+
+void bosstank1::on_alarm(int n) {
+    rt::Engine& e = eng();
+    if (n == kFight) {
+        alarm[kCode] = kFirstCode;
+        create_named(e, pending::bosscannon1, x + 54, y + 10);
+        create_for<forestbosssafe>(e, x + 90, y - 13);
+        if (rt::Instance* hanging = create_named(e, pending::bosstank2, x + 43, 0))
+            create_named(e, pending::bosscannon2, hanging->x - 36, hanging->y + 57);
+        intro = 0;
+        e.trace("boss", {{"what", "fight start"}, {"x", x}, {"y", y}});
+    } else if (n == kCode) {
+        const forestkronkle* p = pilot(e);
+        if (p && p->killed != 0) return;
+        auto* safe = static_cast<forestbosssafe*>(first_for<forestbosssafe>(e));
+        if (safe) safe->draw_code();
+        // The saw cannon tells the new code at this pace once it exists.
+        const SawTiming t = saw_timing(p ? p->hp : forestkronkle::kStartHp);
+        alarm[kCode] = kCodeEvery;
+        e.trace("boss", {{"what", "code drawn"}, {"code", safe ? safe->code : ""}, {"alar", t.alar}, {"first", t.first}});
+    } else if (n == kSolidAgain) {
+        const forestkronkle* p = pilot(e);
+        if (!p || p->killed == 0) solid = true;
     }
 }
 
