@@ -8,6 +8,7 @@
 #include "enemies/forest/machinegunwithlegs.hpp"
 #include "enemies/forest/slime.hpp"
 #include "enemies/forest/squidonfire.hpp"
+#include "enemies/forest/tear.hpp"
 #include "enemies/forest/toast.hpp"
 #include "enemies/forest/toaster.hpp"
 #include "enemies/forest/zombi.hpp"
@@ -37,14 +38,14 @@ using D = Death;
 const std::array kKinds = {
     // jungle
     PassKind{G::jungle, &kind_for<forestfire>, D::none, 0, 0, &forestfire::pass_step},
-    PassKind{G::jungle, &kind_for<slime>, D::last, 75, 0.7},
-    PassKind{G::jungle, &kind_for<gunsquid>, D::last, 175, 1},
-    PassKind{G::jungle, &kind_for<zombi>, D::last, 100, 1.3},
-    PassKind{G::jungle, &kind_for<squidonfire>, D::last, 200, 2.4},
-    PassKind{G::jungle, &kind_for<toaster>, D::last, 150, 1},
-    PassKind{G::jungle, &kind_for<toast>, D::last, 75, 1},
-    PassKind{G::jungle, &pending_kind<pending::tear>, D::none},
-    PassKind{G::jungle, &kind_for<machinegunwithlegs>, D::last, 115, 1.2},
+    PassKind{G::jungle, &kind_for<slime>, D::last, 75, 0.7, &slime::block},
+    PassKind{G::jungle, &kind_for<gunsquid>, D::last, 175, 1, &gunsquid::block},
+    PassKind{G::jungle, &kind_for<zombi>, D::last, 100, 1.3, &zombi::block},
+    PassKind{G::jungle, &kind_for<squidonfire>, D::last, 200, 2.4, &squidonfire::block},
+    PassKind{G::jungle, &kind_for<toaster>, D::last, 150, 1, &toaster::block},
+    PassKind{G::jungle, &kind_for<toast>, D::last, 75, 1, &toast::block},
+    PassKind{G::jungle, &kind_for<tear>, D::none, 0, 0, &tear::block},
+    PassKind{G::jungle, &kind_for<machinegunwithlegs>, D::last, 115, 1.2, &machinegunwithlegs::block},
     // sewers
     PassKind{G::sewers, &pending_kind<pending::turtle>, D::last, 120, 0.7},
     PassKind{G::sewers, &pending_kind<pending::binbo>, D::last, 125, 1},

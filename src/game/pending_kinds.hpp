@@ -98,7 +98,6 @@ inline constexpr char shrimp[] = "shrimp";
 inline constexpr char snowballamo[] = "snowballamo";
 inline constexpr char spiketrap[] = "spiketrap";
 inline constexpr char squidrocket[] = "squidrocket";
-inline constexpr char tear[] = "tear";
 inline constexpr char turtle[] = "turtle";
 inline constexpr char tutparent[] = "tutparent";
 inline constexpr char tutsaw[] = "tutsaw";

@@ -1,5 +1,7 @@
 #include "run/dummy.hpp"
 
+#include "run/changeparent.hpp"
+
 namespace zw {
 
 // Any other alarm of the parked instance keeps counting here and, running out, does nothing: what
@@ -13,6 +15,10 @@ void dummy::on_alarm(int n) {
         set_vspeed(0);
         gravity = 0;
     }
+}
+
+void dummy::release_body() {
+    if (auto* c = dynamic_cast<changeparent*>(body())) c->release();
 }
 
 RT_KIND(dummy, rt::Instance);

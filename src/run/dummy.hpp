@@ -16,8 +16,14 @@ public:
     bool shown = true;
 
     void on_alarm(int n) override;
+    // What it holds ends unseen with it: it lets go of what it holds outside itself.
+    void on_destroy() override { release_body(); }
+    void on_room_end() override { release_body(); }
     // A stand-in is never seen: what it stands for is far outside the view.
     void on_draw() override {}
+
+private:
+    void release_body();
 };
 
 }  // namespace zw

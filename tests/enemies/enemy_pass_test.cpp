@@ -61,8 +61,9 @@ TEST(EnemyPass, KindsRunInTheirGroupsOrderAndEachInstanceOnceInInstanceOrder) {
     r.run();
     EXPECT_EQ(r.killed(), (Kills{"slime", "toaster", "machinegunwithlegs", "machinegunwithlegs", "frog", "rudolph"}));
     ASSERT_EQ(r.kills.size(), 6u);
-    EXPECT_EQ(r.kills[2]["x"].get<double>(), 300) << "instance order";
-    EXPECT_EQ(r.kills[3]["x"].get<double>(), 220);
+    // Each took its 3 px step first, as its death test stands after its behaviour.
+    EXPECT_EQ(r.kills[2]["x"].get<double>(), 303) << "instance order";
+    EXPECT_EQ(r.kills[3]["x"].get<double>(), 223);
     (void)late;
     (void)early;
     r.run(3);

@@ -56,7 +56,7 @@ inline const char* const kZoneEnemies[] = {
     "turtle", "binbo",  "puppy",       "pukeclaw", "frog", "astrogator", "shrimp",  "crtwithlegs", "squidrocket",
     "cannon", "potatoe", "yaehgurtman", "hector",   "hectorbody", "flyingfrog", "ship", "rudolph",
     "walrider", "husk", "insect",      "flesh"};
-inline const char* const kZoneThings[] = {"tear",   "chickenrocket", "shipchickenrocket", "shipenemybullet",
+inline const char* const kZoneThings[] = {"chickenrocket", "shipchickenrocket", "shipenemybullet",
                                           "walblood", "husklazer",   "xmasyaehgurt",      "rudblood"};
 
 // The zone kinds' stand-ins, registered on a registry of the test's own before its room is built.

@@ -38,9 +38,10 @@ TEST(AimHeadless, LockOnAndSwitchPressesInTheFirstForestLevel) {
                                      "520 pad0 axis 32787 0\n";
     std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames 521" +
                       " --save-dir " + (dir / "save").string() + " --input " + (dir / "in.txt").string() +
-                      " --spawn 430:zombi:@voltpug+40:@voltpug-10" +
-                      " --spawn 430:gunsquid:@voltpug+90:@voltpug-30" +
-                      " --spawn 430:slime:@voltpug-70:@voltpug-20";
+                      // Stunned, they hold still and hold their fire while the cursor visits them.
+                      " --spawn 430:zombi:@voltpug+40:@voltpug-10:stunned=1" +
+                      " --spawn 430:gunsquid:@voltpug+90:@voltpug-30:stunned=1" +
+                      " --spawn 430:slime:@voltpug-70:@voltpug-20:stunned=1";
     for (int f : {440, 441, 460, 470, 480, 500, 511, 520})
         cmd += " --dump-state " + std::to_string(f) + ":" + (dir / (std::to_string(f) + ".json")).string();
     cmd += " --screenshot 470:" + (dir / "locked.png").string() + " >/dev/null 2>&1";

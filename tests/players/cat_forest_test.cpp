@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../levels/level_fixture.hpp"
+#include "../level_enemies.hpp"
 #include "../run/run_fixture.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
@@ -125,6 +126,8 @@ TEST(CatInTheForest, WalksRunsJumpsAndCirclesABlockUnderAScriptedPad) {
     // landing would, so that the camera follows the cat and the world shows around it.
     for (const char* k : {"boxintro", "fadeout"})
         for (rt::Instance* i : zw::instances_named(e, k)) i->destroy();
+    // The cat's own moves, without the level's enemies hurting it on the way.
+    zw_test::remove_enemies(e);
 
     const double x0 = 760;
     auto* cat = e.create<zw::voltpug>(x0, ground_top(e, x0 + 2) - 40);

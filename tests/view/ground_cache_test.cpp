@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../level_enemies.hpp"
 #include "drawn_game_fixture.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
@@ -82,6 +83,8 @@ TEST(HeadlessForest, ScreenshotsShowTheViewFollowingAScriptedCat) {
     rt::Instance* entry = zw::instances_named(e, "boxintro").at(0);
     const double start = entry->x;
     entry->destroy();
+    // The camera's own following, without the level's enemies hurting the cat on the way.
+    zw_test::remove_enemies(e);
     zw::voltpug* cat = e.create<zw::voltpug>(start, 40);
     const std::string dir = ::testing::TempDir() + "/zwomp_camera";
     std::filesystem::create_directories(dir);

@@ -1,19 +1,42 @@
 #pragma once
-// Forest enemy; its behaviour pass runs in the camera object's step once the level is live.
+// The forest's machine gun on legs: it walks 3 px a frame between walls and edges, sweeps its aim
+// between straight ahead and straight up, and fires in 60-frame phases after 30 frames of walking.
 #include "enemies/enemyparent.hpp"
 
 namespace zw {
 
+struct EnemyPass;
+
 class machinegunwithlegs : public standinenemy {
 public:
+    static constexpr int kWalkAlarm = 0, kFireAlarm = 1;
+    static constexpr double kWalkFrames = 30, kFireFrames = 60;
+
     // Its layer in the camera's world draw pass.
     static void world_draw(const WorldPass& p);
-    double aim = 0;  // gun angle, read by the world draw pass
-    void on_create() override { setup("machinegunwithlegs", 100); }
+    // Its block in the behaviour pass.
+    static void block(EnemyPass& pass, rt::Instance& self);
+
+    double vardir = -1;
+    double aim = 90;  // gun angle, read by the world draw pass
+    double dir = 5;   // the sweep, degrees a frame
+
+    static std::vector<const char*> collision_kinds() { return {"block"}; }
+    void on_create() override;
+    void on_alarm(int n) override;
+    void on_collision(rt::Instance& other) override;
     void fields(rt::FieldSink& f) const override {
         standinenemy::fields(f);
+        f.add("vardir", vardir);
         f.add("aim", aim);
+        f.add("dir", dir);
     }
+
+    // The walking phase as at its creation: the gun still on its first frame, firing in 30 frames.
+    void start_walking();
 };
+
+// One frame of the sweep: `dir` turns back at the ends of the facing's quarter, then `aim` moves.
+void sweep_aim(double& aim, double& dir, bool right);
 
 }  // namespace zw

@@ -1,14 +1,38 @@
 #pragma once
-// Forest enemy; its behaviour pass runs in the camera object's step once the level is live.
+// The forest's toaster: it walks toward the nearer cat, cries tears from its two eyes in turn while
+// it holds its toast, and launches the toast at a cat that comes within 80 px; empty, it stays
+// empty.
 #include "enemies/enemyparent.hpp"
 
 namespace zw {
 
+struct EnemyPass;
+
 class toaster : public standinenemy {
 public:
+    static constexpr int kFirstEye = 0, kSecondEye = 1;
+
     // Its layer in the camera's world draw pass.
     static void world_draw(const WorldPass& p);
-    void on_create() override { setup("toaster", 100); }
+    // Its block in the behaviour pass.
+    static void block(EnemyPass& pass, rt::Instance& self);
+
+    double vardir = -1;
+    bool loaded = true;  // holds its toast (look `toasterwtoast`)
+
+    static std::vector<const char*> collision_kinds() { return {"block"}; }
+    void on_create() override;
+    void on_alarm(int n) override;
+    void on_collision(rt::Instance& other) override;
+    void fields(rt::FieldSink& f) const override {
+        standinenemy::fields(f);
+        f.add("vardir", vardir);
+        f.add("loaded", loaded);
+    }
 };
+
+// The walker's tear timers: both stopped means the chain ended (an eye found nothing to do, or the
+// instance was parked); the first eye then starts it again.
+void restart_tears(rt::Instance& self, int first, int second);
 
 }  // namespace zw
