@@ -1,5 +1,6 @@
 #include "enemies/forest/forest_moves.hpp"
 
+#include "enemies/forest/forestwalker.hpp"
 #include "enemies/forest/tear.hpp"
 #include "game/by_name.hpp"
 #include "levels/terrain/block.hpp"
@@ -17,6 +18,12 @@ bool block_at(const rt::Instance& i, double dx, double dy) {
 bool free_at(const rt::Instance& i, double dx, double dy) { return i.eng().space().place_free(i, i.x + dx, i.y + dy); }
 
 void settle(rt::Instance& i, double most) { i.eng().space().move_contact_solid(i, i.gravity_direction, most); }
+
+void forestwalker::on_collision(rt::Instance&) {
+    if (stunned != 0) return;
+    set_vspeed(0);
+    settle(*this, 8);
+}
 
 bool wall_or_edge(const rt::Instance& i, double dx, bool by_free) {
     if (by_free) return !free_at(i, dx, 0) || free_at(i, dx, 1);

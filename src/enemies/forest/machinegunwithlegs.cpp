@@ -44,14 +44,8 @@ void machinegunwithlegs::on_alarm(int n) {
         image_speed = 0;
         alarm[kWalkAlarm] = kWalkFrames;
     } else {
-        standinenemy::on_alarm(n);
+        forestwalker::on_alarm(n);
     }
-}
-
-void machinegunwithlegs::on_collision(rt::Instance&) {
-    if (stunned != 0) return;
-    set_vspeed(0);
-    settle(*this, 8);
 }
 
 void sweep_aim(double& aim, double& dir, bool right) {

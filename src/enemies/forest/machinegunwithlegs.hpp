@@ -1,13 +1,13 @@
 #pragma once
 // The forest's machine gun on legs: it walks 3 px a frame between walls and edges, sweeps its aim
 // between straight ahead and straight up, and fires in 60-frame phases after 30 frames of walking.
-#include "enemies/enemyparent.hpp"
+#include "enemies/forest/forestwalker.hpp"
 
 namespace zw {
 
 struct EnemyPass;
 
-class machinegunwithlegs : public standinenemy {
+class machinegunwithlegs : public forestwalker {
 public:
     static constexpr int kWalkAlarm = 0, kFireAlarm = 1;
     static constexpr double kWalkFrames = 30, kFireFrames = 60;
@@ -17,17 +17,13 @@ public:
     // Its block in the behaviour pass.
     static void block(EnemyPass& pass, rt::Instance& self);
 
-    double vardir = -1;
     double aim = 90;  // gun angle, read by the world draw pass
     double dir = 5;   // the sweep, degrees a frame
 
-    static std::vector<const char*> collision_kinds() { return {"block"}; }
     void on_create() override;
     void on_alarm(int n) override;
-    void on_collision(rt::Instance& other) override;
     void fields(rt::FieldSink& f) const override {
-        standinenemy::fields(f);
-        f.add("vardir", vardir);
+        forestwalker::fields(f);
         f.add("aim", aim);
         f.add("dir", dir);
     }

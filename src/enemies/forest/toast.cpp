@@ -36,13 +36,7 @@ void toast::cry(double from_x, double from_y, int next) {
 void toast::on_alarm(int n) {
     if (n == kFirstEye) cry(x - 2, y - 4, kSecondEye);
     else if (n == kSecondEye) cry(x + 2, y - 3, kFirstEye);
-    else standinenemy::on_alarm(n);
-}
-
-void toast::on_collision(rt::Instance&) {
-    if (stunned != 0) return;
-    set_vspeed(0);
-    settle(*this, 8);
+    else forestwalker::on_alarm(n);
 }
 
 bool toast_drifts(const rt::Instance& self, double vardir) {

@@ -1,13 +1,13 @@
 #pragma once
 // The toast a toaster launches (and the box's cells make): it walks, jumps at a cat within 48 px,
 // drifts in the air and cries tears, sideways from its eyes on ground and straight down in the air.
-#include "enemies/enemyparent.hpp"
+#include "enemies/forest/forestwalker.hpp"
 
 namespace zw {
 
 struct EnemyPass;
 
-class toast : public standinenemy {
+class toast : public forestwalker {
 public:
     static constexpr int kFirstEye = 0, kSecondEye = 1;
 
@@ -16,16 +16,9 @@ public:
     // Its block in the behaviour pass.
     static void block(EnemyPass& pass, rt::Instance& self);
 
-    double vardir = 1;
 
-    static std::vector<const char*> collision_kinds() { return {"block"}; }
     void on_create() override;
     void on_alarm(int n) override;
-    void on_collision(rt::Instance& other) override;
-    void fields(rt::FieldSink& f) const override {
-        standinenemy::fields(f);
-        f.add("vardir", vardir);
-    }
 
 private:
     void cry(double x, double y, int next);

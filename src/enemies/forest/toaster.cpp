@@ -37,14 +37,8 @@ void toaster::on_alarm(int n) {
         if (stunned == 0) cry_tear(*this, x + 2, y - 5, kTearSpeed, dir, 1.6 + r.random(0.3), 0.7);
         alarm[kFirstEye] = kEyeGap;
     } else {
-        standinenemy::on_alarm(n);
+        forestwalker::on_alarm(n);
     }
-}
-
-void toaster::on_collision(rt::Instance&) {
-    if (stunned != 0) return;
-    set_vspeed(0);
-    settle(*this, 8);
 }
 
 void restart_tears(rt::Instance& self, int first, int second) {

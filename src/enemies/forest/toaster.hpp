@@ -2,13 +2,13 @@
 // The forest's toaster: it walks toward the nearer cat, cries tears from its two eyes in turn while
 // it holds its toast, and launches the toast at a cat that comes within 80 px; empty, it stays
 // empty.
-#include "enemies/enemyparent.hpp"
+#include "enemies/forest/forestwalker.hpp"
 
 namespace zw {
 
 struct EnemyPass;
 
-class toaster : public standinenemy {
+class toaster : public forestwalker {
 public:
     static constexpr int kFirstEye = 0, kSecondEye = 1;
 
@@ -17,16 +17,12 @@ public:
     // Its block in the behaviour pass.
     static void block(EnemyPass& pass, rt::Instance& self);
 
-    double vardir = -1;
     bool loaded = true;  // holds its toast (look `toasterwtoast`)
 
-    static std::vector<const char*> collision_kinds() { return {"block"}; }
     void on_create() override;
     void on_alarm(int n) override;
-    void on_collision(rt::Instance& other) override;
     void fields(rt::FieldSink& f) const override {
-        standinenemy::fields(f);
-        f.add("vardir", vardir);
+        forestwalker::fields(f);
         f.add("loaded", loaded);
     }
 };

@@ -6,12 +6,6 @@
 
 namespace zw {
 
-void zombi::on_collision(rt::Instance&) {
-    if (stunned != 0) return;
-    set_vspeed(0);
-    settle(*this, 8);
-}
-
 void zombi::block(EnemyPass& pass, rt::Instance& self) {
     auto& z = static_cast<zombi&>(self);
     if (z.stunned != 0) {
