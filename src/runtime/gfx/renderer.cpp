@@ -342,6 +342,20 @@ void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, do
                           .then(Transform::scaling(xscale, yscale))
                           .then(Transform::rotation_z(angle))
                           .then(Transform::translation(x, y));
+    // Only the frame's visible area is rasterised: a screen-sized sheet frame that shows one small
+    // part costs that part alone. Fully transparent texels change nothing in normal or additive
+    // blending without a shader; opaque blending and shaders (which may read neighbours) see the
+    // whole frame.
+    if (blend_ != BlendMode::opaque && shader_ < 0) {
+        if (const auto a = sprites_.visible_area(sprite, subimg)) {
+            if (a->right <= a->left) return;
+            if (a->left > 0 || a->top > 0 || a->right < img->width || a->bottom < img->height) {
+                draw_image(*img, a->left, a->top, a->right - a->left, a->bottom - a->top,
+                           Transform::translation(a->left, a->top).then(local), colour & 0xFFFFFFu, alpha);
+                return;
+            }
+        }
+    }
     draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
 }
 

@@ -222,6 +222,34 @@ const std::vector<Image>* SpriteBank::frames(int sprite) const {
     return info(sprite) ? &painted(sprite).frames : nullptr;
 }
 
+std::optional<SpriteBank::Area> SpriteBank::visible_area(int sprite, double subimg) const {
+    const int n = frame_count(sprite);
+    if (n <= 0) return std::nullopt;
+    const Entry& e = painted(sprite);
+    if (e.areas.size() != e.frames.size()) {
+        e.areas.clear();
+        for (const Image& img : e.frames) {
+            Area a{img.width, img.height, 0, 0};
+            for (int y = 0; y < img.height; ++y) {
+                const Pixel* row = img.row(y);
+                for (int x = 0; x < img.width; ++x) {
+                    if (pixel_alpha(row[x]) == 0) continue;
+                    a.left = std::min(a.left, x);
+                    a.right = std::max(a.right, x + 1);
+                    a.top = std::min(a.top, y);
+                    a.bottom = std::max(a.bottom, y + 1);
+                }
+            }
+            if (a.right <= a.left) a = Area{};
+            e.areas.push_back(a);
+        }
+    }
+    if (!std::isfinite(subimg)) subimg = 0;
+    long long k = static_cast<long long>(std::floor(subimg)) % n;
+    if (k < 0) k += n;
+    return e.areas[static_cast<std::size_t>(k)];
+}
+
 const Image* SpriteBank::frame(int sprite, double subimg) const {
     int n = frame_count(sprite);
     if (n <= 0) return nullptr;

@@ -12,6 +12,7 @@
 // (highlighted frame numbers) and "pieces" (terrain and trim pieces per frame).
 // Art: ART_DIR/<name>.png, a horizontal strip of `frames` pictures; a strip of another size is
 // resized to frames x w by h, since collisions and origins follow the table.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,12 @@ public:
     int frame_count(int sprite) const;
     // All frames, for building a font from a glyph strip; nullptr for no sprite.
     const std::vector<Image>* frames(int sprite) const;
+    // The smallest area of frame ⌊subimg⌋ that holds all its visible pixels (left, top, right and
+    // bottom, the last two exclusive); an empty area for a frame with none. Nothing for no sprite.
+    struct Area {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    std::optional<Area> visible_area(int sprite, double subimg) const;
     const SpriteLook* look(int sprite) const;
     int size() const { return static_cast<int>(entries_.size()); }
 
@@ -61,6 +68,7 @@ private:
         // pictures a session may never show.
         mutable bool painted = true;
         mutable std::vector<Image> frames;
+        mutable std::vector<Area> areas;  // of the frames, worked out when first asked for
     };
     const Entry& painted(int sprite) const;
     std::vector<Entry> entries_;

@@ -684,3 +684,55 @@ TEST(Renderer, NonsenseNumbersDrawNothingAndNeverCrash) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+// A frame with wide transparent margins drawn scaled, turned, tinted and additive: drawing only its
+// visible area paints exactly what drawing the whole frame paints.
+TEST(Renderer, ASpriteWithTransparentMarginsDrawsTheSameAsItsWholeFrame) {
+    SpriteBank bank;
+    Image pic(40, 30);
+    for (int y = 9; y < 14; ++y)
+        for (int x = 17; x < 25; ++x) pic.at(x, y) = premultiply(rgb(10 * x, 8 * y, 200), 255 - 9 * (x - 17));
+    SpriteInfo si;
+    si.name = "margins";
+    si.width = 40;
+    si.height = 30;
+    si.frames = 1;
+    si.xorig = 5;
+    si.yorig = 7;
+    const int s = bank.add(si, {pic});
+    const auto area = bank.visible_area(s, 0);
+    ASSERT_TRUE(area.has_value());
+    EXPECT_EQ(area->left, 17);
+    EXPECT_EQ(area->top, 9);
+    EXPECT_EQ(area->right, 25);
+    EXPECT_EQ(area->bottom, 14);
+    const struct {
+        double xs, ys, angle;
+        BlendMode blend;
+    } cases[] = {{1, 1, 0, BlendMode::normal}, {2, 1.5, 0, BlendMode::normal}, {1.2, 1.2, 33, BlendMode::normal},
+                 {-1, 2, 170, BlendMode::add}, {0.7, -0.9, 271, BlendMode::normal}};
+    for (const auto& c : cases) {
+        Renderer r(bank, 64, 64);
+        r.clear(rgb(30, 60, 90), 1);
+        r.set_blend(c.blend);
+        r.draw_sprite_ext(s, 0, 31.5, 29, c.xs, c.ys, c.angle, rgb(250, 200, 150), 0.8);
+        Renderer whole(bank, 64, 64);
+        whole.clear(rgb(30, 60, 90), 1);
+        whole.set_blend(c.blend);
+        const Transform local = Transform::translation(-5, -7)
+                                    .then(Transform::scaling(c.xs, c.ys))
+                                    .then(Transform::rotation_z(c.angle))
+                                    .then(Transform::translation(31.5, 29));
+        whole.draw_image(pic, 0, 0, 40, 30, local, rgb(250, 200, 150), 0.8);
+        EXPECT_EQ(image_hash(r.screen()), image_hash(whole.screen())) << c.angle;
+    }
+    // A frame with nothing visible draws nothing at all.
+    const int empty = bank.add(si, {Image(40, 30)});
+    EXPECT_EQ(bank.visible_area(empty, 0)->right, 0);
+}
+
+}  // namespace
+}  // namespace rt
