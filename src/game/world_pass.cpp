@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/drawing.hpp"
+
 namespace zw {
 
 double field_or(const rt::Instance& i, std::string_view name, double fallback) {
@@ -9,6 +11,14 @@ double field_or(const rt::Instance& i, std::string_view name, double fallback) {
 }
 
 void draw_plain(const WorldPass& p, rt::Instance& i) { p.plain(i); }
+
+void streak(const WorldPass& p, const rt::Instance& i, double alpha) {
+    if (!p.r || !p.e.sprites) return;
+    const rt::SpriteInfo* s = p.e.sprites->info(i.sprite_index);
+    if (!s) return;
+    draw_motion_smear(*p.r, i.sprite_index, i.image_index, i.xprevious, i.yprevious, i.x, i.y, s->width * i.image_xscale,
+                      s->height * i.image_yscale, i.direction(), alpha);
+}
 
 void footsteps(const WorldPass& p, const rt::Instance& i, double clock, double step_gain, double later) {
     const bool beat = std::fmod(std::round(clock), 18) == 0 || std::fmod(std::round(clock + later), 18) == 0;

@@ -112,6 +112,10 @@ double field_or(const rt::Instance& i, std::string_view name, double fallback);
 
 void draw_plain(const WorldPass& p, rt::Instance& i);
 
+// A fast shot's streak: its sprite at its current frame stretched from its previous position to its
+// current one, a scaled sprite's width and height out on the side its heading points to.
+void streak(const WorldPass& p, const rt::Instance& i, double alpha);
+
 // Back leg, body, front leg; the P1 leg shows frame C + 11, the P2 leg frame C.
 struct Walker {
     const char* leg;

@@ -40,6 +40,7 @@
 #include "levels/hazards/hpexplosion.hpp"
 #include "levels/hazards/plyrexplosion.hpp"
 #include "players/catbody.hpp"
+#include "players/parentamo.hpp"
 #include "players/playerbullet.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/particles.hpp"
@@ -129,9 +130,9 @@ void city_group(const WorldPass& p) {
 // ---------------------------------------------------------------- projectiles and glow
 
 void projectiles(const WorldPass& p) {
-    if (!any_named(p.e, pending::parentamo)) return;
+    if (!any_for<parentamo>(p.e)) return;
     p.passthrough();
-    p.each<playerbullet>([&](rt::Instance& i) { p.plain(i); });
+    playerbullet::world_draw(p);
     for (const char* k : {pending::molotovamo, pending::grenadeamo, pending::waspamo, pending::eyeballamo, pending::chainsawamo,
                           pending::babyamo, pending::snowballamo, pending::minisnowballamo, pending::javelinamo, pending::implosionamo, pending::gunamobullet,
                           pending::gunamo, pending::boomerangamo, pending::pukeamo})

@@ -19,8 +19,9 @@ namespace zw_test {
 
 class ArmRoom : public CatRoom {
 public:
-    explicit ArmRoom(rt::KindRegistry& kinds = rt::KindRegistry::global())
-        : CatRoom(1440, 352, "catroom", kinds), bank(rt::SoundBank::Options{"", false, 22050}), mixer(bank) {
+    explicit ArmRoom(rt::KindRegistry& kinds = rt::KindRegistry::global()) : ArmRoom("catroom", kinds) {}
+    explicit ArmRoom(const std::string& room, rt::KindRegistry& kinds = rt::KindRegistry::global())
+        : CatRoom(1440, 352, room, kinds), bank(rt::SoundBank::Options{"", false, 22050}), mixer(bank) {
         std::string error;
         EXPECT_TRUE(bank.load_table(rt::data_dir() + "/sounds.json", &error)) << error;
         engine->audio = &mixer;

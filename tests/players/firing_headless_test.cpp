@@ -1,6 +1,6 @@
 // The first forest level played from the command line with a scripted pad that aims up and left
 // and holds shoot: the press frame fires nothing, then a pistol shot every 8 frames, each muzzle
-// laying its bullet 12 px along the aim one frame later, gone again at its set-up.
+// laying its bullet 12 px along the aim one frame later, which sets itself up and flies the next.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -61,9 +61,15 @@ TEST(FiringHeadless, AScriptedPadFiresThePistolInTheFirstForestLevel) {
     EXPECT_NEAR(b["x"].get<double>() - arm["x"].get<double>(), 12 * std::cos(aim), 1e-6);
     EXPECT_NEAR(b["y"].get<double>() - arm["y"].get<double>(), -12 * std::sin(aim), 1e-6);
 
-    EXPECT_TRUE(of_kind(dump(423), "playerbullet").empty());
+    const auto flying = of_kind(dump(423), "playerbullet");
+    ASSERT_EQ(flying.size(), 1u) << "set up, the bullet flies";
+    EXPECT_EQ(flying[0]["plyr"], "voltpugarm");
+    EXPECT_EQ(flying[0]["visible"], 1);
+    // 15 given at the set-up, then the same frame's flight slows it by 0.35 to 0.45.
+    EXPECT_GT(flying[0]["speed"].get<double>(), 14.55);
+    EXPECT_LE(flying[0]["speed"].get<double>(), 14.65);
     EXPECT_EQ(of_kind(dump(429), "voltpugarm")[0]["rof"], 8) << "the second shot, 8 frames after the first";
-    EXPECT_EQ(of_kind(dump(430), "playerbullet").size(), 1u);
+    EXPECT_EQ(of_kind(dump(430), "playerbullet").size(), 2u) << "the first still on its way";
     EXPECT_TRUE(fs::exists(dir / "flash.png"));
     fs::remove_all(dir);
 }

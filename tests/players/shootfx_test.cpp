@@ -75,7 +75,7 @@ TEST(MuzzlePattern, EveryWeaponLaysOutItsBulletsAndTheMirrorSwingsOnlyTheTurnedS
                 EXPECT_NEAR(b.dam, w.dam, 1e-9) << what << " bullet " << i + 1;
                 EXPECT_EQ(b.ordam, 25) << what;
                 EXPECT_EQ(b.pl, zw::cat_kinds(0).arm()) << what;
-                EXPECT_EQ(b.plyr, nullptr) << what << ": the owner comes with the set-up";
+                EXPECT_EQ(b.plyr, "") << what << ": the owner comes with the set-up";
                 EXPECT_EQ(b.hh, 0) << what;
                 EXPECT_EQ(b.charge, 1) << what;
                 EXPECT_EQ(b.orbit, -1) << what;
@@ -189,7 +189,7 @@ TEST(MuzzleLife, InvisibleAtTheTriggerFlashingOnThePatternFrameGoneAtTheFlashsEn
         for (int f = 0; f < 20; ++f) {
             r.frame();
             if (f == 0) {
-                EXPECT_TRUE(r.bullets().empty()) << c.weapon << ": the stand-in bullets leave at their set-up";
+                for (const zw::playerbullet* b : r.bullets()) EXPECT_TRUE(b->visible) << c.weapon << ": set up and flying";
             }
             if (!r.engine->get<zw::shootfx>(id)) break;
             ++shown;

@@ -9,8 +9,10 @@
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/pending_kinds.hpp"
+#include "players/parentamo.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
+#include "runtime/collision/space.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace zw {
@@ -24,6 +26,12 @@ bool voice_playing(const rt::Engine& e) {
     rt::Mixer* m = e.audio;
     const int s = m ? m->bank().find("sneerbaron") : -1;
     return s >= 0 && m->is_sound_playing(s);
+}
+
+// Whether a player projectile touches the instance.
+bool touches_shot(const rt::Instance& i) {
+    const rt::Kind* shots = kind_for<parentamo>(i.eng());
+    return shots && i.eng().space().place_meeting(i, i.x, i.y, shots);
 }
 
 void remove_all(rt::Engine& e, std::initializer_list<const rt::Kind*> kinds) {
@@ -69,7 +77,7 @@ void forestkronkle::on_step() {
     }
     if (visible && killed == 0) {
         sprite_index = sprite_id(e, "sneerbaron");
-        if (!voice_playing(e) && touches_named(*this, pending::parentamo))
+        if (!voice_playing(e) && touches_shot(*this))
             play_sound_at(e, "sneerbaron", x, y, kVoicePriority);
         if (voice_playing(e)) image_index = kVoiceFrame;
         else image_index = image_index >= kLastIdleFrame ? 0 : image_index + 1;

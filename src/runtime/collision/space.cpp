@@ -164,6 +164,21 @@ void Space::make_key(const Instance& inst, double* key) const {
     key[4] = inst.image_angle; key[5] = inst.sprite_index; key[6] = inst.mask_index; key[7] = 0;
 }
 
+Box Space::cached_box(const Instance& inst) const {
+    double key[8];
+    make_key(inst, key);
+    key[7] = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
+    if (!std::equal(key, key + 8, inst.box_key_)) {
+        const Box b = shape_box(shape_of(engine_, inst, inst.x, inst.y));
+        std::copy(key, key + 8, inst.box_key_);
+        inst.box_cache_[0] = b.left;
+        inst.box_cache_[1] = b.top;
+        inst.box_cache_[2] = b.right;
+        inst.box_cache_[3] = b.bottom;
+    }
+    return {inst.box_cache_[0], inst.box_cache_[1], inst.box_cache_[2], inst.box_cache_[3]};
+}
+
 void Space::place_entry(std::size_t slot) {
     Entry& e = entries_[slot];
     e.box = box(*e.inst);
@@ -193,6 +208,7 @@ void Space::unplace_entry(std::size_t slot) {
 void Space::added(Instance& inst) {
     if (inst.grid_slot_ != -1) return;
     if (!indexed(inst.kind())) {
+        inst.others_slot_ = static_cast<std::int32_t>(others_.size());
         others_.push_back(&inst);
         inst.grid_slot_ = kInOthers;
         if (inst.solid) solid_others_.push_back(&inst);
@@ -210,8 +226,14 @@ void Space::added(Instance& inst) {
 
 void Space::removed(Instance& inst) {
     if (inst.grid_slot_ == kInOthers) {
-        auto at = std::find(others_.begin(), others_.end(), &inst);
-        if (at != others_.end()) { *at = others_.back(); others_.pop_back(); }
+        // Swapped out with the last, so that mass creation and removal (shots, blood) stay cheap.
+        const auto at = static_cast<std::size_t>(inst.others_slot_);
+        if (inst.others_slot_ >= 0 && at < others_.size() && others_[at] == &inst) {
+            others_[at] = others_.back();
+            others_[at]->others_slot_ = static_cast<std::int32_t>(at);
+            others_.pop_back();
+        }
+        inst.others_slot_ = -1;
         auto sat = std::find(solid_others_.begin(), solid_others_.end(), &inst);
         if (sat != solid_others_.end()) solid_others_.erase(sat);
     } else if (inst.grid_slot_ >= 0) {
@@ -340,8 +362,10 @@ std::vector<Instance*> Space::instances_place(const Instance& self, double x, do
     const Shape me = shape_of(engine_, self, x, y);
     std::vector<Instance*> hits;
     if (!me.s) return hits;
-    candidates(shape_box(me), kind, [&](Instance& i) {
-        if (&i != &self && shapes_meet(me, shape_of(engine_, i, i.x, i.y))) hits.push_back(&i);
+    const Box mine = shape_box(me);
+    candidates(mine, kind, [&](Instance& i) {
+        if (&i == &self || !boxes_meet(mine, cached_box(i))) return;
+        if (shapes_meet(me, shape_of(engine_, i, i.x, i.y))) hits.push_back(&i);
     });
     std::sort(hits.begin(), hits.end(), [](Instance* a, Instance* b) { return a->id() < b->id(); });
     return hits;
@@ -350,8 +374,10 @@ std::vector<Instance*> Space::instances_place(const Instance& self, double x, do
 Instance* Space::instance_place(const Instance& self, double x, double y, const Kind* kind) const {
     const Shape me = shape_of(engine_, self, x, y);
     if (!me.s) return nullptr;
-    return first_hit(shape_box(me), kind, &self,
-                     [&](const Instance& i) { return shapes_meet(me, shape_of(engine_, i, i.x, i.y)); });
+    const Box mine = shape_box(me);
+    return first_hit(mine, kind, &self, [&](const Instance& i) {
+        return boxes_meet(mine, cached_box(i)) && shapes_meet(me, shape_of(engine_, i, i.x, i.y));
+    });
 }
 
 bool Space::place_meeting(const Instance& self, double x, double y, const Kind* kind) const {
@@ -381,7 +407,7 @@ Instance* Space::collision_rectangle(double x1, double y1, double x2, double y2,
                                      const Instance* notme) const {
     const Box area = pixel_rect(x1, y1, x2, y2);
     return first_hit(area, kind, notme, [&](const Instance& i) {
-        return shape_meets_area(shape_of(engine_, i, i.x, i.y), area, precise);
+        return boxes_meet(cached_box(i), area) && shape_meets_area(shape_of(engine_, i, i.x, i.y), area, precise);
     });
 }
 

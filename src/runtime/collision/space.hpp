@@ -83,6 +83,9 @@ private:
         return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
     }
     void make_key(const Instance& inst, double* key) const;
+    // The mask's box where the instance stands, reckoned again only when its position, scale,
+    // turn, sprite or mask has changed since the last time it was asked.
+    Box cached_box(const Instance& inst) const;
     void place_entry(std::size_t slot);
     void unplace_entry(std::size_t slot);
     void validate() const;

@@ -123,6 +123,10 @@ private:
     bool active_ = true;
     bool listed_ = false;  // physically present in its kind's list (removal is lazy)
     std::int32_t grid_slot_ = -1;  // entry in the collision grid, -1 when not indexed
+    std::int32_t others_slot_ = -1;  // place in the collision space's list of unindexed instances
+    // The collision space's last reckoning of the mask's box, with what it was reckoned from.
+    mutable double box_key_[8] = {-1e300};
+    mutable double box_cache_[4] = {};
 };
 
 // The base of a kind whose instances stand in for parked instances: the parked instance's own

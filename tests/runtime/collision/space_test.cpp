@@ -282,4 +282,40 @@ TEST_F(Collision, QueriesLeaveOutTheCallerAndGiveHitsInIdOrderChildKindsIncluded
     EXPECT_EQ(e.space().collision_circle(1008, 1008, 20, nullptr, false, nullptr), lone);
 }
 
+// Queries keep an unindexed instance's box between calls; any change of position, scale, turn,
+// sprite or mask is seen by the next query, in the same phase, without a refresh.
+TEST_F(Collision, AnInstanceIsFoundWhereItStandsNowHoweverItChangedSinceTheLastQuery) {
+    t_body* c = cat(100, 100);  // box 96..107 x 94..106
+    const rt::Kind* k = rt::kind_of<t_body>();
+    const auto at = [&](double x, double y) { return e.space().collision_rectangle(x, y, x, y, k, true, nullptr) == c; };
+    ASSERT_TRUE(at(105, 100));
+    c->x = 150;
+    ASSERT_TRUE(at(150, 100));
+    ASSERT_FALSE(at(105, 100)) << "moved in the same phase";
+    const struct {
+        const char* change;
+        void (*apply)(t_body&, int ball);
+        double in_x, in_y, out_x, out_y;
+    } kCases[] = {
+        {"moved", [](t_body& b, int) { b.x += 50; }, 205, 100, 155, 100},
+        {"scaled", [](t_body& b, int) { b.image_xscale = 3; }, 170, 100, 215, 100},
+        {"turned", [](t_body& b, int) { b.image_angle = 90; }, 150, 93, 160, 100},
+        {"another sprite", [](t_body& b, int ball) { b.sprite_index = ball; }, 150, 96, 150, 105},
+        {"a mask of its own", [](t_body& b, int ball) { b.mask_index = ball; b.sprite_index = -1; }, 150, 96, 150, 105},
+    };
+    for (const auto& cs : kCases) {
+        SCOPED_TRACE(cs.change);
+        c->x = 150;
+        c->y = 100;
+        c->image_xscale = 1;
+        c->image_angle = 0;
+        c->sprite_index = cat_spr;
+        c->mask_index = -1;
+        ASSERT_TRUE(at(150, 100));
+        cs.apply(*c, ball_spr);
+        EXPECT_TRUE(at(cs.in_x, cs.in_y));
+        EXPECT_FALSE(at(cs.out_x, cs.out_y));
+    }
+}
+
 }  // namespace

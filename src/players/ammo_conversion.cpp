@@ -1,0 +1,41 @@
+#include "players/ammo_conversion.hpp"
+
+#include <array>
+
+#include "game/by_name.hpp"
+#include "game/pending_kinds.hpp"
+
+namespace zw {
+
+namespace {
+
+template <const char* Name>
+rt::Kind* named(const rt::Engine& e) {
+    return kind_named(e, Name);
+}
+
+constexpr std::array<AmmoConversion, 13> kConversions = {{
+    {"grenade", &named<pending::grenadeamo>, 1, 15, 1, true, false, "grenadeamo"},
+    {"molotov", &named<pending::molotovamo>, 1, 0, 1, true, false, nullptr},
+    {"wasp", &named<pending::waspamo>, 1, 0, 1, true, false, "waspshot"},
+    {"eyeball", &named<pending::eyeballamo>, 1, 0, 0.5, true, false, "eyeball"},
+    {"baby", &named<pending::babyamo>, 1 / 1.3, 0, 1, true, false, nullptr},
+    {"chainsaw", &named<pending::chainsawamo>, 1 / 1.5, 0, 2, true, false, "chainsawshot"},
+    {"lazer", &named<pending::lazeramo>, 0, 0, 0.75, false, true, "lazeramo"},
+    {"flame", &named<pending::flameamo>, 1 / 6.5, 0, 1.25, true, false, "flamelaunch"},
+    {"snowball", &named<pending::snowballamo>, 1 / 1.5, 0, 1, true, false, "snowballlaunch"},
+    {"boomerang", &named<pending::boomerangamo>, 0.75, 0, 0.5, true, false, nullptr},
+    {"javelin", &named<pending::javelinamo>, 1.5, 0, 1, false, false, "javelinlaunch"},
+    {"implosion", &named<pending::implosionamo>, 1 / 20.0, 0, 1, false, false, nullptr},
+    {"gun", &named<pending::gunamo>, 1 / 4.0, 0, 1, true, false, nullptr},
+}};
+
+}  // namespace
+
+const AmmoConversion* ammo_conversion(std::string_view ammo) {
+    for (const AmmoConversion& c : kConversions)
+        if (c.ammo == ammo) return &c;
+    return nullptr;
+}
+
+}  // namespace zw

@@ -1,0 +1,136 @@
+#include "players/enemyshot.hpp"
+
+#include <string>
+
+#include "enemies/bloodpart.hpp"
+#include "enemies/damageparticle.hpp"
+#include "enemies/enemyparent.hpp"
+#include "enemies/forest/slime.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
+#include "game/ref.hpp"
+#include "game/room_traits.hpp"
+#include "levels/destructibles/redbarrel.hpp"
+#include "players/parentamo.hpp"
+#include "runtime/collision/space.hpp"
+#include "runtime/core/fields.hpp"
+#include "runtime/core/mathx.hpp"
+
+namespace zw {
+
+namespace {
+
+constexpr double kBloodFps = 40;   // blood from this measured rate on
+constexpr double kNumberFps = 40;  // numbers above it
+constexpr int kMaxForkBolts = 5;
+constexpr double kForkReach = 96, kForkReachPerBolt = 16;
+
+bool of_kind(const rt::Instance& i, const rt::Kind* k) { return k && i.is(k); }
+bool of_kind(const rt::Instance& i, const char* pending_name) { return of_kind(i, kind_named(i.eng(), pending_name)); }
+
+double real_or(const rt::Instance& i, const char* field, double fallback) {
+    return real_field(i, field).value_or(fallback);
+}
+
+// The targets that neither bleed nor fork: barrels, saws, mines and explosive boxes.
+bool inanimate(const rt::Instance& t) {
+    return t.is<redbarrel>() || of_kind(t, pending::sawblade) || of_kind(t, pending::watermine) ||
+           of_kind(t, pending::exbox);
+}
+
+// The hits the target refuses: the astrogator in its shell and the final boss's guarded parts.
+bool exempt(const rt::Instance& t) {
+    const rt::Engine& e = t.eng();
+    if (of_kind(t, pending::astrogator) && real_or(t, "invulnerable", 0) == 1) return true;
+    if (!room_traits(e.room_name()).final_boss) return false;
+    const rt::Instance* frame = first_named(e, pending::guyboss);
+    if (frame) {
+        if (!t.visible) return true;
+        if (!frame->visible && !of_kind(t, pending::guymind)) return true;
+    }
+    if (of_kind(t, pending::guybosslimbwp)) {
+        const auto limb = real_field(t, "limb");
+        if (const rt::Instance* l = limb ? e.find(static_cast<int>(*limb)) : nullptr; l && l->x == l->xstart)
+            return true;
+    }
+    if (of_kind(t, pending::guybossmindeye) && frame) {
+        const std::vector<rt::Instance*> points = instances_named(e, pending::guybosslimbwp);
+        if (!points.empty()) {
+            bool standing = false;
+            for (const rt::Instance* wp : points) standing |= real_or(*wp, "hp", 0) > 0;
+            if (real_or(*frame, "lidlsi", 11) < 11 || real_or(*frame, "lidrsi", 11) < 11 || standing) return true;
+        }
+    }
+    if (of_kind(t, pending::guybossscreen) && real_or(t, "hp", 0) <= 0) return true;
+    return false;
+}
+
+void blood(parentamo& shot, const rt::Instance& target, int owner) {
+    rt::Engine& e = shot.eng();
+    const GameGlobals& g = glob();
+    rt::Kind* kind = nullptr;
+    bool projectile = false;
+    if (owner >= 0 && g.p[static_cast<std::size_t>(owner)].rustysyringe == 1) {
+        kind = kind_named(e, pending::bloodamo);
+        projectile = true;
+    } else if (target.is<slime>()) {
+        kind = kind_named(e, pending::slimeparticle);
+    } else {
+        kind = kind_for<bloodpart>(e);
+    }
+    if (!kind) return;
+    const int drops = static_cast<int>(rt::round_half_away(15 + e.random.random(5)));
+    for (int i = 0; i < drops; ++i) {
+        const double dir = shot.direction() - e.random.random(45) + e.random.random(90);
+        const double spd = -shot.speed() / (3 - e.random.random(1.5));
+        const double xs = 0.5 + e.random.random(0.5);
+        rt::Instance* d = e.create(kind, shot.x, shot.y);
+        if (!d || !d->alive()) continue;
+        d->set_direction(dir);
+        d->set_speed(spd);
+        d->image_xscale = xs;
+        if (auto* b = dynamic_cast<parentamo*>(d); b && projectile) {
+            b->rng = shot.rng;
+            b->plyr = shot.plyr;
+            b->dam = b->ordam = shot.dam / 2;
+        }
+    }
+}
+
+void fork(parentamo& shot, rt::Instance& target, int owner) {
+    rt::Engine& e = shot.eng();
+    rt::Kind* bolts = kind_named(e, pending::forkbolt);
+    if (!bolts || owner < 0 || glob().p[static_cast<std::size_t>(owner)].fork != 1) return;
+    const int alive = e.count(bolts);
+    if (alive >= kMaxForkBolts || room_traits(e.room_name()).final_boss || inanimate(target)) return;
+    const rt::Kind* enemies = kind_for<enemyparent>(e);
+    if (e.count(enemies) <= 1) return;
+    rt::Instance* next = e.space().nearest(target.x, target.y, enemies, &target);
+    if (!next || next == &target || inanimate(*next)) return;
+    if (rt::point_distance(target.x, target.y, next->x, next->y) > kForkReach - kForkReachPerBolt * alive) return;
+    rt::Instance* bolt = e.create(bolts, shot.x, shot.y);
+    if (!bolt || !bolt->alive()) return;
+    rt::set_field(*bolt, {"en", {}, std::to_string(target.id())}, nullptr);
+    rt::set_field(*bolt, {"en2", {}, std::to_string(next->id())}, nullptr);
+}
+
+}  // namespace
+
+void enemyshot(parentamo& shot, rt::Instance* target, double stun) {
+    auto* en = dynamic_cast<enemyparent*>(target);
+    if (!en || !en->alive() || exempt(*en)) return;
+    rt::Engine& e = shot.eng();
+    // Only what an arm fired counts for the owner's items.
+    const int owner = plyr_player(shot.plyr, true);
+    if (!inanimate(*en) && e.fps_real >= kBloodFps) blood(shot, *en, owner);
+    fork(shot, *en, owner);
+    en->dam += shot.dam;
+    en->hurt = 1;
+    en->alarm[enemyparent::kHitAlarm] = 1;
+    if (en->hp > 0 && e.fps_real > kNumberFps)
+        show_damage(e, shot.x, shot.y, shot.dam, -shot.speed() / (3 + e.random.random(2)));
+    if (stun != -1) enemy_stun(*en, stun, Ref<>::to(&shot));
+}
+
+}  // namespace zw

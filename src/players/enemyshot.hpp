@@ -1,0 +1,21 @@
+#pragma once
+// `enemyshot`: how a player projectile hurts a member of the enemy family. It runs for the hitting
+// projectile (its position, speed, direction, `dam`, `plyr` and `rng`): protected targets are
+// skipped, blood is sprayed back at the shooter, a fork bolt may jump to the next enemy, the damage
+// is collected in the target's `dam` (the draw pass takes it from `hp`), a number shows it, and a
+// stun of `stun` frames (-1: none) is laid on.
+//
+// Decisions taken where the behaviour is left open:
+// - A `bloodamo` drop takes half the shot's `dam` as its `ordam` too, as every member's set-up
+//   makes `ordam` follow `dam`.
+// - Kinds not built yet (blood projectiles, slime drops, fork bolts) are made by name: while one is
+//   absent its part of the hit is left out; a slime then bleeds nothing rather than red blood.
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class parentamo;
+
+void enemyshot(parentamo& shot, rt::Instance* target, double stun);
+
+}  // namespace zw

@@ -1,0 +1,108 @@
+#include "players/parentamo.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "enemies/enemyparent.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
+#include "game/pending_kinds.hpp"
+#include "players/catbody.hpp"
+#include "players/cats.hpp"
+#include "runtime/collision/space.hpp"
+#include "runtime/core/mathx.hpp"
+
+namespace zw {
+
+namespace {
+
+// The circle the orbit keeps: inside it the member circles, outside it is pulled straight back.
+constexpr double kOrbitRadius = 48;
+
+}  // namespace
+
+int plyr_player(std::string_view plyr, bool arms_only) {
+    if (plyr.empty()) return -1;
+    for (int p = 0; p < 2; ++p) {
+        const CatKinds& c = cat_kinds(p);
+        if (const rt::Kind* arm = c.arm(); arm && plyr == arm->name) return p;
+        if (!arms_only && plyr == c.name) return p;
+    }
+    return -1;
+}
+
+void parentamo::contract(double damage) {
+    dam = damage;
+    ordam = damage;
+    plyr.clear();
+    rng = 0;
+    orbit = -1;
+    charge = 1;
+}
+
+void parentamo::on_begin_step() { orbit_motion(); }
+
+void parentamo::orbit_motion() {
+    if (orbit != 1 || plyr.empty() || !orbits()) return;
+    rt::Engine& e = eng();
+    const rt::Kind* k = kind_named(e, plyr);
+    const rt::Instance* owner = k ? e.first(k) : nullptr;
+    if (!owner) return;
+    const double d = rt::point_distance(x, y, owner->x, owner->y);
+    if (d > kOrbitRadius) {
+        set_direction(rt::point_direction(x, y, owner->x, owner->y));
+        set_speed(d / 10);
+    } else if (d > 0) {
+        set_direction(rt::point_direction(x, y, owner->x, owner->y) + 90 - 360 / (3.1415 * d * d));
+        set_speed(d / 10);
+    } else {
+        set_speed(0);
+    }
+}
+
+void parentamo::on_collision(rt::Instance& other) { counter_handoff(other); }
+
+bool parentamo::counter_handoff(rt::Instance& enemy) {
+    rt::Engine& e = eng();
+    rt::Kind* counter = kind_named(e, pending::counter);
+    if (!counter || !alive()) return false;
+    for (int p = 0; p < 2; ++p) {
+        auto* body = dynamic_cast<catbody*>(cat_body(e, p));
+        if (!body || glob().p[static_cast<std::size_t>(p)].counter != 1) continue;
+        if (body->counterwho.get(e) != &enemy) continue;
+        if (e.space().instance_place(*this, x, y, counter)) continue;
+        rt::Instance* copy = e.create(counter, x, y);
+        if (auto* c = dynamic_cast<parentamo*>(copy); c && c->alive()) c->plyr = cat_kinds(p).name;
+        destroy();
+        return true;
+    }
+    return false;
+}
+
+rt::Instance* parentamo::sweep() const {
+    const rt::Engine& e = eng();
+    const rt::Kind* enemies = kind_for<enemyparent>(e);
+    if (!enemies || !e.first(enemies)) return nullptr;
+    const rt::Box now = e.space().box(*this);
+    if (now.empty()) return nullptr;
+    // The box's far edges lie one pixel past its last pixels: the rectangle runs from corner to
+    // corner of the sprite's box, both corners included.
+    const double dx = xprevious - x, dy = yprevious - y;
+    const double left = std::min(now.left, now.left + dx), top = std::min(now.top, now.top + dy);
+    const double right = std::max(now.right, now.right + dx) + 1, bottom = std::max(now.bottom, now.bottom + dy) + 1;
+    return e.space().collision_rectangle(left, top, right, bottom, enemies, true, this);
+}
+
+void parentamo::fields(rt::FieldSink& f) const {
+    f.add("dam", dam);
+    f.add("ordam", ordam);
+    if (plyr.empty()) f.add("plyr", 0.0);
+    else f.add("plyr", plyr);
+    f.add("rng", rng);
+    f.add("orbit", orbit);
+    f.add("charge", charge);
+}
+
+RT_KIND(parentamo, rt::Instance);
+
+}  // namespace zw

@@ -1,0 +1,67 @@
+#pragma once
+// The projectile family `parentamo`: the parent kind of every player projectile and of every item
+// effect that hurts enemies. It holds the projectile contract, the orbit motion that "pkamp" gives
+// the shots (begin step), the hand-off to the item "counter" (touching an enemy), and the pieces
+// every member uses to hit: the swept hit test and `enemyshot` (enemyshot.hpp).
+//
+// A member kind derives from `parentamo`, sets its contract fields in its own set-up and says by
+// the virtuals below whether it orbits and whether the lighter raises it. A member with a touch
+// handler of its own overrides on_collision and so leaves the counter alone.
+//
+// Decisions taken where the behaviour is left open:
+// - `plyr` holds the owner's kind name ("voltpugarm", "voltpug", ...); "" is no owner, which the
+//   dumps show as 0.
+// - An orbiting member exactly on its owner (distance 0) keeps its heading and stops: the circling
+//   rule has no direction there.
+// - Of several enemies in the swept rectangle, the one earliest in instance order is hit.
+// - The counter copy of a countered enemy is made at most once per projectile and frame: the
+//   projectile is gone after the first, so a second touching event of that frame finds nothing.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/engine.hpp"
+
+namespace zw {
+
+class parentamo : public rt::Instance {
+public:
+    double dam = 0;        // what a hit adds to the target's `dam` now
+    double ordam = 0;      // the base the lighter multiplies
+    std::string plyr;      // the owner's kind name, "" for none
+    double rng = 0;        // range in pixels
+    double orbit = -1;     // 1 while circling the owner
+    double charge = 1;     // the arm's charge at firing
+
+    static std::vector<const char*> collision_kinds() { return {"enemyparent"}; }
+
+    // Whether the orbit motion moves this kind (the lazer, chainsaw, javelin, gun bullet, fire
+    // shield and fire patch say no).
+    virtual bool orbits() const { return true; }
+    // Whether the lighter raises its `dam` near its start point (companions, beams, the implosion,
+    // the lazer and a few more say no).
+    virtual bool takes_lighter() const { return true; }
+
+    // The contract as a member's own set-up gives it: `ordam` follows `dam`, no owner, no orbit.
+    void contract(double damage);
+
+    void on_begin_step() override;                  // the orbit motion; a child calls it first
+    void on_collision(rt::Instance& other) override;  // the counter hand-off
+    void fields(rt::FieldSink& f) const override;
+
+    // The swept hit test: the box of the member's mask at its previous and at its current
+    // position, and everything between, tested precisely against the enemy family. The enemy
+    // hit (the first in instance order), null when none is or no enemy exists.
+    rt::Instance* sweep() const;
+    // The counter hand-off against one touched enemy; true when the member gave way to a copy.
+    bool counter_handoff(rt::Instance& enemy);
+
+private:
+    void orbit_motion();
+};
+
+// The player (0 or 1) that a `plyr` names: the arm kinds and, unless `arms_only`, the body kinds.
+// -1 for any other owner.
+int plyr_player(std::string_view plyr, bool arms_only = false);
+
+}  // namespace zw
