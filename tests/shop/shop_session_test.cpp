@@ -138,7 +138,9 @@ TEST(ShopScene, ALaterPurchaseReplacesTheCoinsStillToComeAndIconsFlyHomePastThei
         for (zw::shoppuke* p : s.in_flight()) {
             if (!earlier.count(p->id())) (p->go_to == "merchant" ? coins : icons).insert(p->id());
             // An icon flying home to player 1's cat is still short of x 110 (its line).
-            if (p->go_to == "zap") EXPECT_GE(p->x, 110 - 6.0);
+            if (p->go_to == "zap") {
+                EXPECT_GE(p->x, 110 - 6.0);
+            }
         }
     }
     EXPECT_EQ(coins.size(), 5u);
