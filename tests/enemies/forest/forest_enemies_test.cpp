@@ -328,11 +328,11 @@ TEST(Slime, HopsTowardTheCatAndRestsOnTheGroundBetweenHops) {
 TEST(SlimeParticle, EndsOnABlockOrOutsideTheRoom) {
     PassRoom r("forest1");
     floor(r, 0, 200);
-    auto* on_block = make<zw::slimeparticle>(r, 100, 140);
-    auto* over_pit = make<zw::slimeparticle>(r, 600, 140);
+    const int on_block = make<zw::slimeparticle>(r, 100, 140)->id();
+    const int over_pit = make<zw::slimeparticle>(r, 600, 140)->id();
     r.run(120);
-    EXPECT_FALSE(on_block->alive());
-    EXPECT_FALSE(r.e().exists(over_pit->id())) << "thrown over a pit it does not fall for ever";
+    EXPECT_FALSE(r.e().exists(on_block));
+    EXPECT_FALSE(r.e().exists(over_pit)) << "thrown over a pit it does not fall for ever";
 }
 
 TEST(Tear, OverBothCatsHurtsPlayerOneOnly) {
