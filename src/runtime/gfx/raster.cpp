@@ -347,14 +347,18 @@ RT_SPAN_KERNEL void span_fetch_radial(const Pixel* __restrict px, int w, int h, 
     constexpr int kTaps = 6;
     for (int i = 0; i < n; ++i) {
         std::int32_t pu = u + du * i, pvv = v + dv * i;
-        // Steps in 16.16 pixels: (centre - here) x strength / (taps - 1); the distance is taken
-        // in whole pixels first so the product stays within 32 bits.
-        std::int32_t su = ((cu - pu) >> 8) * (strength >> 8) / (kTaps - 1);
-        std::int32_t sv = ((cv - pvv) >> 8) * (strength >> 8) / (kTaps - 1);
+        // Steps in 16.16 pixels: (centre - here) x strength / (taps - 1), the distance taken in
+        // 1/256 pixels first. In 64 bits: far from the centre of a large picture at a strong blur
+        // the product and the taps' positions pass 32 bits.
+        const std::int64_t su = ((static_cast<std::int64_t>(cu) - pu) >> 8) * (strength >> 8) / (kTaps - 1);
+        const std::int64_t sv = ((static_cast<std::int64_t>(cv) - pvv) >> 8) * (strength >> 8) / (kTaps - 1);
         std::uint32_t a = 0, r = 0, g = 0, b = 0;
         for (int k = 0; k < kTaps; ++k) {
-            int iu = std::min(std::max((pu + su * k) >> 16, 0), w - 1);
-            int iv = std::min(std::max((pvv + sv * k) >> 16, 0), h - 1);
+            const auto tap = [](std::int64_t at, int size) {
+                return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(at >> 16, 0), size - 1));
+            };
+            const int iu = tap(pu + su * k, w);
+            const int iv = tap(pvv + sv * k, h);
             std::uint32_t p = px[iv * w + iu];
             a += p >> 24; r += (p >> 16) & 255u; g += (p >> 8) & 255u; b += p & 255u;
         }
