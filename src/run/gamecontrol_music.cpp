@@ -138,8 +138,12 @@ double vortex_fade_target(const vortex& v, double x, double y) {
 }
 
 void vortex_fade(rt::Engine& e, int bg, int bgm2, MusicMix& m, double x, double y) {
-    const auto* v = static_cast<const vortex*>(first_for<vortex>(e));
-    const double to = v ? vortex_fade_target(*v, x, y) : 1;  // with the vortex gone the music comes back
+    // A stand-in under the vortex's name (a test's) chases across.
+    const rt::Instance* found = first_for<vortex>(e);
+    const auto* v = dynamic_cast<const vortex*>(found);
+    const double d = v && v->from_above() ? y - v->y : found ? x - found->x : 0;
+    // With the vortex gone the music comes back.
+    const double to = found ? kVortexFadeFloor + (1 - kVortexFadeFloor) * std::clamp(d / kVortexFadeReach, 0.0, 1.0) : 1;
     m.fade_to = to;
     m.fade_step = (to - m.fade) / kVortexFadeFrames;
     // While no begin step steers the gains (no cat in play, the fade cover up) the mixer glides.
