@@ -47,6 +47,12 @@ rt::Instance* first_for(const rt::Engine& e) {
     const rt::Kind* k = kind_for<T>(e);
     return k ? e.first(k) : nullptr;
 }
+// The first instance of T's kind as a T; null when there is none or it is a stand-in of another
+// class (a test fixture's), so a caller never takes a stand-in for the real thing.
+template <class T>
+T* first_typed(const rt::Engine& e) {
+    return dynamic_cast<T*>(first_for<T>(e));
+}
 template <class T>
 bool any_for(const rt::Engine& e) {
     return first_for<T>(e) != nullptr;

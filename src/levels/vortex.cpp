@@ -240,7 +240,7 @@ void vortex::release() {
 }
 
 bool in_vortex(const rt::Engine& e, double px, double py) {
-    const auto* v = static_cast<const vortex*>(first_for<vortex>(e));
+    const auto* v = first_typed<vortex>(e);
     return v && v->catches(px, py);
 }
 

@@ -132,18 +132,19 @@ void music_step(rt::Engine& e, int& bg, int& bgm2, MusicMix& m, std::string_view
     if (crossfade) mix.set_pitch(bgm2, pitch);
 }
 
-double vortex_fade_target(const vortex& v, double x, double y) {
-    const double d = v.from_above() ? y - v.y : x - v.x;
-    return kVortexFadeFloor + (1 - kVortexFadeFloor) * std::clamp(d / kVortexFadeReach, 0.0, 1.0);
-}
+namespace {
+// The music's share at a distance d from the vortex along the chase.
+double fade_at(double d) { return kVortexFadeFloor + (1 - kVortexFadeFloor) * std::clamp(d / kVortexFadeReach, 0.0, 1.0); }
+}  // namespace
+
+double vortex_fade_target(const vortex& v, double x, double y) { return fade_at(v.from_above() ? y - v.y : x - v.x); }
 
 void vortex_fade(rt::Engine& e, int bg, int bgm2, MusicMix& m, double x, double y) {
     // A stand-in under the vortex's name (a test's) chases across.
     const rt::Instance* found = first_for<vortex>(e);
     const auto* v = dynamic_cast<const vortex*>(found);
-    const double d = v && v->from_above() ? y - v->y : found ? x - found->x : 0;
     // With the vortex gone the music comes back.
-    const double to = found ? kVortexFadeFloor + (1 - kVortexFadeFloor) * std::clamp(d / kVortexFadeReach, 0.0, 1.0) : 1;
+    const double to = v ? vortex_fade_target(*v, x, y) : found ? fade_at(x - found->x) : 1;
     m.fade_to = to;
     m.fade_step = (to - m.fade) / kVortexFadeFrames;
     // While no begin step steers the gains (no cat in play, the fade cover up) the mixer glides.

@@ -49,7 +49,7 @@ namespace {
 constexpr int kLandingPriority = 44;
 constexpr double kTouch = 3;
 
-forestkronkle* pilot(const rt::Engine& e) { return static_cast<forestkronkle*>(first_for<forestkronkle>(e)); }
+forestkronkle* pilot(const rt::Engine& e) { return first_typed<forestkronkle>(e); }
 
 }  // namespace
 
@@ -146,7 +146,7 @@ void bosstank1::on_alarm(int n) {
     } else if (n == kCode) {
         const forestkronkle* p = pilot(e);
         if (p && p->killed != 0) return;
-        auto* safe = static_cast<forestbosssafe*>(first_for<forestbosssafe>(e));
+        auto* safe = first_typed<forestbosssafe>(e);
         if (safe) safe->draw_code();
         // The saw cannon tells the new code at this pace once it exists.
         const SawTiming t = saw_timing(p ? p->hp : forestkronkle::kStartHp);

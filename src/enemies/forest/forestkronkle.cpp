@@ -52,7 +52,7 @@ void spin(rt::Engine& e, const rt::Kind* kind, double xs, double ys, double turn
 }  // namespace
 
 bool forest_safe_open(const rt::Engine& e) {
-    const auto* safe = static_cast<const forestbosssafe*>(first_for<forestbosssafe>(e));
+    const auto* safe = first_typed<forestbosssafe>(e);
     return safe && safe->open == 1;
 }
 
