@@ -4,6 +4,13 @@
 
 #include "game/by_name.hpp"
 #include "game/pending_kinds.hpp"
+#include "players/babyamo.hpp"
+#include "players/chainsawamo.hpp"
+#include "players/eyeballamo.hpp"
+#include "players/grenadeamo.hpp"
+#include "players/lazeramo.hpp"
+#include "players/molotovamo.hpp"
+#include "players/waspamo.hpp"
 
 namespace zw {
 
@@ -15,13 +22,13 @@ rt::Kind* named(const rt::Engine& e) {
 }
 
 constexpr std::array<AmmoConversion, 13> kConversions = {{
-    {"grenade", &named<pending::grenadeamo>, 1, 15, 1, true, false, "grenadeamo"},
-    {"molotov", &named<pending::molotovamo>, 1, 0, 1, true, false, nullptr},
-    {"wasp", &named<pending::waspamo>, 1, 0, 1, true, false, "waspshot"},
-    {"eyeball", &named<pending::eyeballamo>, 1, 0, 0.5, true, false, "eyeball"},
-    {"baby", &named<pending::babyamo>, 1 / 1.3, 0, 1, true, false, nullptr},
-    {"chainsaw", &named<pending::chainsawamo>, 1 / 1.5, 0, 2, true, false, "chainsawshot"},
-    {"lazer", &named<pending::lazeramo>, 0, 0, 0.75, false, true, "lazeramo"},
+    {"grenade", &kind_for<grenadeamo>, 1, 15, 1, true, false, "grenadeamo"},
+    {"molotov", &kind_for<molotovamo>, 1, 0, 1, true, false, nullptr},
+    {"wasp", &kind_for<waspamo>, 1, 0, 1, true, false, "waspshot"},
+    {"eyeball", &kind_for<eyeballamo>, 1, 0, 0.5, true, false, "eyeball"},
+    {"baby", &kind_for<babyamo>, 1 / 1.3, 0, 1, true, false, nullptr},
+    {"chainsaw", &kind_for<chainsawamo>, 1 / 1.5, 0, 2, true, false, "chainsawshot"},
+    {"lazer", &kind_for<lazeramo>, 0, 0, 0.75, false, true, "lazeramo"},
     {"flame", &named<pending::flameamo>, 1 / 6.5, 0, 1.25, true, false, "flamelaunch"},
     {"snowball", &named<pending::snowballamo>, 1 / 1.5, 0, 1, true, false, "snowballlaunch"},
     {"boomerang", &named<pending::boomerangamo>, 0.75, 0, 0.5, true, false, nullptr},

@@ -1,3 +1,4 @@
+#include "players/molotovfire.hpp"
 #include "players/catrespawn.hpp"
 
 #include "game/by_name.hpp"
@@ -60,7 +61,7 @@ void catrespawn::on_step() {
 // patch starts, so burning patches stay behind on the way down.
 void catrespawn::trail() {
     rt::Engine& e = eng();
-    rt::Kind* patch = kind_named(e, pending::molotovfire);
+    rt::Kind* patch = kind_for<molotovfire>(e);
     if (!patch) return;
     rt::Instance* f = fire.get(e);
     if (f) {

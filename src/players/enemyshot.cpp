@@ -66,7 +66,9 @@ bool exempt(const rt::Instance& t) {
     return false;
 }
 
-void blood(parentamo& shot, const rt::Instance& target, int owner) {
+}  // namespace
+
+void spray_blood(parentamo& shot, const rt::Instance& target, int owner) {
     rt::Engine& e = shot.eng();
     const GameGlobals& g = glob();
     rt::Kind* kind = nullptr;
@@ -98,16 +100,16 @@ void blood(parentamo& shot, const rt::Instance& target, int owner) {
     }
 }
 
-void fork(parentamo& shot, rt::Instance& target, int owner) {
+void fork_bolt(parentamo& shot, rt::Instance& target, int owner, bool limited) {
     rt::Engine& e = shot.eng();
     rt::Kind* bolts = kind_named(e, pending::forkbolt);
     if (!bolts || owner < 0 || glob().p[static_cast<std::size_t>(owner)].fork != 1) return;
     const int alive = e.count(bolts);
-    if (alive >= kMaxForkBolts || room_traits(e.room_name()).final_boss || inanimate(target)) return;
+    if (limited && (alive >= kMaxForkBolts || room_traits(e.room_name()).final_boss || inanimate(target))) return;
     const rt::Kind* enemies = kind_for<enemyparent>(e);
     if (e.count(enemies) <= 1) return;
     rt::Instance* next = e.space().nearest(target.x, target.y, enemies, &target);
-    if (!next || next == &target || inanimate(*next)) return;
+    if (!next || next == &target || (limited && inanimate(*next))) return;
     if (rt::point_distance(target.x, target.y, next->x, next->y) > kForkReach - kForkReachPerBolt * alive) return;
     rt::Instance* bolt = e.create(bolts, shot.x, shot.y);
     if (!bolt || !bolt->alive()) return;
@@ -115,16 +117,14 @@ void fork(parentamo& shot, rt::Instance& target, int owner) {
     rt::set_field(*bolt, {"en2", {}, std::to_string(next->id())}, nullptr);
 }
 
-}  // namespace
-
 void enemyshot(parentamo& shot, rt::Instance* target, double stun) {
     auto* en = dynamic_cast<enemyparent*>(target);
     if (!en || !en->alive() || exempt(*en)) return;
     rt::Engine& e = shot.eng();
     // Only what an arm fired counts for the owner's items.
     const int owner = plyr_player(shot.plyr, true);
-    if (!inanimate(*en) && e.fps_real >= kBloodFps) blood(shot, *en, owner);
-    fork(shot, *en, owner);
+    if (!inanimate(*en) && e.fps_real >= kBloodFps) spray_blood(shot, *en, owner);
+    fork_bolt(shot, *en, owner, true);
     en->dam += shot.dam;
     en->hurt = 1;
     en->alarm[enemyparent::kHitAlarm] = 1;

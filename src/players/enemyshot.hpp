@@ -18,4 +18,12 @@ class parentamo;
 
 void enemyshot(parentamo& shot, rt::Instance* target, double stun);
 
+// The parts of a hit that a projectile applying its own hit uses too. The blood: 15 to 20 drops
+// thrown back at the shooter, blood projectiles when `owner` (0, 1 or -1) holds "rustysyringe",
+// slime from a slime, else red drops. The fork bolt to the next enemy when `owner` holds "fork";
+// `limited` adds enemyshot's limits (five bolts, none in the final boss room, none from or to
+// barrels, saws, mines and boxes).
+void spray_blood(parentamo& shot, const rt::Instance& target, int owner);
+void fork_bolt(parentamo& shot, rt::Instance& target, int owner, bool limited);
+
 }  // namespace zw

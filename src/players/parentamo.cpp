@@ -7,8 +7,10 @@
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
+#include "runtime/audio/mixer.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
 
@@ -18,6 +20,10 @@ namespace {
 
 // The circle the orbit keeps: inside it the member circles, outside it is pulled straight back.
 constexpr double kOrbitRadius = 48;
+constexpr double kSlowSpeed = 5;
+constexpr double kSlowing = 0.35, kSlowingSpread = 0.1;
+constexpr double kScalePerDamage = 0.04, kMaxScale = 2.5;
+constexpr int kSoundPriority = 57;
 
 }  // namespace
 
@@ -92,6 +98,30 @@ rt::Instance* parentamo::sweep() const {
     const double right = std::max(now.right, now.right + dx) + 1, bottom = std::max(now.bottom, now.bottom + dy) + 1;
     return e.space().collision_rectangle(left, top, right, bottom, enemies, true, this);
 }
+
+void parentamo::bullet_speed_rule() {
+    const GameGlobals& g = glob();
+    gravity_direction = g.gravdir;
+    if (speed() > kSlowSpeed) {
+        set_speed(speed() - (kSlowing + eng().random.random(kSlowingSpread)));
+        gravity = 0;
+    } else {
+        gravity = g.grav;
+    }
+}
+
+bool parentamo::beyond_range() const { return rt::point_distance(xstart, ystart, x, y) > rng; }
+
+double parentamo::damage_scale() const { return std::clamp(kScalePerDamage * dam, -kMaxScale, kMaxScale); }
+
+void parentamo::keep_sound(const char* name) {
+    rt::Engine& e = eng();
+    if (!e.audio) return;
+    const int s = e.audio->bank().find(name);
+    if (s >= 0 && !e.audio->is_sound_playing(s)) play_sound_at(e, name, x, y, kSoundPriority);
+}
+
+bool parentamo::terrain(const rt::Instance& other) { return other.is<block>(); }
 
 void parentamo::fields(rt::FieldSink& f) const {
     f.add("dam", dam);

@@ -56,6 +56,22 @@ public:
     // The counter hand-off against one touched enemy; true when the member gave way to a copy.
     bool counter_handoff(rt::Instance& enemy);
 
+    // The plain bullet's flight, which most members share: above speed 5 it slows by 0.35 +
+    // random(0.1) a frame and flies straight; at 5 or below the room's gravity pulls it toward
+    // `gravdir`.
+    void bullet_speed_rule();
+    // Farther than `rng` from where it was made.
+    bool beyond_range() const;
+    // The size a shot takes from its damage: 0.04 x `dam`, within -2.5 ... 2.5.
+    double damage_scale() const;
+    // Starts the sound here unless a copy of it is playing, whoever started that one.
+    void keep_sound(const char* name);
+
+    // The members that react to terrain also collide with the block family; `terrain` tells a
+    // block from an enemy in their touch handler.
+    static std::vector<const char*> terrain_collisions() { return {"enemyparent", "block"}; }
+    static bool terrain(const rt::Instance& other);
+
 private:
     void orbit_motion();
 };

@@ -25,10 +25,6 @@ namespace {
 
 constexpr double kBaseDamage = 25;
 constexpr int kDestroyableAfter = 5;
-// Above this speed a bullet slows by 0.35 + random(0.1) a frame and flies straight; at or below
-// it, it falls.
-constexpr double kSlowSpeed = 5;
-constexpr double kScalePerDamage = 0.04, kMaxScale = 2.5;
 constexpr double kMuscle = 1.75, kMuscleSpread = 60;
 constexpr double kChillDamage = 2, kChillSpeed = 0.66;
 constexpr double kSubmFactor = 0.65;
@@ -174,20 +170,12 @@ bool playerbullet::convert(rt::Instance* glow) {
 void playerbullet::on_step() {
     if (!set_up) return;
     rt::Engine& e = eng();
-    const GameGlobals& g = glob();
-    gravity_direction = g.gravdir;
-    if (speed() > kSlowSpeed) {
-        set_speed(speed() - (0.35 + e.random.random(0.1)));
-        gravity = 0;
-    } else {
-        gravity = g.grav;
-    }
-    if (rt::point_distance(xstart, ystart, x, y) > rng) {
+    bullet_speed_rule();
+    if (beyond_range()) {
         destroy();
         return;
     }
-    const double s = std::clamp(kScalePerDamage * dam, -kMaxScale, kMaxScale);
-    image_xscale = image_yscale = s;
+    image_xscale = image_yscale = damage_scale();
     if (destroyable == 1 && orbit == -1) {
         const rt::Kind* blocks = kind_for<block>(e);
         if (blocks && e.space().place_meeting(*this, x, y, blocks)) destroy();

@@ -5,6 +5,7 @@
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/terrain/block.hpp"
+#include "players/molotovfire.hpp"
 #include "players/catbody.hpp"
 #include "run/cosmetic.hpp"
 #include "run/fadeout.hpp"
@@ -77,18 +78,18 @@ void boxintro::on_alarm(int n) {
 void boxintro::trail_fire() {
     rt::Engine& e = eng();
     rt::Instance* patch = fire.get(e);
-    const rt::Kind* fire_kind = kind_named(e, pending::molotovfire);
+    const rt::Kind* fire_kind = kind_for<molotovfire>(e);
     if (!fire_kind) return;
     if (patch && patch->is(fire_kind)) {
         patch->x = x;
         patch->y = y + 16;
         e.space().refresh(*patch);
     } else {
-        patch = create_named(e, pending::molotovfire, x, y);
+        patch = create_for<molotovfire>(e, x, y);
         fire = Ref<>::to(patch);
     }
     if (patch && !e.overlaps(*this, *patch)) {
-        patch = create_named(e, pending::molotovfire, x, y);
+        patch = create_for<molotovfire>(e, x, y);
         fire = Ref<>::to(patch);
     }
 }

@@ -16,6 +16,7 @@
 #include "levels/hazards/forestfire.hpp"
 #include "levels/pickups/coin.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
+#include "players/molotovfire.hpp"
 #include "players/catarm.hpp"
 #include "players/cats.hpp"
 #include "players/fireshield.hpp"
@@ -362,13 +363,13 @@ void forest_boss(Ctx& k) {
     bosstank1::run_draw(k.pass());
 }
 
-// The fires, shields and lava of the additive layer. The molotov fires and the lava pools are
+// The fires, shields and lava of the additive layer. The enemies' fires and the lava pools are
 // drawn here until their kinds are built.
 void fires(Ctx& k) {
     rt::Renderer& r = k.r;
     rt::Random& rnd = k.e.random;
-    for (const char* name : {pending::molotovfire, pending::enemymolotovfire}) {
-        for (rt::Instance* f : instances_named(k.e, name)) {
+    for (const rt::Kind* kind : {kind_for<molotovfire>(k.e), kind_named(k.e, pending::enemymolotovfire)}) {
+        for (rt::Instance* f : kind ? k.e.instances_of(kind) : std::vector<rt::Instance*>{}) {
             draw_as_is(r, *f, f->image_alpha);
             f->image_alpha = 0.7 + rnd.random(0.2);
             const int copies = one_to(rnd, 4);

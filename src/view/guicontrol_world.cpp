@@ -36,6 +36,14 @@
 #include "game/pending_kinds.hpp"
 #include "game/world_pass.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "players/babyamo.hpp"
+#include "players/chainsawamo.hpp"
+#include "players/eyeballamo.hpp"
+#include "players/grenadeamo.hpp"
+#include "players/grenadeexplosion.hpp"
+#include "players/lazeramo.hpp"
+#include "players/molotovamo.hpp"
+#include "players/waspamo.hpp"
 #include "players/catarm.hpp"
 #include "levels/hazards/hpexplosion.hpp"
 #include "levels/hazards/plyrexplosion.hpp"
@@ -133,8 +141,10 @@ void projectiles(const WorldPass& p) {
     if (!any_for<parentamo>(p.e)) return;
     p.passthrough();
     playerbullet::world_draw(p);
-    for (const char* k : {pending::molotovamo, pending::grenadeamo, pending::waspamo, pending::eyeballamo, pending::chainsawamo,
-                          pending::babyamo, pending::snowballamo, pending::minisnowballamo, pending::javelinamo, pending::implosionamo, pending::gunamobullet,
+    for (const rt::Kind* k : {kind_for<molotovamo>(p.e), kind_for<grenadeamo>(p.e), kind_for<waspamo>(p.e),
+                              kind_for<eyeballamo>(p.e), kind_for<chainsawamo>(p.e), kind_for<babyamo>(p.e)})
+        p.each(k, [&](rt::Instance& i) { p.plain(i); });
+    for (const char* k : {pending::snowballamo, pending::minisnowballamo, pending::javelinamo, pending::implosionamo, pending::gunamobullet,
                           pending::gunamo, pending::boomerangamo, pending::pukeamo})
         p.each(k, [&](rt::Instance& i) { p.plain(i); });
 }
@@ -147,9 +157,9 @@ void glow(const WorldPass& p) {
     enexplosion::world_draw(p);
     plyrexplosion::world_draw(p);
     enemydie::world_draw(p);
-    // The grenade's explosion and the glowing shots are drawn here until their kinds are built.
-    explosion::draw_all(p, kind_named(p.e, pending::grenadeexplosion), rt::kWhite);
-    p.each(pending::lazeramo, [&](rt::Instance& i) { p.plain(i); });
+    grenadeexplosion::world_draw(p);
+    p.each<lazeramo>([&](rt::Instance& i) { p.plain(i); });
+    // The flames are drawn here until their kind is built.
     p.each(pending::flameamo, [&](rt::Instance& i) { p.plain(i); });
     sparkpart::world_draw(p);
 }

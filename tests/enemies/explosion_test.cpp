@@ -25,7 +25,7 @@ TEST(Explosions, EachFrameOfContactTakesTenHpStraightAndShowsANumberExceptWhereE
         bool number;
     } kTargets[] = {{"zombi", 10, true},        {"slime", 10, true},       {"redbarrel", 10, false},
                     {"neckmanhead", 0, false}, {"neckmanneck", 0, false}};
-    for (const char* boom : {"hpexplosion", "enexplosion", "enemydie"}) {
+    for (const char* boom : {"hpexplosion", "enexplosion", "enemydie", "grenadeexplosion"}) {
         for (const auto& t : kTargets) {
             SCOPED_TRACE(std::string(boom) + " on " + t.target);
             EnemyRoom room;
@@ -88,7 +88,8 @@ TEST(Explosions, BinocularsEnlargeEveryExplosionByItsOwnFactorPerHolder) {
         const char* kind;
         double per;
         int wait;  // the death explosion grows one frame after it is made
-    } kKinds[] = {{"hpexplosion", 1.25, 0}, {"plyrexplosion", 1.25, 0}, {"enexplosion", 1.5, 0}, {"enemydie", 1.5, 1}};
+    } kKinds[] = {{"hpexplosion", 1.25, 0}, {"plyrexplosion", 1.25, 0}, {"enexplosion", 1.5, 0}, {"enemydie", 1.5, 1},
+                   {"grenadeexplosion", 1.25, 0}};
     for (const auto& k : kKinds) {
         for (int holders = 0; holders <= 2; ++holders) {
             SCOPED_TRACE(std::string(k.kind) + " " + std::to_string(holders));
@@ -113,6 +114,22 @@ TEST(Explosions, AnEnemyHurtingExplosionHitsACatThatTouchesIt) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->hp, 1);
     EXPECT_EQ(c->recov, 60);
+}
+
+TEST(Explosions, TheGrenadesBlastSparesTheCatsAndAScaleSetAfterItReplacesTheGrowth) {
+    EnemyRoom room;
+    zw::glob().p[0].binoculars = 1;
+    zw::voltpug* cat = room.cat(200, 100);
+    const int id = cat->id();
+    const double hp = cat->hp;
+    rt::Instance* b = zw::create_named(room.e(), "grenadeexplosion", 200, 100);
+    b->image_xscale = b->image_yscale = 0.3;  // as the city's insect sets it
+    room.frames(1);
+    auto* c = room.e().get<zw::voltpug>(id);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->hp, hp);
+    EXPECT_EQ(c->recov, 0);
+    EXPECT_EQ(b->image_xscale, 0.3);
 }
 
 TEST(Explosions, APlayerHurtingExplosionHitsOneCatAFramePlayerOneFirstAndNoEnemy) {

@@ -1,0 +1,93 @@
+// Frame cost of the first forest level with the heaviest ammo scenes at once: 100 fire patches
+// burning and smoking on the ground, 40 chainsaws cutting across the view, and a full lazer volley
+// (tyriant with the helping hand and bread at charge 4: 14 beams of 144 segments) fired again
+// as soon as the last one fades, all against 30 zombies. Patches and saws that end are made again,
+// so every measured frame holds the full load. The logic alone and the whole frame with the
+// software renderer; the target for the whole frame is 4 ms.
+#include <cstdio>
+#include <vector>
+
+#include "bench_support.hpp"
+#include "enemies/enemyparent.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
+#include "players/catarm.hpp"
+#include "players/catbody.hpp"
+#include "players/cats.hpp"
+#include "players/chainsawamo.hpp"
+#include "players/lazeramo.hpp"
+#include "players/molotovfire.hpp"
+#include "players/shootfx.hpp"
+
+namespace {
+
+constexpr int kPatches = 100, kSaws = 40, kEnemies = 30;
+constexpr int kLogicFrames = 300, kDrawnFrames = 100;
+
+void top_up(rt::Engine& e, double ground) {
+    const rt::Kind* arm = zw::cat_kinds(0).arm();
+    for (int n = e.count<zw::molotovfire>(); n < kPatches; ++n)
+        e.create<zw::molotovfire>(e.view.x + e.random.random(e.view.w), ground);
+    for (int n = e.count<zw::chainsawamo>(); n < kSaws; ++n) {
+        auto* s = e.create<zw::chainsawamo>(e.view.x + 20, e.view.y + 40 + e.random.random(120));
+        s->plyr = arm->name;
+        s->set_direction(-10 + e.random.random(20));
+        s->set_speed(3);
+    }
+    if (e.count<zw::lazeramo>() > 0) return;
+    zw::catarm* a = zw::cat_arm(e, 0);
+    if (!a) return;
+    for (double hh : {0.0, 1.0}) {
+        auto* m = dynamic_cast<zw::catshootfx*>(e.create(zw::cat_kinds(0).muzzle(), a->x, a->y));
+        if (!m) continue;
+        m->charge = 4;
+        m->hh = hh;
+    }
+}
+
+double measure(bool draw, int frames, int* segments) {
+    bench::Game game(1280, 720);
+    rt::Engine& e = game.e;
+    game.enter_live_room("forest1");
+    e.fps_real = 60;
+    zw::PlayerGlobals& p = zw::glob().p[0];
+    p.wpn[1] = rt::Value("tyriant");
+    p.amo[1] = rt::Value("lazer");
+    p.helpinghand = 1;
+    p.bread = 1;
+    const rt::Instance* cat = zw::cat_body(e, 0);
+    const double ground = cat ? cat->y + 7 : e.view.y + e.view.h / 2;
+    std::vector<int> enemies;
+    for (int i = 0; i < kEnemies; ++i) {
+        rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 40 * i, e.view.y + 60 + (i % 5) * 20);
+        if (z) enemies.push_back(z->id());
+    }
+    top_up(e, ground);
+    e.draw_enabled = draw;
+    bench::Timing t;
+    *segments = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = bench::Clock::now();
+        e.run_frame();
+        t.add(t0);
+        *segments = std::max(*segments, e.count<zw::lazeramo>());
+        for (int id : enemies)
+            if (auto* z = e.get<zw::enemyparent>(id)) z->hp = 1000;
+        if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, 0))) c->recov = 60;
+        top_up(e, ground);
+    }
+    return t.total / frames;
+}
+
+}  // namespace
+
+int main() {
+    int segments = 0;
+    const double logic = measure(false, kLogicFrames, &segments);
+    std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  logic %.3f ms (%.0f frames/s)\n",
+                kPatches, kSaws, segments, logic, 1000 / logic);
+    const double whole = measure(true, kDrawnFrames, &segments);
+    std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  whole frame %.3f ms (target 4 ms)\n",
+                kPatches, kSaws, segments, whole);
+    return 0;
+}

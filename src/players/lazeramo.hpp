@@ -1,0 +1,27 @@
+#pragma once
+// One segment of a beam: the conversion lays a row of them 10 px apart along the aim. A segment
+// stands still for one run of its animation at half speed; it goes when its owner's arm is gone,
+// when it lies farther than its range from that arm, when it touches terrain (so a beam goes on
+// beyond a thin wall) and on its one hit, which stuns for 15 frames. An enemy on several segments
+// takes a hit from each.
+#include "players/parentamo.hpp"
+
+namespace zw {
+
+class lazeramo : public parentamo {
+public:
+    static constexpr double kStun = 15;
+    static constexpr double kDamage = 10;
+
+    static std::vector<const char*> collision_kinds() { return terrain_collisions(); }
+    bool orbits() const override { return false; }
+    bool takes_lighter() const override { return false; }
+    void on_create() override;
+    void on_end_step() override;
+    void on_collision(rt::Instance& other) override;
+    void on_animation_end() override { destroy(); }
+    void on_outside_view() override { destroy(); }
+    void on_draw() override {}  // the world draw pass draws it
+};
+
+}  // namespace zw
