@@ -35,7 +35,8 @@ void babyamo::on_alarm(int n) {
 void babyamo::on_end_step() {
     rt::Engine& e = eng();
     if (latched == 0) {
-        if (image_index >= kFreeFrames) image_index = 0;
+        // The animation moves on after the end step: wrapping here keeps the drawn frame in 0 to 3.
+        if (image_index + image_speed >= kFreeFrames) image_index -= kFreeFrames;
         bullet_speed_rule();
         if (beyond_range()) {
             set_speed(0);

@@ -18,7 +18,6 @@ namespace {
 constexpr double kSettleReach = 16;
 constexpr double kDown = 270;
 constexpr int kIgnitePriority = 57;
-constexpr double kSmokeFps = 30;
 constexpr double kSmokePuffs = 3;  // random(3) a frame, rounded
 constexpr double kSmokeAbove = 18, kSmokeAboveSpread = 6;
 constexpr double kSmokeDrift = 0.5;

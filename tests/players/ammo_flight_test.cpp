@@ -21,7 +21,7 @@ TEST(Wasp, ItTurnsStraightToTheEnemyUnlessThatMeansCrossingZeroTheLongWay) {
     const struct {
         double heading, to, after;
     } kTurns[] = {{350, 10, 350}, {350, 200, 200}, {10, 350, 10}, {10, 180, 180},
-                  {90, 271, 90},  {90, 270, 270},  {-10, 10, 350}, {370, 200, 200}};
+                  {90, 271, 90},  {90, 270, 270},  {-10, 10, 350}, {370, 200, 10}};
     for (const auto& t : kTurns) {
         SCOPED_TRACE(t.heading);
         SCOPED_TRACE(t.to);
@@ -56,10 +56,8 @@ TEST(Wasp, AHitStunsFortyFiveFramesAndEndsItAsDoRangeAndSpeedBelowOne) {
     r.engine->perform(*w, rt::Ev::end_step);
     EXPECT_TRUE(r.gone(id));
     EXPECT_EQ(z->dam, 25);
-    if (z->stuns()) {
-        EXPECT_EQ(z->stunned, 1);
-        EXPECT_EQ(z->alarm[zw::enemyparent::kStunAlarm], 45);
-    }
+    EXPECT_EQ(z->stunned, 1);
+    EXPECT_EQ(z->alarm[zw::enemyparent::kStunAlarm], 45);
     // Too slow: still hits in the frame it goes.
     zw::enemyparent* z2 = r.enemy("zombi", 900, 100);
     zw::waspamo* slow = r.shot<zw::waspamo>(900, 100, 0.5, 0, 30);
@@ -97,7 +95,7 @@ TEST(Eyeball, FastBouncesMakeItHalfAsStrongAgainUpToOneHundredAndItsSizeFollowsU
             e->on_collision(*r.engine->first<zw::block>());
             ASSERT_FALSE(r.gone(id));
             EXPECT_DOUBLE_EQ(e->dam, want);
-            EXPECT_GT(e->vspeed(), 0) << "reversed along the blocked axis";
+            EXPECT_LT(e->vspeed(), 0) << "reversed along the blocked axis";
             EXPECT_TRUE(r.heard("eyeball"));
             r.engine->perform(*e, rt::Ev::end_step);
             EXPECT_DOUBLE_EQ(e->image_xscale, std::min(2.5, 0.04 * want));

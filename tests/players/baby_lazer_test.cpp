@@ -61,7 +61,8 @@ TEST(Baby, ItsBlastHurtsACatInIt) {
     r.engine->perform(*b, rt::Ev::end_step);
     r.frames(30);
     ASSERT_EQ(r.engine->all<zw::hpexplosion>().size(), 1u);
-    zw::catbody* cat = r.engine->all<zw::catbody>().front();
+    auto* cat = dynamic_cast<zw::catbody*>(zw::cat_body(*r.engine, 0));
+    ASSERT_NE(cat, nullptr);
     const int cid = cat->id();
     const double hp = cat->hp;
     cat->x = 300;
@@ -92,7 +93,7 @@ TEST(Baby, ItBlowsUpAtOnceWhenItsEnemyIsGoneAndPastItsRangeItGoesWithoutABlast) 
 
 TEST(Baby, ItAppliesItsOwnHitToAShelledAstrogatorThatRefusesOtherShots) {
     rt::KindRegistry reg{rt::KindRegistry::global()};
-    zw_test::add_kind<zw_test::t_part>(reg, "astrogator", "enemyparent");
+    zw_test::add_kind<zw_test::t_part>(reg, "astrogator");
     AmmoRoom r(reg);
     zw::glob().grav = 0;
     auto* a = dynamic_cast<zw_test::t_part*>(zw::create_named(*r.engine, "astrogator", 300, 100));
@@ -134,6 +135,7 @@ TEST(Baby, BloodComesFromThirtyFramesASecondAndFreeFramesCycleZeroToThree) {
         b = r.engine->get<zw::babyamo>(id);
         ASSERT_NE(b, nullptr);
         EXPECT_LT(b->image_index, 4);
+        EXPECT_GE(b->image_index, 0);
     }
 }
 
@@ -184,7 +186,8 @@ TEST(Lazer, SegmentsGoBeyondTheirRangeFromTheArmWhenTheArmIsGoneAndOnTheirOneHit
     for (int id : ids) r.engine->perform(*r.engine->get<zw::lazeramo>(id), rt::Ev::end_step);
     EXPECT_EQ(z->dam, 30);
     for (int id : ids) EXPECT_TRUE(r.gone(id));
-    if (z->stuns()) EXPECT_EQ(z->alarm[zw::enemyparent::kStunAlarm], 15);
+    EXPECT_EQ(z->stunned, 1);
+    EXPECT_EQ(z->alarm[zw::enemyparent::kStunAlarm], 15);
 }
 
 TEST(Lazer, ASegmentLastsOneRunOfItsAnimationAtHalfSpeed) {

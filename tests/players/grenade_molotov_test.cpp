@@ -207,17 +207,24 @@ TEST(Grenade, ItsBlastTakesTenHpAFrameWhateverTheGrenadesDamage) {
     for (double dam : {10.0, 100.0}) {
         SCOPED_TRACE(dam);
         AmmoRoom r;
-        const int en = r.enemy("zombi", 400, 100)->id();
-        zw::glob().grav = 0;  // so it stays where it was thrown
-        r.shot<zw::grenadeamo>(400, 100, 0, 0, dam);
-        r.frames(15);
+        zw::enemyparent* z = r.enemy("zombi", 900, 60);
+        const int en = z->id();
+        zw::grenadeamo* g = r.shot<zw::grenadeamo>(400, 100, 0, 0, dam);
+        const int id = g->id();
+        r.frames(14);
+        g = r.engine->get<zw::grenadeamo>(id);
+        ASSERT_NE(g, nullptr);
+        // The enemy steps in where the grenade is about to go off.
+        z->x = g->x;
+        z->y = g->y;
+        r.engine->space().refresh(*z);
+        r.frame();
         ASSERT_EQ(r.engine->all<zw::grenadeexplosion>().size(), 1u);
-        const double hp = r.enemy_by_id(en)->hp;
-        EXPECT_EQ(hp, 55) << "the grenade itself never hits";
+        EXPECT_EQ(r.enemy_by_id(en)->hp, 55) << "the grenade itself never hits";
         r.frame();
-        EXPECT_EQ(r.enemy_by_id(en)->hp, hp - 10);
+        EXPECT_EQ(r.enemy_by_id(en)->hp, 45);
         r.frame();
-        EXPECT_EQ(r.enemy_by_id(en)->hp, hp - 20);
+        EXPECT_EQ(r.enemy_by_id(en)->hp, 35);
     }
 }
 
