@@ -33,8 +33,10 @@ public:
     void on_draw() override {}  // the world draw pass draws it
     void fields(rt::FieldSink& f) const override;
 
-private:
+    // Its own hit on a member of the enemy family its swept test found, and the latch.
     void hit(rt::Instance& target);
+
+private:
     void blow_up();
 };
 

@@ -211,18 +211,18 @@ TEST(Grenade, ItsBlastTakesTenHpAFrameWhateverTheGrenadesDamage) {
         const int en = z->id();
         zw::grenadeamo* g = r.shot<zw::grenadeamo>(400, 100, 0, 0, dam);
         const int id = g->id();
-        r.frames(14);
+        r.frames(12);
         g = r.engine->get<zw::grenadeamo>(id);
         ASSERT_NE(g, nullptr);
         // The enemy steps in where the grenade is about to go off.
-        z->x = g->x;
-        z->y = g->y;
+        z->x = g->x + g->hspeed();
+        z->y = g->y + g->vspeed();
         r.engine->space().refresh(*z);
-        r.frame();
-        ASSERT_EQ(r.engine->all<zw::grenadeexplosion>().size(), 1u);
+        r.frames(2);
         EXPECT_EQ(r.enemy_by_id(en)->hp, 55) << "the grenade itself never hits";
         r.frame();
-        EXPECT_EQ(r.enemy_by_id(en)->hp, 45);
+        ASSERT_EQ(r.engine->all<zw::grenadeexplosion>().size(), 1u);
+        EXPECT_EQ(r.enemy_by_id(en)->hp, 45) << "from the frame it goes off";
         r.frame();
         EXPECT_EQ(r.enemy_by_id(en)->hp, 35);
     }

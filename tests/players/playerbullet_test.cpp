@@ -201,9 +201,9 @@ TEST(BulletConversion, TheLazerLaysARowOfStillSegmentsTenPixelsApartAsFarAsTheRa
 }
 
 TEST(BulletConversion, AnAmmoKindNotInTheGameLeavesThePlainBulletFlying) {
-    zw_test::ArmRoom r;  // the game's own kinds: no grenade yet
-    zw::glob().p[0].amo[1] = rt::Value("grenade");
-    zw::glob().p[0].grenades = 10;
+    zw_test::ArmRoom r;  // the game's own kinds: no flame yet
+    zw::glob().p[0].amo[1] = rt::Value("flame");
+    zw::glob().p[0].flames = 10;
     zw::glob().p[0].wpn[1] = rt::Value("subm");
     r.aim_x = 1;
     r.shoot.down = true;
