@@ -1,8 +1,9 @@
 // Frame cost of the first forest level with the heaviest ammo scenes at once: 100 fire patches
 // burning and smoking on the ground, 40 chainsaws cutting across the view, and a full lazer volley
 // (tyriant with the helping hand and bread at charge 4: 14 beams of 144 segments) fired again
-// as soon as the last one fades, all against 30 zombies. Patches and saws that end are made again,
-// so every measured frame holds the full load. The logic alone and the whole frame with the
+// as soon as the last one fades. 30 zombies stand at the view's left edge, out of the saws' and the
+// patches' way, so the frames measure the sweeps rather than the blood of hits. Patches and saws
+// that end are made again, so every measured frame holds the full load. The logic alone and the whole frame with the
 // software renderer; the target for the whole frame is 4 ms.
 #include <cstdio>
 #include <vector>
@@ -27,9 +28,9 @@ constexpr int kLogicFrames = 300, kDrawnFrames = 100;
 void top_up(rt::Engine& e, double ground) {
     const rt::Kind* arm = zw::cat_kinds(0).arm();
     for (int n = e.count<zw::molotovfire>(); n < kPatches; ++n)
-        e.create<zw::molotovfire>(e.view.x + e.random.random(e.view.w), ground);
+        e.create<zw::molotovfire>(e.view.x + 60 + e.random.random(e.view.w - 60), ground);
     for (int n = e.count<zw::chainsawamo>(); n < kSaws; ++n) {
-        auto* s = e.create<zw::chainsawamo>(e.view.x + 20, e.view.y + 40 + e.random.random(120));
+        auto* s = e.create<zw::chainsawamo>(e.view.x + 40, e.view.y + 10 + e.random.random(e.view.h / 2));
         s->plyr = arm->name;
         s->set_direction(-10 + e.random.random(20));
         s->set_speed(3);
@@ -59,7 +60,7 @@ double measure(bool draw, int frames, int* segments) {
     const double ground = cat ? cat->y + 7 : e.view.y + e.view.h / 2;
     std::vector<int> enemies;
     for (int i = 0; i < kEnemies; ++i) {
-        rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 40 * i, e.view.y + 60 + (i % 5) * 20);
+        rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4);
         if (z) enemies.push_back(z->id());
     }
     top_up(e, ground);
@@ -76,6 +77,7 @@ double measure(bool draw, int frames, int* segments) {
         if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, 0))) c->recov = 60;
         top_up(e, ground);
     }
+    std::printf("  view %gx%g, %d instances at the end\n", e.view.w * 1.0, e.view.h * 1.0, e.instance_count());
     return t.total / frames;
 }
 

@@ -38,13 +38,8 @@ void eyeballamo::on_end_step() {
 }
 
 void eyeballamo::on_collision(rt::Instance& other) {
-    if (!terrain(other)) {
-        parentamo::on_collision(other);
-        return;
-    }
-    if (orbit == 1) return;
+    if (!touch_bounce(other, false)) return;
     rt::Engine& e = eng();
-    e.space().move_bounce_solid(*this, false);
     if (speed() < kFastBounce) {
         destroy();
         return;

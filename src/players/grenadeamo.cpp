@@ -33,13 +33,7 @@ void grenadeamo::on_step() {
     image_angle += kSpin;
 }
 
-void grenadeamo::on_collision(rt::Instance& other) {
-    if (!terrain(other)) {
-        parentamo::on_collision(other);
-        return;
-    }
-    if (orbit != 1) eng().space().move_bounce_solid(*this, false);
-}
+void grenadeamo::on_collision(rt::Instance& other) { touch_bounce(other, false); }
 
 RT_KIND(grenadeamo, parentamo);
 

@@ -123,6 +123,16 @@ void parentamo::keep_sound(const char* name) {
 
 bool parentamo::terrain(const rt::Instance& other) { return other.is<block>(); }
 
+bool parentamo::touch_bounce(rt::Instance& other, bool precise) {
+    if (!terrain(other)) {
+        parentamo::on_collision(other);
+        return false;
+    }
+    if (orbit == 1) return false;
+    eng().space().move_bounce_solid(*this, precise);
+    return true;
+}
+
 void parentamo::fields(rt::FieldSink& f) const {
     f.add("dam", dam);
     f.add("ordam", ordam);

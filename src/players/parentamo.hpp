@@ -71,6 +71,10 @@ public:
     // block from an enemy in their touch handler.
     static std::vector<const char*> terrain_collisions() { return {"enemyparent", "block"}; }
     static bool terrain(const rt::Instance& other);
+    // The touch handler of the bouncing members: an enemy gets the counter hand-off, terrain a
+    // bounce (precise: off the surface's slope, else along the blocked axis) unless it orbits.
+    // True when it bounced.
+    bool touch_bounce(rt::Instance& other, bool precise);
 
 private:
     void orbit_motion();

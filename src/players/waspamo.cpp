@@ -57,13 +57,7 @@ void waspamo::on_end_step() {
     if (ending) destroy();
 }
 
-void waspamo::on_collision(rt::Instance& other) {
-    if (!terrain(other)) {
-        parentamo::on_collision(other);
-        return;
-    }
-    if (orbit != 1) eng().space().move_bounce_solid(*this, true);
-}
+void waspamo::on_collision(rt::Instance& other) { touch_bounce(other, true); }
 
 RT_KIND(waspamo, parentamo);
 
