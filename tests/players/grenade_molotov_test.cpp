@@ -65,6 +65,7 @@ TEST(Molotov, APatchMadeWithNothingSetCountsAsPlayerOnesAndSettlesOnTheFloor) {
     auto* f = r.engine->create<zw::molotovfire>(400, kFloor - 10);
     EXPECT_EQ(f->dam, 5);
     EXPECT_EQ(f->plyr, zw::cat_kinds(0).arm()->name);
+    EXPECT_EQ(zw::plyr_player(f->plyr, true), 0) << "player 1's items count for its hits";
     EXPECT_EQ(f->rng, 64);
     EXPECT_EQ(f->shrink, 0);
     EXPECT_EQ(f->y, kFloor) << "moved down until it touches";
