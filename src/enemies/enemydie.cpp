@@ -8,6 +8,7 @@
 #include "game/world_pass.hpp"
 #include "game/globals.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "levels/hazards/lava.hpp"
 #include "levels/vortex.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"

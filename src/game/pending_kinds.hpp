@@ -79,7 +79,6 @@ inline constexpr char pukeclaw[] = "pukeclaw";
 inline constexpr char puppy[] = "puppy";
 inline constexpr char rudblood[] = "rudblood";
 inline constexpr char rudolph[] = "rudolph";
-inline constexpr char sawblade[] = "sawblade";
 inline constexpr char sewage[] = "sewage";
 inline constexpr char sewagefall[] = "sewagefall";
 inline constexpr char sewagesucked[] = "sewagesucked";

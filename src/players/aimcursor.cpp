@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "levels/hazards/sawblade.hpp"
 #include "enemies/enemyparent.hpp"
 #include "enemies/forest/forestkronkle.hpp"
 #include "game/by_name.hpp"
@@ -80,7 +81,7 @@ bool lockon_eligible(const rt::Instance& t) {
     return true;
 }
 
-bool switch_eligible(const rt::Instance& t) { return lockon_eligible(t) && !of_kind_named(t, pending::sawblade); }
+bool switch_eligible(const rt::Instance& t) { return lockon_eligible(t) && !t.is<sawblade>(); }
 
 std::optional<double> readout_maximum(const rt::Instance& t) {
     const std::string& name = t.kind()->name;

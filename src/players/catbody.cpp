@@ -216,7 +216,7 @@ void catbody::on_end_step() {
         return;
     }
     end_step_items();
-    if (!contact_hit()) return;
+    contact_hit();
     if (!counterwho.get(e)) counterwho.clear();
 }
 
@@ -262,32 +262,43 @@ void catbody::end_step_items() {
     }
 }
 
-bool catbody::contact_hit() {
+// Whether touching this member of the enemy family hurts: the harmless kinds, a stunned ordinary
+// enemy and the final boss room's hidden parts do not.
+bool catbody::hurts_by_contact(const rt::Instance& en) const {
     rt::Engine& e = eng();
-    rt::Instance* en = e.space().instance_place(*this, x, y, rt::kind_of<enemyparent>());
-    if (en) {
-        const bool harmless = is_one_of(*en, {rt::kind_of<redbarrel>(), kind_named(e, pending::chest),
-                                              kind_named(e, pending::exbox), kind_named(e, pending::balloon),
-                                              kind_named(e, pending::tutsaw)});
-        if (harmless) return false;
-        // The bosses hurt even while stunned.
-        const bool boss = is_one_of(*en, {rt::kind_of<forestkronkle>(), kind_named(e, pending::cowboss),
-                                          rt::kind_of<neckmanhead>(), rt::kind_of<neckmanneck>(),
-                                          kind_named(e, pending::flappybirdguy)});
-        if (static_cast<enemyparent*>(en)->stunned == 1 && !boss) return false;
-        if (e.room_name() == "finalboss" && !en->visible) return false;
-    }
-    rt::Instance* from = en;
+    const bool harmless = is_one_of(en, {rt::kind_of<redbarrel>(), kind_named(e, pending::chest),
+                                         kind_named(e, pending::exbox), kind_named(e, pending::balloon),
+                                         kind_named(e, pending::tutsaw)});
+    if (harmless) return false;
+    // The bosses hurt even while stunned.
+    const bool boss = is_one_of(en, {rt::kind_of<forestkronkle>(), kind_named(e, pending::cowboss),
+                                     rt::kind_of<neckmanhead>(), rt::kind_of<neckmanneck>(),
+                                     kind_named(e, pending::flappybirdguy)});
+    if (static_cast<const enemyparent&>(en).stunned == 1 && !boss) return false;
+    if (e.room_name() == "finalboss" && !en.visible) return false;
+    return true;
+}
+
+// Every member overlapped is looked at, then the explosions: a barrel beside a saw (or one just
+// gone off, invisible but still there) must not shield the cat from the saw or the blast.
+void catbody::contact_hit() {
+    rt::Engine& e = eng();
+    rt::Instance* from = nullptr;
+    rt::Instance* en = nullptr;
+    for (rt::Instance* member : e.space().instances_place(*this, x, y, rt::kind_of<enemyparent>()))
+        if (hurts_by_contact(*member)) {
+            from = en = member;
+            break;
+        }
     if (!from) {
         rt::Kind* hk = kind_for<hpexplosion>(e);
         from = hk ? e.space().instance_place(*this, x, y, hk) : nullptr;
     }
-    if (!from) return true;
+    if (!from) return;
     if (recov == 0 && !touches(rt::kind_of<fireshield>())) {
         hit(from->x);
         if (pg().counter == 1 && en) counterwho = Ref<>::to(en);
     }
-    return true;
 }
 
 // ---- the hit ----

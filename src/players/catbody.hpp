@@ -88,7 +88,8 @@ private:
     void jump_timing();
     void jump_starts();
     void end_step_items();
-    bool contact_hit();     // false: an exempt enemy ends the end step
+    void contact_hit();
+    bool hurts_by_contact(const rt::Instance& member) const;
     void set_orbital_timer();
 
     double target_ = 0;

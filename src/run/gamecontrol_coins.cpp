@@ -10,6 +10,7 @@
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "levels/hazards/lava.hpp"
 #include "levels/pickups/coin.hpp"
 #include "levels/terrain/block.hpp"
 #include "run/gamecontrol.hpp"

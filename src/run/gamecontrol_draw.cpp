@@ -14,6 +14,7 @@
 #include "game/pass_draw.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "levels/hazards/lava.hpp"
 #include "levels/pickups/coin.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/molotovfire.hpp"

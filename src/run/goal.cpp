@@ -8,6 +8,7 @@
 #include "game/pending_kinds.hpp"
 #include "levels/cells/room_cells.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "levels/hazards/lava.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"

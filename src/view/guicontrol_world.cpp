@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 
+#include "levels/hazards/sawblade.hpp"
 #include "enemies/enemydie.hpp"
 #include "enemies/enemyparent.hpp"
 #include "enemies/forest/gunsquid.hpp"
@@ -241,7 +242,7 @@ void guicontrol::on_draw() {
     const std::string& room = room_;
 
     p.normal();
-    p.each(pending::sawblade, [&](rt::Instance& i) { hit_rule(p, i, [&](rt::Instance& s) { p.plain(s); }, {}, false); });
+    sawblade::world_draw(p);
     p.normal();
     if (world == "jungle" || room == "box" || room == "howtozwomp") forest_group(p);
     p.normal();

@@ -9,6 +9,7 @@
 #include "enemy_fixture.hpp"
 #include "game/globals.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "levels/hazards/lava.hpp"
 #include "levels/vortex.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/collision/space.hpp"

@@ -201,7 +201,6 @@ void gfii3(rt::Engine& e) {
     const double w = room_w(e);
     for (double c = 16; c <= w; c += 16) {
         forestfire* top = fire(e, c, 0);
-        top->ys = -1;
         top->image_yscale = -1;
         e.space().refresh(*top);
         fire(e, c, 184);

@@ -5,36 +5,47 @@
 #include "enemies/enemy_pass.hpp"
 #include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "game/pass_draw.hpp"
 #include "game/world_pass.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
+#include "run/cosmetic.hpp"
 #include "runtime/collision/space.hpp"
+#include "runtime/core/mathx.hpp"
 
 namespace zw {
 
-void forestfire::on_create() { sprite_index = sprite_id(eng(), "forestfire"); }
-void lava::on_create() { sprite_index = sprite_id(eng(), "lava"); }
-
-void lava::draw_shaken(const PassDraw& k, const rt::Instance& l, int sprite, double frame, double dy, double alpha) {
-    rt::Random& rnd = k.e.random;
-    const double ds = -0.1 + rnd.random(0.2);
-    const double x = l.x - 1 + rnd.random(2), y = l.y + dy - 1 + rnd.random(2);
-    k.r.draw_sprite_ext(sprite, frame, x, y, l.image_xscale + ds, l.image_yscale + ds, l.image_angle, l.image_blend,
-                        alpha);
+void forestfire::on_create() {
+    changeparent::on_create();
+    rt::Engine& e = eng();
+    sprite_index = sprite_id(e, "forestfire");
+    image_index = e.random.random(604);
+    ys = 0;
+    alarm[kSmokeAlarm] = 5;
+    alarm[kScaleAlarm] = 1;
 }
 
-void lava::run_draw(const PassDraw& k) {
-    rt::Renderer& r = k.r;
-    rt::Random& rnd = k.e.random;
-    const int top = k.sprite("plavatop");
-    for (rt::Instance* l : instances_for<lava>(k.e)) {
-        if (l->x < k.vx - 32 || l->x > k.vx + 360 + 32) continue;
-        draw_as_is(r, *l, 0.2);
-        r.draw_sprite_ext(top, k.game_clock, l->x, l->y - 16, 1, 1, 0, rt::kWhite, 0.2);
-        draw_shaken(k, *l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
-        draw_shaken(k, *l, top, k.game_clock, -16, 0.3 + rnd.random(0.3));
+void forestfire::on_alarm(int n) {
+    rt::Engine& e = eng();
+    if (n == kScaleAlarm) {
+        ys = image_yscale;
+        return;
     }
+    if (n != kSmokeAlarm) return;
+    // No smoke while the game runs slow or the air is already full of it.
+    if (e.fps_real >= 30 && instances_for<smokeparticle>(e).size() < kSmokeLimit) {
+        const rt::SpriteInfo* info = e.sprites ? e.sprites->info(sprite_index) : nullptr;
+        const double o = info ? info->xorig : 0;
+        rt::Random& r = e.random;
+        const double sx = x - o + r.random(2 * o);
+        const double sy = y - (34 - r.random(6)) * image_yscale;
+        if (rt::Instance* puff = create_for<smokeparticle>(e, sx, sy)) {
+            puff->set_hspeed(-0.5 + r.random(1));
+            puff->gravity_direction = rt::wrap_angle(-glob().gravdir * image_yscale);
+        }
+    }
+    alarm[kSmokeAlarm] = 4 + e.random.random(3);
 }
 
 void forestfire::world_draw(const WorldPass& p) {
@@ -70,6 +81,5 @@ void forestfire::pass_step(EnemyPass& pass, rt::Instance& self) {
 }
 
 RT_KIND(forestfire, changeparent);
-RT_KIND(lava, rt::Instance);
 
 }  // namespace zw

@@ -4,6 +4,7 @@
 #include "game/globals.hpp"
 #include "game/pass_draw.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "levels/hazards/lava.hpp"
 #include "players/cats.hpp"
 #include "runtime/collision/space.hpp"
 
