@@ -22,7 +22,8 @@ constexpr int kMaxPushSteps = 256;  // 512 px
 // Kinds that may be made inside terrain: they stand in walls, or are placed through them.
 bool free_of_blocks(const rt::Instance& i) {
     const rt::Engine& e = i.eng();
-    if (i.is<neckmanhead>() || i.is<neckmanneck>() || i.is<sawblade>()) return true;
+    if (i.is<neckmanhead>() || i.is<neckmanneck>()) return true;
+    if (const rt::Kind* saw = kind_for<sawblade>(e); saw && i.is(saw)) return true;
     for (const char* name : {pending::walblood, pending::husk, pending::tutsaw, pending::watermine,
                              pending::flappybirdparasite, pending::balloon})
         if (const rt::Kind* k = kind_named(e, name); k && i.is(k)) return true;

@@ -81,7 +81,10 @@ bool lockon_eligible(const rt::Instance& t) {
     return true;
 }
 
-bool switch_eligible(const rt::Instance& t) { return lockon_eligible(t) && !t.is<sawblade>(); }
+bool switch_eligible(const rt::Instance& t) {
+    const rt::Kind* saw = kind_for<sawblade>(t.eng());
+    return lockon_eligible(t) && !(saw && t.is(saw));
+}
 
 std::optional<double> readout_maximum(const rt::Instance& t) {
     const std::string& name = t.kind()->name;

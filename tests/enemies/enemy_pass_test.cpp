@@ -177,13 +177,15 @@ TEST(ForestFire, FlickersDescendsIntoTheRoomAndKeepsItsRecordedScale) {
     PassRoom r("forest1");
     auto* top = static_cast<zw::forestfire*>(r.make("forestfire", 200, -3));
     auto* floor = static_cast<zw::forestfire*>(r.make("forestfire", 300, 184));
-    top->ys = -1;
-    top->image_yscale = 1;  // turned by something else since its creator laid it
+    top->image_yscale = -1;  // laid burning down; it records that one frame later
     floor->image_yscale = 0.5;
-    r.run(5);
+    r.run(1);
+    EXPECT_EQ(top->ys, -1);
+    top->image_yscale = 1;  // turned by something else since its creator laid it
+    r.run(4);
     EXPECT_EQ(top->y, 0) << "down 1 px a frame while above the room, then still";
     EXPECT_EQ(top->image_yscale, -1);
-    EXPECT_EQ(floor->image_yscale, 0.5) << "a fire without a recorded scale keeps its own";
+    EXPECT_EQ(floor->image_yscale, 0.5) << "a fire keeps the scale it was laid with";
     EXPECT_EQ(floor->y, 184);
     for (int f = 0; f < 20; ++f) {
         r.run();

@@ -106,7 +106,9 @@ void check_forest(Level& l, const Forest& f, std::uint64_t seed) {
     for (rt::Instance* i : l.named("forestfire")) {
         auto* fire = static_cast<zw::forestfire*>(i);
         if (fire->y == 184) ++floor_fires;
-        if (fire->y == 0 && fire->ys == -1 && fire->image_yscale == -1) ++ceiling_fires;
+        // The fire records its scale itself, one frame after it is laid.
+        EXPECT_EQ(fire->ys, 0);
+        if (fire->y == 0 && fire->image_yscale == -1) ++ceiling_fires;
     }
     EXPECT_EQ(floor_fires, static_cast<int>(w / 16));
     EXPECT_EQ(ceiling_fires, second ? static_cast<int>(w / 16) : 0);
