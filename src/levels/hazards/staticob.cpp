@@ -78,8 +78,11 @@ void staticob::on_draw() {
     rt::Engine& e = eng();
     rt::Random& rnd = e.random;
     rt::Renderer* r = renderer(e);
-    const rt::Colour flat = rt::rgb(static_cast<int>(rnd.random(256)), static_cast<int>(rnd.random(256)),
-                                    static_cast<int>(rnd.random(256)));
+    // Drawn one by one: the order of a call's arguments is not fixed, the run must be.
+    const int red = static_cast<int>(rnd.random(256));
+    const int green = static_cast<int>(rnd.random(256));
+    const int blue = static_cast<int>(rnd.random(256));
+    const rt::Colour flat = rt::rgb(red, green, blue);
     if (r) r->set_flash(flat);
     if (hurt == 1) {
         if (!sound_playing(e, "enemyhurt")) play_sound_at(e, "enemyhurt", x, y, 70);
