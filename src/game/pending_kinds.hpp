@@ -90,7 +90,6 @@ inline constexpr char shipenemybullet[] = "shipenemybullet";
 inline constexpr char shrimp[] = "shrimp";
 inline constexpr char slimeparticle[] = "slimeparticle";
 inline constexpr char snowballamo[] = "snowballamo";
-inline constexpr char spiketrap[] = "spiketrap";
 inline constexpr char squidrocket[] = "squidrocket";
 inline constexpr char turtle[] = "turtle";
 inline constexpr char tutparent[] = "tutparent";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "levels/hazards/spiketrap.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
 #include "game/globals.hpp"
@@ -51,7 +52,7 @@ void goal::on_create() {
 // Blocks, then spike traps, under the sprite's rectangle placed at (px, py) go, until none is left.
 void goal::clear_spot(double px, double py) {
     rt::Engine& e = eng();
-    for (const rt::Kind* k : {kind_for<block>(e), kind_named(e, pending::spiketrap)}) {
+    for (const rt::Kind* k : {kind_for<block>(e), kind_for<spiketrap>(e)}) {
         if (!k) continue;
         for (;;) {
             const std::vector<rt::Instance*> hit = e.space().instances_place(*this, px, py, k);

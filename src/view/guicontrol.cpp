@@ -1,6 +1,7 @@
 // The camera object's set-up, its surfaces, the ground cache, the redraw alarm and the upgrade
 // pictures. Its step is the enemy behaviour pass; the camera's own end step is in
 // guicontrol_camera.cpp.
+#include "levels/hazards/spiketrap.hpp"
 #include "view/guicontrol.hpp"
 
 #include <cmath>
@@ -65,6 +66,10 @@ void drop_sprite(rt::Engine& e, int& sprite) {
 }  // namespace
 
 bool guicontrol::finalboss() const { return traits_.final_boss; }
+
+void guicontrol::on_begin_step() {
+    if (room_ == "box") spiketrap::box_pass(eng());
+}
 
 void guicontrol::on_step() { enemy_pass(eng()); }
 

@@ -59,6 +59,7 @@ public:
     void on_destroy() override;
     void on_room_end() override;
     void on_alarm(int n) override;
+    void on_begin_step() override;  // the spike traps of the box room
     void on_step() override;  // the enemy behaviour pass (enemies/enemy_pass.hpp)
     void on_end_step() override;
     void on_draw() override;  // the world draw pass (guicontrol_world.cpp)

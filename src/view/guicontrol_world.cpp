@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 
+#include "levels/hazards/spiketrap.hpp"
 #include "levels/hazards/sawblade.hpp"
 #include "enemies/enemydie.hpp"
 #include "enemies/enemyparent.hpp"
@@ -252,7 +253,7 @@ void guicontrol::on_draw() {
     p.normal();
     if (room == "city1" || room == "cityboss") city_group(p);
     p.normal();
-    if (room == "box") p.each(pending::spiketrap, [&](rt::Instance& i) { p.plain(i); });
+    if (room == "box") p.each<spiketrap>([&](rt::Instance& i) { p.plain(i); });
     p.normal();
     // Layer 7, the lighter's bonus, comes with the players' projectiles.
     projectiles(p);
