@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "levels/hazards/sawblade.hpp"
+#include "levels/hazards/watermine.hpp"
 #include "game/by_name.hpp"
 #include "game/pending_kinds.hpp"
 #include "game/room_traits.hpp"
@@ -23,8 +24,9 @@ constexpr int kMaxPushSteps = 256;  // 512 px
 bool free_of_blocks(const rt::Instance& i) {
     const rt::Engine& e = i.eng();
     if (i.is<neckmanhead>() || i.is<neckmanneck>()) return true;
-    if (const rt::Kind* saw = kind_for<sawblade>(e); saw && i.is(saw)) return true;
-    for (const char* name : {pending::walblood, pending::husk, pending::tutsaw, pending::watermine,
+    for (const rt::Kind* k : {kind_for<sawblade>(e), kind_for<watermine>(e)})
+        if (k && i.is(k)) return true;
+    for (const char* name : {pending::walblood, pending::husk, pending::tutsaw,
                              pending::flappybirdparasite, pending::balloon})
         if (const rt::Kind* k = kind_named(e, name); k && i.is(k)) return true;
     return false;

@@ -12,6 +12,7 @@
 #include "game/pending_kinds.hpp"
 #include "game/world_pass.hpp"
 #include "levels/destructibles/redbarrel.hpp"
+#include "levels/hazards/watermine.hpp"
 
 namespace zw {
 
@@ -32,7 +33,7 @@ void explosion_contact(rt::Instance& explosion, rt::Instance& target) {
     if (en->is<neckmanhead>() || en->is<neckmanneck>()) return;
     if (is_named(*en, pending::astrogator) && real_field(*en, "invulnerable").value_or(0) == 1) return;
     en->hp -= kExplosionDamage;
-    if (en->is<redbarrel>() || is_named(*en, pending::watermine) || is_named(*en, pending::exbox)) return;
+    if (en->is<redbarrel>() || en->is(kind_for<watermine>(en->eng())) || is_named(*en, pending::exbox)) return;
     show_damage(explosion.eng(), explosion.x, explosion.y, kExplosionDamage, 0);
 }
 

@@ -61,6 +61,12 @@ int play_sound_at(rt::Engine& engine, std::string_view name, double x, double y,
     return h;
 }
 
+bool sound_is_playing(const rt::Engine& engine, std::string_view name) {
+    if (!engine.audio) return false;
+    const int s = engine.audio->bank().find(name);
+    return s >= 0 && engine.audio->is_sound_playing(s);
+}
+
 bool touches_named(const rt::Instance& inst, std::string_view kind) {
     const rt::Kind* k = kind_named(inst.eng(), kind);
     return k && inst.eng().space().place_meeting(inst, inst.x, inst.y, k);

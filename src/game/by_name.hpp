@@ -69,6 +69,8 @@ int play_sound(rt::Engine& engine, std::string_view name, int priority, bool loo
 // The same at a point in the room, as the game's positional sounds are: heard in full within 50 px,
 // fading out to 200 px, not looped.
 int play_sound_at(rt::Engine& engine, std::string_view name, double x, double y, int priority, double pitch = 1);
+// Whether any instance of the named sound is playing; false without audio or for an unknown sound.
+bool sound_is_playing(const rt::Engine& engine, std::string_view name);
 
 // Whether the instance, where it stands, meets an instance of the named kind (false for a kind not
 // in the game).

@@ -14,6 +14,7 @@
 #include "game/pending_kinds.hpp"
 #include "game/room_traits.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "levels/hazards/waterminebase.hpp"
 #include "levels/pickups/coin.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
@@ -181,7 +182,7 @@ bool vortex::catch_pass() {
 
     rows({named(e, pending::watersuckedparticle), named(e, pending::sewagesucked), kind_for<waterfloatparticle>(e),
           kind_for<foamparticle>(e), kind_for<baseparticle>(e), named(e, pending::binbocandy),
-          kind_for<damageparticle>(e), kind_for<bubble>(e), named(e, pending::waterminebase), kind_for<block>(e)},
+          kind_for<damageparticle>(e), kind_for<bubble>(e), kind_for<waterminebase>(e), kind_for<block>(e)},
          kDebris);
     rows({kind_for<forestfire>(e)}, kFire);
     // A respawn capsule's platform stays: without it the capsule would fall through and the cat

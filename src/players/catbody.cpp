@@ -8,6 +8,7 @@
 #include "enemies/enemyparent.hpp"
 #include "enemies/forest/forestkronkle.hpp"
 #include "levels/hazards/hpexplosion.hpp"
+#include "levels/hazards/watermine.hpp"
 #include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
 #include "game/pending_kinds.hpp"
@@ -263,13 +264,16 @@ void catbody::end_step_items() {
 }
 
 // Whether touching this member of the enemy family hurts: the harmless kinds, a stunned ordinary
-// enemy and the final boss room's hidden parts do not.
+// enemy, a mine whose chain hurts only enemies and the final boss room's hidden parts do not.
 bool catbody::hurts_by_contact(const rt::Instance& en) const {
     rt::Engine& e = eng();
     const bool harmless = is_one_of(en, {rt::kind_of<redbarrel>(), kind_named(e, pending::chest),
                                          kind_named(e, pending::exbox), kind_named(e, pending::balloon),
                                          kind_named(e, pending::tutsaw)});
     if (harmless) return false;
+    // A mine gone off by a shot or a cigar stays, invisible, until its chain ends; that chain hurts
+    // enemies only, and so must the mine.
+    if (const auto* mine = dynamic_cast<const watermine*>(&en); mine && mine->harmless_chain()) return false;
     // The bosses hurt even while stunned.
     const bool boss = is_one_of(en, {rt::kind_of<forestkronkle>(), kind_named(e, pending::cowboss),
                                      rt::kind_of<neckmanhead>(), rt::kind_of<neckmanneck>(),

@@ -13,6 +13,7 @@
 #include "game/room_traits.hpp"
 #include "levels/destructibles/redbarrel.hpp"
 #include "levels/hazards/sawblade.hpp"
+#include "levels/hazards/watermine.hpp"
 #include "players/parentamo.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/fields.hpp"
@@ -36,7 +37,7 @@ double real_or(const rt::Instance& i, const char* field, double fallback) {
 
 // The targets that neither bleed nor fork: barrels, saws, mines and explosive boxes.
 bool inanimate(const rt::Instance& t) {
-    return t.is<redbarrel>() || t.is<sawblade>() || of_kind(t, pending::watermine) ||
+    return t.is<redbarrel>() || t.is<sawblade>() || of_kind(t, kind_for<watermine>(t.eng())) ||
            of_kind(t, pending::exbox);
 }
 

@@ -15,13 +15,6 @@ namespace zw {
 
 namespace {
 
-bool sound_playing(const rt::Engine& e, const char* name) {
-    rt::Mixer* m = e.audio;
-    if (!m) return false;
-    const int s = m->bank().find(name);
-    return s >= 0 && m->is_sound_playing(s);
-}
-
 // A coin heading into the cloud is reflected about the line from the cloud's centre to it. One
 // heading out already is left alone: it is leaving, and speeding it up again on every frame it
 // still overlaps would fling it away at many times its speed.
@@ -61,7 +54,7 @@ void staticob::on_step() {
         return;
     }
     // One hum for all of them, started again whenever it ends.
-    if (!sound_playing(e, "statob")) play_sound_at(e, "statob", x, y, 50);
+    if (!sound_is_playing(e, "statob")) play_sound_at(e, "statob", x, y, 50);
     for (int player = 0; player < 2; ++player)
         if (auto* cat = dynamic_cast<catbody*>(cat_body(e, player)); cat && cat->recov == 0 && e.overlaps(*this, *cat))
             cat->hp = -1;
@@ -85,7 +78,7 @@ void staticob::on_draw() {
     const rt::Colour flat = rt::rgb(red, green, blue);
     if (r) r->set_flash(flat);
     if (hurt == 1) {
-        if (!sound_playing(e, "enemyhurt")) play_sound_at(e, "enemyhurt", x, y, 70);
+        if (!sound_is_playing(e, "enemyhurt")) play_sound_at(e, "enemyhurt", x, y, 70);
         if (r) r->set_flash(rt::rgb(255, 0, 0));
         hp -= dam;
     }
