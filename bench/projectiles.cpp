@@ -4,12 +4,14 @@
 // frames measure the sweeps rather than the blood of hits. Bullets that end (on terrain, out of the
 // view) or slow down to falling are made again, so every measured frame holds the full 2,000. The
 // logic alone and the whole frame with the software renderer; the target for the whole frame is 4 ms.
+// Then the same with the cat holding the lighter: every bullet near its start hits harder and burns.
 #include <cstdio>
 #include <vector>
 
 #include "bench_support.hpp"
 #include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
+#include "game/globals.hpp"
 #include "players/catarm.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
@@ -38,11 +40,12 @@ void top_up(rt::Engine& e) {
     }
 }
 
-double measure(bool draw, int frames, int* bullets, int* hit) {
+double measure(bool draw, bool lighter, int frames, int* bullets, int* hit) {
     bench::Game game(1280, 720);
     rt::Engine& e = game.e;
     game.enter_live_room("forest1");
     e.fps_real = 60;
+    zw::glob().p[0].lighter = lighter ? 1 : 0;
     std::vector<int> enemies;
     for (int i = 0; i < kEnemies; ++i) {
         rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 7 * i, e.view.y + 120 + (i % 5) * 10);
@@ -72,11 +75,15 @@ double measure(bool draw, int frames, int* bullets, int* hit) {
 }  // namespace
 
 int main() {
-    int bullets = 0, hit = 0;
-    const double logic = measure(false, kLogicFrames, &bullets, &hit);
-    std::printf("projectiles forest1 %d bullets x %d zombies  logic %.3f ms (%.0f frames/s)  zombies hurt %d\n", bullets,
-                kEnemies, logic, 1000 / logic, hit);
-    const double whole = measure(true, kDrawnFrames, &bullets, &hit);
-    std::printf("projectiles forest1 %d bullets x %d zombies  whole frame %.3f ms (target 4 ms)\n", bullets, kEnemies, whole);
+    for (const bool lighter : {false, true}) {
+        const char* with = lighter ? "  with the lighter" : "";
+        int bullets = 0, hit = 0;
+        const double logic = measure(false, lighter, kLogicFrames, &bullets, &hit);
+        std::printf("projectiles forest1 %d bullets x %d zombies%s  logic %.3f ms (%.0f frames/s)  zombies hurt %d\n",
+                    bullets, kEnemies, with, logic, 1000 / logic, hit);
+        const double whole = measure(true, lighter, kDrawnFrames, &bullets, &hit);
+        std::printf("projectiles forest1 %d bullets x %d zombies%s  whole frame %.3f ms (target 4 ms)\n", bullets,
+                    kEnemies, with, whole);
+    }
     return 0;
 }

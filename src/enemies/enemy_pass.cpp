@@ -24,12 +24,6 @@ namespace zw {
 
 namespace {
 
-// A kind not built yet, by its pending name: no instances until it is (or a test stands in for it).
-template <const char* Name>
-rt::Kind* pending_kind(const rt::Engine& e) {
-    return kind_named(e, Name);
-}
-
 using G = Group;
 using D = Death;
 

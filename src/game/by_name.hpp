@@ -27,6 +27,12 @@ std::optional<double> real_field(const rt::Instance& inst, std::string_view name
 // The sprite's number in the engine's catalogue; -1 without a catalogue or such a sprite, which
 // leaves the instance without a mask rather than failing.
 int sprite_id(const rt::Engine& e, std::string_view name);
+// A kind not built yet, by its name in game/pending_kinds.hpp: null until it is (or a test stands in
+// for it), so a table row can name it as it names a built kind with `kind_for<T>`.
+template <const char* Name>
+rt::Kind* pending_kind(const rt::Engine& e) {
+    return kind_named(e, Name);
+}
 // ---- built kinds, by their type ----
 // The engine's own kind for the class T: taken from the engine's registry under T's kind name, so
 // that an engine built on a registry of its own, where a test fixture stands in for T, is served

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/chance.hpp"
 #include "game/drawing.hpp"
 
 namespace zw {
@@ -18,6 +19,17 @@ void streak(const WorldPass& p, const rt::Instance& i, double alpha) {
     if (!s) return;
     draw_motion_smear(*p.r, i.sprite_index, i.image_index, i.xprevious, i.yprevious, i.x, i.y, s->width * i.image_xscale,
                       s->height * i.image_yscale, i.direction(), alpha);
+}
+
+void glow_copies(const WorldPass& p, const rt::Instance& i, int sprite, double alpha) {
+    auto away = [&](double s) { return s + (s < 0 ? -1 : 1) * (0.2 + p.rnd(0.3)); };
+    const int n = 1 + whole_count(p.rnd(4));
+    for (int k = 0; k < n; ++k) {
+        const double sx = away(i.image_xscale);
+        const double sy = away(i.image_yscale);
+        const double a = (0.3 + p.rnd(0.25)) * alpha;
+        p.sprite(sprite, i.image_index - 1, i.xprevious, i.yprevious, sx, sy, i.image_angle, rt::kWhite, a);
+    }
 }
 
 void footsteps(const WorldPass& p, const rt::Instance& i, double clock, double step_gain, double later) {

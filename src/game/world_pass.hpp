@@ -116,6 +116,11 @@ void draw_plain(const WorldPass& p, rt::Instance& i);
 // current one, a scaled sprite's width and height out on the side its heading points to.
 void streak(const WorldPass& p, const rt::Instance& i, double alpha);
 
+// A glowing thing's halo: 1 to 4 copies of `sprite` at the frame before the instance's own, at its
+// previous position, turned as it is, each axis of its scale pushed 0.2 to 0.5 away from zero, at
+// opacity (0.3 to 0.55) x `alpha`.
+void glow_copies(const WorldPass& p, const rt::Instance& i, int sprite, double alpha);
+
 // Back leg, body, front leg; the P1 leg shows frame C + 11, the P2 leg frame C.
 struct Walker {
     const char* leg;

@@ -16,11 +16,6 @@ namespace zw {
 
 namespace {
 
-template <const char* Name>
-rt::Kind* named(const rt::Engine& e) {
-    return kind_named(e, Name);
-}
-
 constexpr std::array<AmmoConversion, 13> kConversions = {{
     {"grenade", &kind_for<grenadeamo>, 1, 15, 1, true, false, "grenadeamo"},
     {"molotov", &kind_for<molotovamo>, 1, 0, 1, true, false, nullptr},
@@ -29,12 +24,12 @@ constexpr std::array<AmmoConversion, 13> kConversions = {{
     {"baby", &kind_for<babyamo>, 1 / 1.3, 0, 1, true, false, nullptr},
     {"chainsaw", &kind_for<chainsawamo>, 1 / 1.5, 0, 2, true, false, "chainsawshot"},
     {"lazer", &kind_for<lazeramo>, 0, 0, 0.75, false, true, "lazeramo"},
-    {"flame", &named<pending::flameamo>, 1 / 6.5, 0, 1.25, true, false, "flamelaunch"},
-    {"snowball", &named<pending::snowballamo>, 1 / 1.5, 0, 1, true, false, "snowballlaunch"},
-    {"boomerang", &named<pending::boomerangamo>, 0.75, 0, 0.5, true, false, nullptr},
-    {"javelin", &named<pending::javelinamo>, 1.5, 0, 1, false, false, "javelinlaunch"},
-    {"implosion", &named<pending::implosionamo>, 1 / 20.0, 0, 1, false, false, nullptr},
-    {"gun", &named<pending::gunamo>, 1 / 4.0, 0, 1, true, false, nullptr},
+    {"flame", &pending_kind<pending::flameamo>, 1 / 6.5, 0, 1.25, true, false, "flamelaunch"},
+    {"snowball", &pending_kind<pending::snowballamo>, 1 / 1.5, 0, 1, true, false, "snowballlaunch"},
+    {"boomerang", &pending_kind<pending::boomerangamo>, 0.75, 0, 0.5, true, false, nullptr},
+    {"javelin", &pending_kind<pending::javelinamo>, 1.5, 0, 1, false, false, "javelinlaunch"},
+    {"implosion", &pending_kind<pending::implosionamo>, 1 / 20.0, 0, 1, false, false, nullptr},
+    {"gun", &pending_kind<pending::gunamo>, 1 / 4.0, 0, 1, true, false, nullptr},
 }};
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
 
     static std::vector<const char*> collision_kinds() { return terrain_collisions(); }
     bool orbits() const override { return false; }
+    bool takes_lighter() const override { return false; }
     void on_create() override;
     void on_alarm(int n) override;
     void on_end_step() override;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "enemies/enemyparent.hpp"
+#include "game/chance.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "game/world_pass.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
@@ -25,7 +29,59 @@ constexpr double kSlowing = 0.35, kSlowingSpread = 0.1;
 constexpr double kScalePerDamage = 0.04, kMaxScale = 2.5;
 constexpr int kSoundPriority = 57;
 
+constexpr double kLighterNear = 48, kLighterFar = 64, kLighterBonus = 1.6;
+constexpr double kLighterFlameFps = 25;
+
+// The lighter's skip list for kinds still to be built, by their own kind (a child kind is not
+// skipped for its parent). A built kind says no through `takes_lighter`; when one of these is
+// built, its line goes and the kind overrides that instead.
+constexpr const char* kNoLighterYet[] = {pending::implosionamo, pending::poptartrainbow, pending::gunamo,
+                                         pending::pillpuke,     pending::forkbolt,       pending::counter,
+                                         pending::matchfire,    pending::orbitalmrl,     pending::butifuldargon,
+                                         pending::kittensatellite, pending::flashlightbeam, pending::chewedwire};
+
+bool lighter_raises(const parentamo& s) {
+    if (!s.takes_lighter()) return false;
+    const std::string_view own = s.kind()->name;
+    return std::none_of(std::begin(kNoLighterYet), std::end(kNoLighterYet),
+                        [&](const char* name) { return own == name; });
+}
+
+// 1 to 4 flickering flames about where the shot was a frame ago, then one steady flame on it.
+void lighter_flames(const WorldPass& p, const parentamo& s, int fire) {
+    p.blend(rt::BlendMode::add);
+    const double scale = s.image_xscale / 2;
+    const int n = 1 + whole_count(p.rnd(4));
+    for (int k = 0; k < n; ++k) {
+        const double fx = s.xprevious - 2 + p.rnd(4);
+        const double fy = s.yprevious - 2 + p.rnd(4);
+        const double alpha = 0.2 + p.rnd(0.25);
+        p.sprite(fire, p.C, fx, fy, scale, scale, s.image_angle, rt::kWhite, alpha);
+    }
+    p.sprite(fire, p.C, s.x, s.y, scale, scale, s.image_angle, rt::kWhite, 0.5);
+    p.blend(rt::BlendMode::normal);
+}
+
 }  // namespace
+
+void parentamo::lighter_bonus(const WorldPass& p) {
+    const GameGlobals& g = p.g;
+    if (g.p[0].lighter != 1 && g.p[1].lighter != 1) return;
+    const int fire = sprite_id(p.e, "fireshield");
+    p.each<parentamo>([&](rt::Instance& i) {
+        auto* s = dynamic_cast<parentamo*>(&i);
+        if (!s) return;
+        const int who = plyr_player(s->plyr);
+        if (who < 0 || g.p[static_cast<std::size_t>(who)].lighter != 1 || !lighter_raises(*s)) return;
+        const double d = rt::point_distance(s->x, s->y, s->xstart, s->ystart);
+        if (d <= kLighterNear) {
+            s->dam = s->ordam * kLighterBonus;
+            if (p.F > kLighterFlameFps) lighter_flames(p, *s, fire);
+        } else if (d < kLighterFar) {
+            s->dam = s->ordam;
+        }
+    });
+}
 
 int plyr_player(std::string_view plyr, bool arms_only) {
     if (plyr.empty()) return -1;

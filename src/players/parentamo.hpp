@@ -24,6 +24,8 @@
 
 namespace zw {
 
+struct WorldPass;
+
 class parentamo : public rt::Instance {
 public:
     double dam = 0;        // what a hit adds to the target's `dam` now
@@ -41,6 +43,13 @@ public:
     // Whether the lighter raises its `dam` near its start point (companions, beams, the implosion,
     // the lazer and a few more say no).
     virtual bool takes_lighter() const { return true; }
+
+    // The item "lighter", in the world draw pass: a holder's projectile hits at 1.6 x `ordam` while
+    // within 48 px of where it was made, with flames on it while the frame rate allows, and at
+    // `ordam` again from there to 64 px; farther out its `dam` is left as it is, so one that leapt
+    // from near to far in one frame keeps the raised damage. Set in the draw, it counts from the
+    // next end step's hits on.
+    static void lighter_bonus(const WorldPass& p);
 
     // The contract as a member's own set-up gives it: `ordam` follows `dam`, no owner, no orbit.
     void contract(double damage);

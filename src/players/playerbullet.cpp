@@ -192,6 +192,7 @@ void playerbullet::on_end_step() {
 
 void playerbullet::world_draw(const WorldPass& p) {
     p.each<playerbullet>([&](rt::Instance& i) {
+        if (!i.visible) return;  // not set up yet
         if (i.speed() >= kStreakSpeed && p.F > kStreakFps) streak(p, i, kStreakAlpha);
         p.plain(i);
     });

@@ -38,20 +38,11 @@
 #include "game/pending_kinds.hpp"
 #include "game/world_pass.hpp"
 #include "levels/hazards/forestfire.hpp"
-#include "players/babyamo.hpp"
-#include "players/chainsawamo.hpp"
-#include "players/eyeballamo.hpp"
-#include "players/grenadeamo.hpp"
 #include "players/grenadeexplosion.hpp"
-#include "players/lazeramo.hpp"
-#include "players/molotovamo.hpp"
-#include "players/waspamo.hpp"
 #include "players/catarm.hpp"
 #include "levels/hazards/hpexplosion.hpp"
 #include "levels/hazards/plyrexplosion.hpp"
 #include "players/catbody.hpp"
-#include "players/parentamo.hpp"
-#include "players/playerbullet.hpp"
 #include "run/gamecontrol.hpp"
 #include "run/particles.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -60,13 +51,11 @@
 #include "runtime/core/mathx.hpp"
 #include "view/enemy_drawing.hpp"
 #include "view/guicontrol.hpp"
+#include "view/projectile_layers.hpp"
 
 namespace zw {
 
 namespace {
-
-
-
 
 // ---------------------------------------------------------------- enemies
 
@@ -137,19 +126,7 @@ void city_group(const WorldPass& p) {
               {pending::walrider, true, {}, &draw_wall_rider}});
 }
 
-// ---------------------------------------------------------------- projectiles and glow
-
-void projectiles(const WorldPass& p) {
-    if (!any_for<parentamo>(p.e)) return;
-    p.passthrough();
-    playerbullet::world_draw(p);
-    for (const rt::Kind* k : {kind_for<molotovamo>(p.e), kind_for<grenadeamo>(p.e), kind_for<waspamo>(p.e),
-                              kind_for<eyeballamo>(p.e), kind_for<chainsawamo>(p.e), kind_for<babyamo>(p.e)})
-        p.each(k, [&](rt::Instance& i) { p.plain(i); });
-    for (const char* k : {pending::snowballamo, pending::minisnowballamo, pending::javelinamo, pending::implosionamo, pending::gunamobullet,
-                          pending::gunamo, pending::boomerangamo, pending::pukeamo})
-        p.each(k, [&](rt::Instance& i) { p.plain(i); });
-}
+// ---------------------------------------------------------------- glow
 
 void glow(const WorldPass& p) {
     p.blend(rt::BlendMode::add);
@@ -160,9 +137,7 @@ void glow(const WorldPass& p) {
     plyrexplosion::world_draw(p);
     enemydie::world_draw(p);
     grenadeexplosion::world_draw(p);
-    p.each<lazeramo>([&](rt::Instance& i) { p.plain(i); });
-    // The flames are drawn here until their kind is built.
-    p.each(pending::flameamo, [&](rt::Instance& i) { p.plain(i); });
+    glowing_projectiles(p);
     sparkpart::world_draw(p);
 }
 
@@ -255,8 +230,8 @@ void guicontrol::on_draw() {
     p.normal();
     if (room == "box") p.each<spiketrap>([&](rt::Instance& i) { p.plain(i); });
     p.normal();
-    // Layer 7, the lighter's bonus, comes with the players' projectiles.
-    projectiles(p);
+    // The lighter's bonus comes with the players' projectiles.
+    projectile_layers(p);
     p.normal();
     player_layers(p, 0);
     player_layers(p, 1);

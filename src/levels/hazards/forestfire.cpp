@@ -50,14 +50,8 @@ void forestfire::on_alarm(int n) {
 
 void forestfire::world_draw(const WorldPass& p) {
     const int fire = sprite_id(p.e, "fire2");
-    auto away = [&](double s) { return s + (s < 0 ? -1 : 1) * (0.2 + p.rnd(0.3)); };
     p.each<forestfire>([&](rt::Instance& i) {
-        const int n = static_cast<int>(std::ceil(p.rnd(4)));
-        for (int k = 0; k < n; ++k) {
-            const double sx = away(i.image_xscale), sy = away(i.image_yscale);
-            p.sprite(fire, i.image_index - 1, i.xprevious, i.yprevious, sx, sy, i.image_angle, rt::kWhite,
-                     (0.3 + p.rnd(0.25)) * i.image_alpha);
-        }
+        glow_copies(p, i, fire, i.image_alpha);
         p.sprite(fire, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle, rt::kWhite, i.image_alpha);
     });
 }
