@@ -75,6 +75,9 @@ public:
     double damage_scale() const;
     // Starts the sound here unless a copy of it is playing, whoever started that one.
     void keep_sound(const char* name);
+    // The smoke of a fire (the patch, the shield): random(3) puffs, rounded, across its sprite's
+    // width unscaled, 18 to 24 px above it, drifting sideways by up to half a pixel a frame.
+    void fire_smoke();
 
     // The members that react to terrain also collide with the block family; `terrain` tells a
     // block from an enemy in their touch handler.
