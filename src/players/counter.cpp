@@ -63,10 +63,16 @@ void counter::on_draw() {
         if (dynamic_cast<standinenemy*>(en)) draw_as_is(*r, *en, en->image_alpha);
         else e.perform(*en, rt::Ev::draw);
         r->clear_flash();
-        const rt::Colour before = r->colour();
+        const rt::Colour colour = r->colour();
+        const double alpha = r->alpha();
+        const rt::BlendMode blend = r->blend();
         r->set_colour(rt::kWhite);
+        r->set_alpha(1);
+        r->set_blend(rt::BlendMode::normal);
         r->draw_line_width(en->x - kSlashX, en->y - kSlashY, en->x + kSlashX, en->y + kSlashY, width);
-        r->set_colour(before);
+        r->set_colour(colour);
+        r->set_alpha(alpha);
+        r->set_blend(blend);
     }
     if (width < kSlashWidth) width += kSlashGrowth;
 }
