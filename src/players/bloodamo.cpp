@@ -53,11 +53,6 @@ void bloodamo::on_end_step() {
     destroy();
 }
 
-void bloodamo::on_collision(rt::Instance& other) {
-    if (terrain(other)) destroy();
-    else parentamo::on_collision(other);
-}
-
 void bloodamo::on_draw() {
     rt::Engine& e = eng();
     const rt::Colour red = rt::rgb(static_cast<int>(e.random.random(256)), 0, 0);

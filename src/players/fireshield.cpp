@@ -16,8 +16,8 @@ namespace zw {
 namespace {
 
 constexpr int kFirePriority = 57;
-// The growth and shrink steps add up with rounding errors: full size and nothing are taken within
-// this, so a shield grows in exactly three steps and shrinks in exactly 20 (25, 32 with binoculars).
+// The growth steps add up with rounding errors: full size is taken within this, so a shield grows
+// in exactly three steps.
 constexpr double kEps = 1e-9;
 constexpr double kDoubleJump = 5, kWallJumpLeft = 3, kWallJumpRight = 4;
 
@@ -87,14 +87,7 @@ void fireshield::on_end_step() {
     if (e.fps_real >= kSmokeFps) fire_smoke();
     keep();
     if (!alive()) return;
-    if (shrink == 1) {
-        image_xscale -= kShrink;
-        image_yscale -= kShrink;
-        if (image_xscale <= kEps) {
-            destroy();
-            return;
-        }
-    }
+    if (shrink == 1 && !shrink_by(kShrink)) return;
     if (rt::Instance* hit = sweep()) enemyshot(*this, hit, -1);
 }
 

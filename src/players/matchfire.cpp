@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kFirePriority = 57;
 constexpr double kSettleReach = 16;
-// The shrink steps add up with rounding errors: a scale this close to 0 counts as gone, so a fire
-// of 0.65 shrinks in exactly 13 frames.
-constexpr double kGone = 1e-9;
 
 }  // namespace
 
@@ -62,14 +59,7 @@ void matchfire::on_end_step() {
     gravity = 0;
     set_vspeed(0);
     set_speed(0);
-    if (shrink == 1) {
-        image_xscale -= kShrink;
-        image_yscale -= kShrink;
-        if (image_xscale <= kGone) {
-            destroy();
-            return;
-        }
-    }
+    if (shrink == 1 && !shrink_by(kShrink)) return;  // from 0.65 in exactly 13 frames
     if (rt::Instance* hit = sweep()) enemyshot(*this, hit, -1);
 }
 

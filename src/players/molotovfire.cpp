@@ -18,9 +18,6 @@ namespace {
 constexpr double kSettleReach = 16;
 constexpr double kDown = 270;
 constexpr int kIgnitePriority = 57;
-// The shrink steps of 0.05 add up with rounding errors: a scale this close to 0 counts as gone, so
-// a patch of scale 1 lasts exactly 20 frames, 1.25 exactly 25 and 1.5625 exactly 32.
-constexpr double kGone = 1e-9;
 
 }  // namespace
 
@@ -59,14 +56,8 @@ void molotovfire::on_end_step() {
         gravity = 0;
         set_vspeed(0);
     }
-    if (shrink == 1) {
-        image_xscale -= kShrink;
-        image_yscale -= kShrink;
-        if (image_xscale <= kGone) {
-            destroy();
-            return;
-        }
-    }
+    // A patch of scale 1 shrinks in exactly 20 frames, 1.25 in 25 and 1.5625 in 32.
+    if (shrink == 1 && !shrink_by(kShrink)) return;
     if (e.fps_real >= kSmokeFps) fire_smoke();
     if (rt::Instance* hit = sweep()) enemyshot(*this, hit, -1);
 }

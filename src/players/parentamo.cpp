@@ -33,6 +33,7 @@ constexpr int kSoundPriority = 57;
 constexpr double kSmokePuffs = 3;  // random(3) a frame, rounded
 constexpr double kSmokeAbove = 18, kSmokeAboveSpread = 6;
 constexpr double kSmokeDrift = 0.5;
+constexpr double kGone = 1e-9;  // a scale this close to 0 is none
 
 constexpr double kLighterNear = 48, kLighterFar = 64, kLighterBonus = 1.6;
 constexpr double kLighterFlameFps = 25;
@@ -195,6 +196,19 @@ void parentamo::fire_smoke() {
 }
 
 bool parentamo::terrain(const rt::Instance& other) { return other.is<block>(); }
+
+bool parentamo::shrink_by(double step) {
+    image_xscale -= step;
+    image_yscale -= step;
+    if (image_xscale > kGone) return true;
+    destroy();
+    return false;
+}
+
+void parentamo::end_on_terrain(rt::Instance& other) {
+    if (terrain(other)) destroy();
+    else parentamo::on_collision(other);
+}
 
 bool parentamo::touch_bounce(rt::Instance& other, bool precise) {
     if (!terrain(other)) {

@@ -32,11 +32,6 @@ void pillpuke::on_step() {
     destroy();
 }
 
-void pillpuke::on_collision(rt::Instance& other) {
-    if (terrain(other)) destroy();
-    else parentamo::on_collision(other);
-}
-
 void pillpuke::on_draw() {
     rt::Engine& e = eng();
     const double k = e.random.random(kShadeSteps);

@@ -16,7 +16,7 @@ public:
     bool takes_lighter() const override { return false; }
     void on_create() override;
     void on_step() override;
-    void on_collision(rt::Instance& other) override;
+    void on_collision(rt::Instance& other) override { end_on_terrain(other); }
     void on_outside_view() override { destroy(); }
     void on_draw() override;
 };
