@@ -30,6 +30,22 @@ struct Timing {
     }
 };
 
+// The mean and the worst of a run of whole frames, in milliseconds.
+struct FrameFigure {
+    double mean = 0, worst = 0;
+};
+inline FrameFigure measure_frames(rt::Engine& e, int frames) {
+    double total = 0, worst = 0;
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = Clock::now();
+        e.run_frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        total += ms;
+        worst = std::max(worst, ms);
+    }
+    return {total / frames, worst};
+}
+
 inline rt::RoomTable game_rooms() {
     std::string error;
     return rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error);

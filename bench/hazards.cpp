@@ -3,7 +3,6 @@
 // world pass, the fire lines turn, draw their segments and test both cats' boxes every frame.
 // Reported as the mean and the worst frame, beside the plain level, against the 4 ms target.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "bench_support.hpp"
@@ -11,33 +10,13 @@
 #include "levels/hazards/fireline.hpp"
 #include "levels/hazards/sawblade.hpp"
 
-namespace {
-
-struct Figure {
-    double mean = 0, worst = 0;
-};
-
-Figure measure(rt::Engine& e, int frames) {
-    double total = 0, worst = 0;
-    for (int f = 0; f < frames; ++f) {
-        const auto t0 = bench::Clock::now();
-        e.run_frame();
-        const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
-        total += ms;
-        worst = std::max(worst, ms);
-    }
-    return {total / frames, worst};
-}
-
-}  // namespace
-
 int main() {
     bench::Game g(800, 450);  // the frame bench's screen
     rt::Engine& e = g.e;
     g.enter_live_room("forest1");
     e.fps_real = 60;
     constexpr int kFrames = 300;
-    const Figure plain = measure(e, kFrames);
+    const bench::FrameFigure plain = bench::measure_frames(e, kFrames);
 
     // A ring of saws round the view's edges and fire lines across it, all kept in the view.
     const rt::View v = e.view;
@@ -49,7 +28,7 @@ int main() {
     }
     for (int k = 0; k < 20; ++k)
         zw::create_for<zw::fireline>(e, v.x + 20 + (k % 10) * (v.w - 40) / 10, v.y + 80 + (k / 10) * 120);
-    const Figure busy = measure(e, kFrames);
+    const bench::FrameFigure busy = bench::measure_frames(e, kFrames);
 
     std::printf("forest1 whole frame: mean %.3f ms, worst %.3f ms; with 200 saws and 20 fire lines: mean %.3f ms, "
                 "worst %.3f ms (target 4 ms)\n",

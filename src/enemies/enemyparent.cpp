@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "levels/destructibles/balloon.hpp"
 #include "levels/hazards/sawblade.hpp"
 #include "levels/hazards/watermine.hpp"
 #include "game/by_name.hpp"
@@ -24,10 +25,9 @@ constexpr int kMaxPushSteps = 256;  // 512 px
 bool free_of_blocks(const rt::Instance& i) {
     const rt::Engine& e = i.eng();
     if (i.is<neckmanhead>() || i.is<neckmanneck>()) return true;
-    for (const rt::Kind* k : {kind_for<sawblade>(e), kind_for<watermine>(e)})
+    for (const rt::Kind* k : {kind_for<sawblade>(e), kind_for<watermine>(e), kind_for<balloon>(e)})
         if (k && i.is(k)) return true;
-    for (const char* name : {pending::walblood, pending::husk, pending::tutsaw,
-                             pending::flappybirdparasite, pending::balloon})
+    for (const char* name : {pending::walblood, pending::husk, pending::tutsaw, pending::flappybirdparasite})
         if (const rt::Kind* k = kind_named(e, name); k && i.is(k)) return true;
     return false;
 }

@@ -11,6 +11,7 @@
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
 #include "game/world_pass.hpp"
+#include "levels/destructibles/exbox.hpp"
 #include "levels/destructibles/redbarrel.hpp"
 #include "levels/hazards/watermine.hpp"
 
@@ -33,7 +34,7 @@ void explosion_contact(rt::Instance& explosion, rt::Instance& target) {
     if (en->is<neckmanhead>() || en->is<neckmanneck>()) return;
     if (is_named(*en, pending::astrogator) && real_field(*en, "invulnerable").value_or(0) == 1) return;
     en->hp -= kExplosionDamage;
-    if (en->is<redbarrel>() || en->is(kind_for<watermine>(en->eng())) || is_named(*en, pending::exbox)) return;
+    if (en->is<redbarrel>() || en->is(kind_for<watermine>(en->eng())) || en->is<exbox>()) return;
     show_damage(explosion.eng(), explosion.x, explosion.y, kExplosionDamage, 0);
 }
 

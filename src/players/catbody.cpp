@@ -13,14 +13,15 @@
 #include "game/by_name.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/destructibles/redbarrel.hpp"
+#include "levels/destructibles/balloon.hpp"
+#include "levels/destructibles/chest.hpp"
+#include "levels/destructibles/exbox.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catarm.hpp"
 #include "players/cats.hpp"
 #include "players/cigar.hpp"
 #include "players/fireshield.hpp"
-#include "players/pillpuke.hpp"
-#include "players/poptartrainbow.hpp"
 #include "players/shootfx.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -170,11 +171,10 @@ void catbody::on_alarm(int n) {
             if (active == 1) regen = 1;
             break;
         case kPill:
-            if (const rt::Kind* pk = kind_for<pillpuke>(e); pk && p.pill == 1 && (angle == 90 || ys == -1) &&
-                                                             !touches(pk) && e.count(pk) < pillpuke::kMaxAlive) {
-                const double px = angle == 0 ? x + 4 * xs : x + 1, py = angle == 0 ? y + 1 : y - 4 * xs;
-                if (auto* d = dynamic_cast<pillpuke*>(create_for<pillpuke>(e, px, py)); d && d->alive())
-                    d->plyr = cat_kinds(player).name;
+            if (p.pill == 1 && (angle == 90 || ys == -1) && !touches(pending::pillpuke) &&
+                instances_named(e, pending::pillpuke).size() < 12) {
+                if (ys == -1 && angle == 0) create_named(e, pending::pillpuke, x + 4 * xs, y + 1);
+                else create_named(e, pending::pillpuke, x + 1, y - 4 * xs);
             }
             alarm[kPill] = 30;
             break;
@@ -230,13 +230,10 @@ void catbody::end_step_items() {
     const std::string& run = p.runkey;
     // Rainbow trail.
     if (p.poptart == 1) {
-        rt::Kind* rk = kind_for<poptartrainbow>(e);
+        rt::Kind* rk = kind_named(e, pending::poptartrainbow);
         const bool here = rk && e.space().collision_point(x + 2, y, rk, false, nullptr);
         if (rk && !here && run == kKeyOn && walkspd != 0) {
-            const Ref<> before = Ref<>::to(e.space().nearest(x, y, rk));
-            if (auto* r = dynamic_cast<poptartrainbow*>(e.create(rk, x, y)); r && r->alive()) {
-                r->handed = before;
-                if (const rt::Kind* arm = cat_kinds(player).arm()) r->plyr = arm->name;
+            if (rt::Instance* r = e.create(rk, x, y)) {
                 if (angle == 90) r->image_angle = 90;
                 if (hspeed() >= 4) r->image_xscale *= 2;
             }
@@ -273,8 +270,8 @@ void catbody::end_step_items() {
 // enemy, a mine whose chain hurts only enemies and the final boss room's hidden parts do not.
 bool catbody::hurts_by_contact(const rt::Instance& en) const {
     rt::Engine& e = eng();
-    const bool harmless = is_one_of(en, {rt::kind_of<redbarrel>(), kind_named(e, pending::chest),
-                                         kind_named(e, pending::exbox), kind_named(e, pending::balloon),
+    const bool harmless = is_one_of(en, {rt::kind_of<redbarrel>(), rt::kind_of<chest>(),
+                                         rt::kind_of<exbox>(), rt::kind_of<balloon>(),
                                          kind_named(e, pending::tutsaw)});
     if (harmless) return false;
     // A mine gone off by a shot or a cigar stays, invisible, until its chain ends; that chain hurts

@@ -11,10 +11,10 @@
 #include "game/pending_kinds.hpp"
 #include "game/ref.hpp"
 #include "game/room_traits.hpp"
+#include "levels/destructibles/exbox.hpp"
 #include "levels/destructibles/redbarrel.hpp"
 #include "levels/hazards/sawblade.hpp"
 #include "levels/hazards/watermine.hpp"
-#include "players/bloodamo.hpp"
 #include "players/parentamo.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/fields.hpp"
@@ -38,8 +38,7 @@ double real_or(const rt::Instance& i, const char* field, double fallback) {
 
 // The targets that neither bleed nor fork: barrels, saws, mines and explosive boxes.
 bool inanimate(const rt::Instance& t) {
-    return t.is<redbarrel>() || t.is<sawblade>() || of_kind(t, kind_for<watermine>(t.eng())) ||
-           of_kind(t, pending::exbox);
+    return t.is<redbarrel>() || t.is<sawblade>() || of_kind(t, kind_for<watermine>(t.eng())) || t.is<exbox>();
 }
 
 // The hits the target refuses: the astrogator in its shell and the final boss's guarded parts.
@@ -77,7 +76,7 @@ void spray_blood(parentamo& shot, const rt::Instance& target, int owner) {
     rt::Kind* kind = nullptr;
     bool projectile = false;
     if (owner >= 0 && g.p[static_cast<std::size_t>(owner)].rustysyringe == 1) {
-        kind = kind_for<bloodamo>(e);
+        kind = kind_named(e, pending::bloodamo);
         projectile = true;
     } else if (target.is<slime>()) {
         kind = kind_named(e, pending::slimeparticle);
@@ -98,7 +97,7 @@ void spray_blood(parentamo& shot, const rt::Instance& target, int owner) {
         if (auto* b = dynamic_cast<parentamo*>(d); b && projectile) {
             b->rng = shot.rng;
             b->plyr = shot.plyr;
-            b->dam = shot.dam / 2;  // its `ordam` stays its own
+            b->dam = b->ordam = shot.dam / 2;
         }
     }
 }

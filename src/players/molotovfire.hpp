@@ -33,6 +33,7 @@ public:
 
 private:
     void settle();
+    void smoke();
 };
 
 }  // namespace zw

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "levels/destructibles/balloon.hpp"
 #include "levels/hazards/sawblade.hpp"
 #include "levels/hazards/watermine.hpp"
 #include "enemies/enemyparent.hpp"
@@ -75,10 +76,10 @@ double clock_band(double t) {
 // The enemy-family kinds that may stand in blocks or outside the box's cells (with the hell boss's
 // head and neck, which are built and named by type where the list is read). The enemy-hurting
 // explosion, named beside them in the design, is no member of the family here.
-constexpr std::array<std::string_view, 11> kFreeOfBlocks = {
+constexpr std::array<std::string_view, 10> kFreeOfBlocks = {
     pending::walblood, pending::husk,   pending::tutsaw,
     pending::hector,       pending::shrimp,   pending::cannon, pending::flyingfrog,
-    pending::rudolph,  pending::flappybirdparasite, pending::yaehgurtman, pending::balloon};
+    pending::rudolph,  pending::flappybirdparasite, pending::yaehgurtman};
 
 }  // namespace
 
@@ -347,7 +348,7 @@ void guicontrol::enemies_in_blocks() {
     rt::Engine& e = eng();
     const rt::Kind* blk = kind_for<block>(e);
     std::vector<const rt::Kind*> free_kinds = {kind_for<neckmanneck>(e), kind_for<neckmanhead>(e), kind_for<sawblade>(e),
-                                             kind_for<watermine>(e)};
+                                             kind_for<watermine>(e), kind_for<balloon>(e)};
     for (std::string_view n : kFreeOfBlocks)
         if (const rt::Kind* k = kind_named(e, n)) free_kinds.push_back(k);
     const bool box = traits_.box;

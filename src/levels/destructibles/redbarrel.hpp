@@ -1,23 +1,29 @@
 #pragma once
-// The explosive barrel: solid, shot for the explosions it holds. Its blast rings come with the
-// hazards' enemy-hurting explosion.
-#include "enemies/enemyparent.hpp"
-#include "game/by_name.hpp"
+// The red barrel: solid, shot for the blast it holds. Once its hp has run out it turns invisible
+// and not solid, makes one double-size enemy-hurting explosion at its centre and then three rings
+// of four, 18, 36 and 54 px out, 5 frames apart; then it is gone. Barrels near each other set each
+// other off, since every ring hurts what it touches.
+#include <vector>
+
+#include "levels/destructibles/destructible.hpp"
 
 namespace zw {
 
-class redbarrel : public enemyparent {
+class redbarrel : public blastcarrier {
 public:
-    double explode = 0;  // 1 once it has begun to blow up
-    void on_create() override {
-        sprite_index = sprite_id(eng(), "redbarrel");
-        solid = true;
-        contract(45);
-    }
-    void fields(rt::FieldSink& f) const override {
-        enemyparent::fields(f);
-        f.add("explode", explode);
-    }
+    static constexpr double kHp = 45;
+    static constexpr double kRingFrames = 5;
+    static constexpr double kRingStep = 18;  // px between rings
+
+    static std::vector<const char*> collision_kinds() { return {"block"}; }
+    void on_create() override;
+    void on_step() override;
+    void on_collision(rt::Instance& other) override;
+    void on_draw() override;  // takes its hits here
+
+protected:
+    void blow_ring(int n) override;
+    double ring_gap() const override { return kRingFrames; }
 };
 
 }  // namespace zw
