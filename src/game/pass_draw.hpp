@@ -23,5 +23,9 @@ void draw_as_is(rt::Renderer& r, const rt::Instance& i, double alpha);
 void fill_rect(rt::Renderer& r, double x1, double y1, double x2, double y2, rt::Colour c, double alpha);
 // One to n copies: 1 + a whole count of random(n).
 int one_to(rt::Random& r, int n);
+// The glow of a fire, after the fire itself: its own opacity set to a random 0.7 to 0.9, one to four
+// copies of its previous frame at its previous place enlarged by 0.2 to 0.5 at opacity 0.3 to 0.55,
+// then the fire again. The draws are made without a renderer too (`r` null), so runs keep step.
+void fire_glow(rt::Renderer* r, rt::Random& rnd, rt::Instance& fire);
 
 }  // namespace zw

@@ -22,6 +22,8 @@
 #include "players/cats.hpp"
 #include "players/cigar.hpp"
 #include "players/fireshield.hpp"
+#include "players/pillpuke.hpp"
+#include "players/poptartrainbow.hpp"
 #include "players/shootfx.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -171,10 +173,11 @@ void catbody::on_alarm(int n) {
             if (active == 1) regen = 1;
             break;
         case kPill:
-            if (p.pill == 1 && (angle == 90 || ys == -1) && !touches(pending::pillpuke) &&
-                instances_named(e, pending::pillpuke).size() < 12) {
-                if (ys == -1 && angle == 0) create_named(e, pending::pillpuke, x + 4 * xs, y + 1);
-                else create_named(e, pending::pillpuke, x + 1, y - 4 * xs);
+            if (const rt::Kind* pk = kind_for<pillpuke>(e); pk && p.pill == 1 && (angle == 90 || ys == -1) &&
+                                                             !touches(pk) && e.count(pk) < pillpuke::kMaxAlive) {
+                const double px = angle == 0 ? x + 4 * xs : x + 1, py = angle == 0 ? y + 1 : y - 4 * xs;
+                if (auto* d = dynamic_cast<pillpuke*>(create_for<pillpuke>(e, px, py)); d && d->alive())
+                    d->plyr = cat_kinds(player).name;
             }
             alarm[kPill] = 30;
             break;
@@ -230,10 +233,13 @@ void catbody::end_step_items() {
     const std::string& run = p.runkey;
     // Rainbow trail.
     if (p.poptart == 1) {
-        rt::Kind* rk = kind_named(e, pending::poptartrainbow);
+        rt::Kind* rk = kind_for<poptartrainbow>(e);
         const bool here = rk && e.space().collision_point(x + 2, y, rk, false, nullptr);
         if (rk && !here && run == kKeyOn && walkspd != 0) {
-            if (rt::Instance* r = e.create(rk, x, y)) {
+            const Ref<> before = Ref<>::to(e.space().nearest(x, y, rk));
+            if (auto* r = dynamic_cast<poptartrainbow*>(e.create(rk, x, y)); r && r->alive()) {
+                r->handed = before;
+                if (const rt::Kind* arm = cat_kinds(player).arm()) r->plyr = arm->name;
                 if (angle == 90) r->image_angle = 90;
                 if (hspeed() >= 4) r->image_xscale *= 2;
             }

@@ -7,6 +7,7 @@
 #include "levels/terrain/block.hpp"
 #include "players/cats.hpp"
 #include "players/fireshield.hpp"
+#include "players/matchfire.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
 #include "runtime/collision/space.hpp"
@@ -387,7 +388,9 @@ void catbody::jump_starts() {
         return;
     }
     const auto take = [&](double kind) {
-        if (jump != kind && p.match == 1) create_named(e, pending::matchfire, x, y);
+        if (jump != kind && p.match == 1)
+            if (auto* f = dynamic_cast<matchfire*>(create_for<matchfire>(e, x, y)); f && f->alive())
+                f->plyr = cat_kinds(player).name;
         jump = kind;
     };
     const bool upright = angle == 0 && ys == 1;

@@ -15,6 +15,7 @@
 #include "levels/destructibles/redbarrel.hpp"
 #include "levels/hazards/sawblade.hpp"
 #include "levels/hazards/watermine.hpp"
+#include "players/bloodamo.hpp"
 #include "players/parentamo.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/fields.hpp"
@@ -76,7 +77,7 @@ void spray_blood(parentamo& shot, const rt::Instance& target, int owner) {
     rt::Kind* kind = nullptr;
     bool projectile = false;
     if (owner >= 0 && g.p[static_cast<std::size_t>(owner)].rustysyringe == 1) {
-        kind = kind_named(e, pending::bloodamo);
+        kind = kind_for<bloodamo>(e);
         projectile = true;
     } else if (target.is<slime>()) {
         kind = kind_named(e, pending::slimeparticle);
@@ -97,7 +98,7 @@ void spray_blood(parentamo& shot, const rt::Instance& target, int owner) {
         if (auto* b = dynamic_cast<parentamo*>(d); b && projectile) {
             b->rng = shot.rng;
             b->plyr = shot.plyr;
-            b->dam = b->ordam = shot.dam / 2;
+            b->dam = shot.dam / 2;  // its `ordam` stays its own
         }
     }
 }

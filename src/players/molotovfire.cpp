@@ -18,12 +18,6 @@ namespace {
 constexpr double kSettleReach = 16;
 constexpr double kDown = 270;
 constexpr int kIgnitePriority = 57;
-constexpr double kSmokePuffs = 3;  // random(3) a frame, rounded
-constexpr double kSmokeAbove = 18, kSmokeAboveSpread = 6;
-constexpr double kSmokeDrift = 0.5;
-// The shrink steps of 0.05 add up with rounding errors: a scale this close to 0 counts as gone, so
-// a patch of scale 1 lasts exactly 20 frames, 1.25 exactly 25 and 1.5625 exactly 32.
-constexpr double kGone = 1e-9;
 
 }  // namespace
 
@@ -62,29 +56,10 @@ void molotovfire::on_end_step() {
         gravity = 0;
         set_vspeed(0);
     }
-    if (shrink == 1) {
-        image_xscale -= kShrink;
-        image_yscale -= kShrink;
-        if (image_xscale <= kGone) {
-            destroy();
-            return;
-        }
-    }
-    if (e.fps_real >= kSmokeFps) smoke();
+    // A patch of scale 1 shrinks in exactly 20 frames, 1.25 in 25 and 1.5625 in 32.
+    if (shrink == 1 && !shrink_by(kShrink)) return;
+    if (e.fps_real >= kSmokeFps) fire_smoke();
     if (rt::Instance* hit = sweep()) enemyshot(*this, hit, -1);
-}
-
-void molotovfire::smoke() {
-    rt::Engine& e = eng();
-    const rt::SpriteInfo* info = e.sprites ? e.sprites->info(sprite_index) : nullptr;
-    const double ox = info ? info->xorig : 0;
-    const int puffs = static_cast<int>(rt::round_half_away(e.random.random(kSmokePuffs)));
-    for (int i = 0; i < puffs; ++i) {
-        const double px = x - ox + e.random.random(2 * ox);
-        const double py = y - kSmokeAbove - e.random.random(kSmokeAboveSpread);
-        rt::Instance* s = create_for<smokeparticle>(e, px, py);
-        if (s && s->alive()) s->set_hspeed(-kSmokeDrift + e.random.random(2 * kSmokeDrift));
-    }
 }
 
 void molotovfire::on_collision(rt::Instance& other) {

@@ -33,7 +33,6 @@ public:
 
 private:
     void settle();
-    void smoke();
 };
 
 }  // namespace zw

@@ -14,6 +14,8 @@
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
+#include "players/counter.hpp"
+#include "run/cosmetic.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
@@ -28,6 +30,10 @@ constexpr double kSlowSpeed = 5;
 constexpr double kSlowing = 0.35, kSlowingSpread = 0.1;
 constexpr double kScalePerDamage = 0.04, kMaxScale = 2.5;
 constexpr int kSoundPriority = 57;
+constexpr double kSmokePuffs = 3;  // random(3) a frame, rounded
+constexpr double kSmokeAbove = 18, kSmokeAboveSpread = 6;
+constexpr double kSmokeDrift = 0.5;
+constexpr double kGone = 1e-9;  // a scale this close to 0 is none
 
 constexpr double kLighterNear = 48, kLighterFar = 64, kLighterBonus = 1.6;
 constexpr double kLighterFlameFps = 25;
@@ -35,10 +41,9 @@ constexpr double kLighterFlameFps = 25;
 // The lighter's skip list for kinds still to be built, by their own kind (a child kind is not
 // skipped for its parent). A built kind says no through `takes_lighter`; when one of these is
 // built, its line goes and the kind overrides that instead.
-constexpr const char* kNoLighterYet[] = {pending::implosionamo, pending::poptartrainbow, pending::gunamo,
-                                         pending::pillpuke,     pending::forkbolt,       pending::counter,
-                                         pending::matchfire,    pending::orbitalmrl,     pending::butifuldargon,
-                                         pending::kittensatellite, pending::flashlightbeam, pending::chewedwire};
+constexpr const char* kNoLighterYet[] = {pending::implosionamo,    pending::gunamo,        pending::forkbolt,
+                                         pending::orbitalmrl,      pending::butifuldargon, pending::kittensatellite,
+                                         pending::flashlightbeam,  pending::chewedwire};
 
 bool lighter_raises(const parentamo& s) {
     if (!s.takes_lighter()) return false;
@@ -126,14 +131,14 @@ void parentamo::on_collision(rt::Instance& other) { counter_handoff(other); }
 
 bool parentamo::counter_handoff(rt::Instance& enemy) {
     rt::Engine& e = eng();
-    rt::Kind* counter = kind_named(e, pending::counter);
-    if (!counter || !alive()) return false;
+    rt::Kind* copies = kind_for<counter>(e);
+    if (!copies || !alive()) return false;
     for (int p = 0; p < 2; ++p) {
         auto* body = dynamic_cast<catbody*>(cat_body(e, p));
         if (!body || glob().p[static_cast<std::size_t>(p)].counter != 1) continue;
         if (body->counterwho.get(e) != &enemy) continue;
-        if (e.space().instance_place(*this, x, y, counter)) continue;
-        rt::Instance* copy = e.create(counter, x, y);
+        if (e.space().instance_place(*this, x, y, copies)) continue;
+        rt::Instance* copy = e.create(copies, x, y);
         if (auto* c = dynamic_cast<parentamo*>(copy); c && c->alive()) c->plyr = cat_kinds(p).name;
         destroy();
         return true;
@@ -177,7 +182,33 @@ void parentamo::keep_sound(const char* name) {
     if (s >= 0 && !e.audio->is_sound_playing(s)) play_sound_at(e, name, x, y, kSoundPriority);
 }
 
+void parentamo::fire_smoke() {
+    rt::Engine& e = eng();
+    const rt::SpriteInfo* info = e.sprites ? e.sprites->info(sprite_index) : nullptr;
+    const double ox = info ? info->xorig : 0;
+    const int puffs = static_cast<int>(rt::round_half_away(e.random.random(kSmokePuffs)));
+    for (int i = 0; i < puffs; ++i) {
+        const double px = x - ox + e.random.random(2 * ox);
+        const double py = y - kSmokeAbove - e.random.random(kSmokeAboveSpread);
+        rt::Instance* s = create_for<smokeparticle>(e, px, py);
+        if (s && s->alive()) s->set_hspeed(-kSmokeDrift + e.random.random(2 * kSmokeDrift));
+    }
+}
+
 bool parentamo::terrain(const rt::Instance& other) { return other.is<block>(); }
+
+bool parentamo::shrink_by(double step) {
+    image_xscale -= step;
+    image_yscale -= step;
+    if (image_xscale > kGone) return true;
+    destroy();
+    return false;
+}
+
+void parentamo::end_on_terrain(rt::Instance& other) {
+    if (terrain(other)) destroy();
+    else parentamo::on_collision(other);
+}
 
 bool parentamo::touch_bounce(rt::Instance& other, bool precise) {
     if (!terrain(other)) {

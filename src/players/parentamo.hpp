@@ -75,11 +75,20 @@ public:
     double damage_scale() const;
     // Starts the sound here unless a copy of it is playing, whoever started that one.
     void keep_sound(const char* name);
+    // The smoke of a fire (the patch, the shield): random(3) puffs, rounded, across its sprite's
+    // width unscaled, 18 to 24 px above it, drifting sideways by up to half a pixel a frame.
+    void fire_smoke();
 
     // The members that react to terrain also collide with the block family; `terrain` tells a
     // block from an enemy in their touch handler.
     static std::vector<const char*> terrain_collisions() { return {"enemyparent", "block"}; }
     static bool terrain(const rt::Instance& other);
+    // Both scales less `step`; once the x scale is down to nothing (taken within a rounding error, so
+    // that steps of 0.05 from 1 end in exactly 20 frames) the member is gone: false then.
+    bool shrink_by(double step);
+    // The touch handler of the members that terrain ends: a block removes it, an enemy gets the
+    // counter hand-off.
+    void end_on_terrain(rt::Instance& other);
     // The touch handler of the bouncing members: an enemy gets the counter hand-off, terrain a
     // bounce (precise: off the surface's slope, else along the blocked axis) unless it orbits.
     // True when it bounced.

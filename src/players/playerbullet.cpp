@@ -7,12 +7,12 @@
 #include "game/drawing.hpp"
 #include "game/world_pass.hpp"
 #include "game/globals.hpp"
-#include "game/pending_kinds.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/ammo_conversion.hpp"
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
 #include "players/enemyshot.hpp"
+#include "players/pukeamo.hpp"
 #include "players/weapons.hpp"
 #include "run/cosmetic.hpp"
 #include "runtime/audio/mixer.hpp"
@@ -123,7 +123,7 @@ void playerbullet::setup() {
     if (p.antiantiemetic == 1 && body) {
         const double mx = body->angle == 0 ? body->x + 4 * body->xs : body->x + 1;
         const double my = body->angle == 0 ? body->y + 1 : body->y - 4 * body->xs;
-        if (auto* puke = dynamic_cast<parentamo*>(create_named(e, pending::pukeamo, mx, my)); puke && puke->alive())
+        if (auto* puke = dynamic_cast<parentamo*>(create_for<pukeamo>(e, mx, my)); puke && puke->alive())
             hand_on(*puke, *this, speed() / 1.5, direction() + 45, dam, true);
     }
     if (convert(glow)) return;

@@ -372,15 +372,7 @@ void fires(Ctx& k) {
     for (const rt::Kind* kind : {kind_for<molotovfire>(k.e), kind_named(k.e, pending::enemymolotovfire)}) {
         for (rt::Instance* f : kind ? k.e.instances_of(kind) : std::vector<rt::Instance*>{}) {
             draw_as_is(r, *f, f->image_alpha);
-            f->image_alpha = 0.7 + rnd.random(0.2);
-            const int copies = one_to(rnd, 4);
-            for (int i = 0; i < copies; ++i) {
-                const double grow = 0.2 + rnd.random(0.3);
-                r.draw_sprite_ext(f->sprite_index, f->image_index - f->image_speed, f->xprevious, f->yprevious,
-                                  f->image_xscale + grow, f->image_yscale + grow, f->image_angle, f->image_blend,
-                                  0.3 + rnd.random(0.25));
-            }
-            draw_as_is(r, *f, f->image_alpha);
+            fire_glow(&r, rnd, *f);
         }
     }
     const PassDraw d = k.pass();

@@ -17,6 +17,7 @@
 #include "players/molotovamo.hpp"
 #include "players/parentamo.hpp"
 #include "players/playerbullet.hpp"
+#include "players/pukeamo.hpp"
 #include "players/waspamo.hpp"
 
 namespace zw {
@@ -59,7 +60,7 @@ constexpr Row kRows[] = {
     {&pending_kind<pending::gunamobullet>, Look::streak},
     {&pending_kind<pending::gunamo>, Look::afterimage},
     {&pending_kind<pending::boomerangamo>, Look::slow_afterimage},
-    {&pending_kind<pending::pukeamo>, Look::green},
+    {&kind_for<pukeamo>, Look::green},
 };
 
 void afterimage(const WorldPass& p, const rt::Instance& i, double from_speed) {

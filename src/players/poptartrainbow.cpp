@@ -1,0 +1,84 @@
+#include "players/poptartrainbow.hpp"
+
+#include "enemies/damageparticle.hpp"
+#include "enemies/enemyparent.hpp"
+#include "game/by_name.hpp"
+#include "game/drawing.hpp"
+#include "levels/destructibles/redbarrel.hpp"
+#include "players/cats.hpp"
+#include "players/enemyshot.hpp"
+#include "runtime/collision/space.hpp"
+
+namespace zw {
+
+namespace {
+
+constexpr double kTremble = 1;     // px either way about its start y
+constexpr double kBloodFps = 30;   // blood from this measured rate on
+
+}  // namespace
+
+void poptartrainbow::on_create() {
+    contract(kDamage);
+    sprite_index = sprite_id(eng(), "poptartrainbow");
+    image_xscale = kScale;
+    link.clear();
+    handed.clear();
+    alarm[kTakeLink] = 1;
+}
+
+void poptartrainbow::on_alarm(int n) {
+    if (n == kTakeLink) link = handed;
+}
+
+bool poptartrainbow::on_a_cat() const {
+    const rt::Engine& e = eng();
+    for (int p = 0; p < 2; ++p) {
+        const rt::Kind* body = own_kind(e, cat_kinds(p).body);
+        if (body && e.space().place_meeting(*this, x, y, body)) return true;
+    }
+    return false;
+}
+
+void poptartrainbow::on_end_step() {
+    rt::Engine& e = eng();
+    y = ystart - kTremble + e.random.random(2 * kTremble);
+    image_yscale -= kThinning;
+    if (image_yscale < 0) {
+        destroy();
+        return;
+    }
+    if (on_a_cat()) return;
+    if (auto* en = dynamic_cast<enemyparent*>(sweep())) hit(*en);
+}
+
+// The segment's own hit, on any member of the family: ordinary blood from a segment at rest, the
+// fork bolt without enemyshot's limits, the damage and a number, and no stun.
+void poptartrainbow::hit(enemyparent& en) {
+    rt::Engine& e = eng();
+    if (!en.is<redbarrel>() && e.fps_real >= kBloodFps) spray_blood(*this, en, -1);
+    fork_bolt(*this, en, plyr_player(plyr, true), false);
+    en.dam += dam;
+    en.hurt = 1;
+    en.alarm[enemyparent::kHitAlarm] = 1;
+    show_damage(e, x, y, dam, 0);
+}
+
+void poptartrainbow::on_draw() {
+    rt::Engine& e = eng();
+    rt::Renderer* r = renderer(e);
+    const rt::Instance* before = link.get(e);
+    if (!r || !before) return;
+    const double h = kBandHalf * image_yscale;
+    r->draw_sprite_pos(sprite_id(e, "rainbowband"), image_index, before->x, before->y - h, x, y - h, x, y + h,
+                       before->x, before->y + h, image_alpha);
+}
+
+void poptartrainbow::fields(rt::FieldSink& f) const {
+    parentamo::fields(f);
+    f.add("link", link.id());
+}
+
+RT_KIND(poptartrainbow, parentamo);
+
+}  // namespace zw
