@@ -1,5 +1,7 @@
 #include "startup/savecontroller.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "game/by_name.hpp"
 
 #include "runtime/audio/mixer.hpp"
@@ -138,6 +140,13 @@ void savecontroller::on_room_start() {
     gostring.clear();
     gogostring.clear();
     enter_run_scores();
+    // Where the run stands as each room starts: the line replays of whole runs are checked by.
+    e.trace("run", {{"money", g.p[0].money},
+                    {"money2", g.p[1].money},
+                    {"levelsurvd", g.levelsurvd},
+                    {"livei", g.p[0].live},
+                    {"liveii", g.p[1].live},
+                    {"players", g.players}});
     // Arriving in a zone's first level without having bought anything in the zone before it.
     const std::string& room = e.room_name();
     if (room == "sewers1" && g.boughtforest == 0) award_hat(e, 4);

@@ -1,6 +1,7 @@
 // The controller's share of the score tables: at the start of the rooms that follow a run it
 // enters the run's score into its table and saves, and over the game-over screens it shows the
 // record texts the run set.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/drawing.hpp"
@@ -32,6 +33,7 @@ void savecontroller::enter_run_scores() {
     if (!run) return;
     const ScoreMode mode = room == "boxgameover" ? ScoreMode::endless : ScoreMode::campaign;
     gostring = enter_run(glob(), mode, run->run_score(1), run->run_score(2));
+    e.trace("scores", {{"p1score", run->run_score(1)}, {"p2score", run->run_score(2)}, {"record", gostring}});
     save_game(e);
 }
 
