@@ -1,9 +1,7 @@
 #include "players/babyamo.hpp"
 
-#include "enemies/damageparticle.hpp"
 #include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
-#include "levels/destructibles/redbarrel.hpp"
 #include "levels/hazards/hpexplosion.hpp"
 #include "players/enemyshot.hpp"
 #include "runtime/collision/space.hpp"
@@ -16,7 +14,6 @@ namespace {
 constexpr double kDamage = 5;
 constexpr double kFreeFrames = 4;  // frames 0 to 3 while free
 constexpr double kSpinPerSpeed = 10;
-constexpr double kBloodFps = 30;
 
 }  // namespace
 
@@ -67,21 +64,13 @@ void babyamo::on_end_step() {
 void babyamo::hit(rt::Instance& target) {
     auto* en = dynamic_cast<enemyparent*>(&target);
     if (!en || !en->alive()) return;
-    rt::Engine& e = eng();
-    const int owner = plyr_player(plyr, true);
-    if (!en->is<redbarrel>() && e.fps_real >= kBloodFps) spray_blood(*this, *en, owner);
-    fork_bolt(*this, *en, owner, false);
-    en->dam += dam;
-    en->hurt = 1;
-    en->alarm[enemyparent::kHitAlarm] = 1;
-    const double rise = -speed() / (3 + e.random.random(2));
+    direct_hit(*this, *en, {dam, 1, true, true, true, source_of(*this)});
     latched = 1;
     image_index = kLatchedFrame;
     enemy = Ref<>::to(en);
     xdis = x - en->x;
     ydis = y - en->y;
     alarm[kFuse] = kFuseFrames;
-    show_damage(e, x, y, dam, rise);
     set_speed(0);
     gravity = 0;
 }

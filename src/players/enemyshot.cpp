@@ -26,6 +26,7 @@ namespace zw {
 namespace {
 
 constexpr double kBloodFps = 40;   // blood from this measured rate on
+constexpr double kDirectBloodFps = 30;  // the same for a hit a projectile applies itself
 constexpr double kNumberFps = 40;  // numbers above it
 constexpr int kMaxForkBolts = 5;
 constexpr double kForkReach = 96, kForkReachPerBolt = 16;
@@ -71,7 +72,13 @@ bool exempt(const rt::Instance& t) {
 
 }  // namespace
 
+HitSource source_of(const rt::Instance& i) { return {i.x, i.y, i.direction(), i.speed()}; }
+
 void spray_blood(parentamo& shot, const rt::Instance& target, int owner) {
+    spray_blood(shot, target, owner, source_of(shot));
+}
+
+void spray_blood(parentamo& shot, const rt::Instance& target, int owner, const HitSource& from) {
     rt::Engine& e = shot.eng();
     const GameGlobals& g = glob();
     rt::Kind* kind = nullptr;
@@ -87,10 +94,10 @@ void spray_blood(parentamo& shot, const rt::Instance& target, int owner) {
     if (!kind) return;
     const int drops = static_cast<int>(rt::round_half_away(15 + e.random.random(5)));
     for (int i = 0; i < drops; ++i) {
-        const double dir = shot.direction() - e.random.random(45) + e.random.random(90);
-        const double spd = -shot.speed() / (3 - e.random.random(1.5));
+        const double dir = from.direction - e.random.random(45) + e.random.random(90);
+        const double spd = -from.speed / (3 - e.random.random(1.5));
         const double xs = 0.5 + e.random.random(0.5);
-        rt::Instance* d = e.create(kind, shot.x, shot.y);
+        rt::Instance* d = e.create(kind, from.x, from.y);
         if (!d || !d->alive()) continue;
         d->set_direction(dir);
         d->set_speed(spd);
@@ -118,6 +125,24 @@ void fork_bolt(parentamo& shot, rt::Instance& target, int owner, bool limited) {
     if (!bolt || !bolt->alive()) return;
     rt::set_field(*bolt, {"en", {}, std::to_string(target.id())}, nullptr);
     rt::set_field(*bolt, {"en2", {}, std::to_string(next->id())}, nullptr);
+}
+
+void direct_blood(parentamo& shot, const rt::Instance& target, const HitSource& from, bool syringe) {
+    if (target.is<redbarrel>() || shot.eng().fps_real < kDirectBloodFps) return;
+    spray_blood(shot, target, syringe ? plyr_player(shot.plyr, true) : -1, from);
+}
+
+void direct_hit(parentamo& shot, enemyparent& target, const DirectHit& hit) {
+    if (!target.alive()) return;
+    rt::Engine& e = shot.eng();
+    if (hit.blood) direct_blood(shot, target, hit.from, hit.syringe);
+    if (hit.fork) fork_bolt(shot, target, plyr_player(shot.plyr, true), false);
+    target.dam += hit.dam;
+    target.hurt = 1;
+    target.alarm[enemyparent::kHitAlarm] = hit.hit_alarm;
+    // A source at rest (the rainbow's) leaves its number where it is.
+    const double rise = hit.from.speed == 0 ? 0 : -hit.from.speed / (3 + e.random.random(2));
+    show_damage(e, hit.from.x, hit.from.y, hit.dam, rise);
 }
 
 void enemyshot(parentamo& shot, rt::Instance* target, double stun) {

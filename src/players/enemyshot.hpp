@@ -12,6 +12,7 @@
 
 namespace zw {
 
+class enemyparent;
 class parentamo;
 
 void enemyshot(parentamo& shot, rt::Instance* target, double stun);
@@ -23,5 +24,31 @@ void enemyshot(parentamo& shot, rt::Instance* target, double stun);
 // barrels, saws, mines and boxes).
 void spray_blood(parentamo& shot, const rt::Instance& target, int owner);
 void fork_bolt(parentamo& shot, rt::Instance& target, int owner, bool limited);
+
+// Where a hit's blood and damage number start, and the motion the drops are thrown back against.
+struct HitSource {
+    double x = 0, y = 0, direction = 0, speed = 0;
+};
+HitSource source_of(const rt::Instance& i);
+// The same spray from another point and motion; a blood projectile still takes the shot's range,
+// owner and half its damage.
+void spray_blood(parentamo& shot, const rt::Instance& target, int owner, const HitSource& from);
+
+// A hit that a projectile applies itself, past enemyshot's guards (the javelin, the baby, the
+// rainbow, the javelin's bleeding): none of the shelled or guarded targets is spared. Its blood
+// needs only 30 frames a second and spares only barrels; its fork bolt has no cap of five and
+// spares no room and no kind; its number always shows, rising at a third to a fifth of the
+// source's speed. The target's hurt is set and its hit alarm armed for `hit_alarm` frames.
+struct DirectHit {
+    double dam = 0;
+    double hit_alarm = 1;
+    bool blood = true;
+    bool syringe = true;  // blood projectiles when the owner holds "rustysyringe" (never for the rainbow)
+    bool fork = true;
+    HitSource from;       // where blood and number start
+};
+void direct_hit(parentamo& shot, enemyparent& target, const DirectHit& hit);
+// The blood of such a hit alone (the javelin bleeds what it already carries).
+void direct_blood(parentamo& shot, const rt::Instance& target, const HitSource& from, bool syringe = true);
 
 }  // namespace zw

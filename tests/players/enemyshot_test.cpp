@@ -328,3 +328,97 @@ TEST(CounterHandOff, AShotTouchingTheCounteredEnemyBecomesOneCounterCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DirectHit, AHitAProjectileAppliesItselfSparesNothingButBarrelsBloodAndBleedsFromItsSource) {
+    struct Case {
+        const char* name;
+        const char* room;
+        const char* target;
+        double fps;
+        double syringe;      // player 1's "rustysyringe"
+        bool syringe_blood;  // the hit lets the syringe make blood projectiles
+        int bolts_before;    // fork bolts alive already
+        const char* blood;   // the kind of the drops, null for none
+        double other_at;     // px from the target to the other enemy
+        bool bolt;           // a fork bolt to it
+    };
+    const Case kCases[] = {
+        {"a zombie bleeds at 30 frames a second", "catroom", "zombi", 30, 0, true, 0, "bloodpart", 60, true},
+        {"below 30 it does not", "catroom", "zombi", 29, 0, true, 0, nullptr, 60, true},
+        {"a barrel never bleeds", "catroom", "redbarrel", 60, 0, true, 0, nullptr, 60, true},
+        // The stand-in is no member of the family, so no second member stands for a bolt.
+        {"a shelled astrogator bleeds and is hit", "catroom", "astrogator", 60, 0, true, 0, "bloodpart", 60, false},
+        {"the syringe makes blood projectiles", "catroom", "zombi", 60, 1, true, 0, "bloodamo", 60, true},
+        {"unless the hit says ordinary blood", "catroom", "zombi", 60, 1, false, 0, "bloodpart", 60, true},
+        {"five bolts alive: a sixth within 16 px", "catroom", "zombi", 60, 0, true, 5, "bloodpart", 14, true},
+        {"five bolts alive: none beyond 16 px", "catroom", "zombi", 60, 0, true, 5, "bloodpart", 20, false},
+        {"in the final boss's room too", "finalboss", "zombi", 60, 0, true, 0, "bloodpart", 60, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ShotRoom r(c.room);
+        r.engine->fps_real = c.fps;
+        zw::glob().p[0].rustysyringe = c.syringe;
+        zw::glob().p[0].fork = 1;
+        for (int i = 0; i < c.bolts_before; ++i) zw::create_named(*r.engine, "forkbolt", 0, 0);
+        zw::enemyparent* t = r.enemy(c.target, 400, 100);
+        ASSERT_NE(t, nullptr);
+        if (auto* part = dynamic_cast<t_part*>(t)) part->invulnerable = 1;
+        r.enemy("zombi", 400 + c.other_at, 100);
+        zw::playerbullet* b = r.flying(300, 50);
+        b->rng = 300;
+        b->dam = 40;
+        // Blood and number start at the source, not at the shot, and fly back against its motion.
+        const zw::HitSource from{400, 90, 180, 9};
+        zw::direct_hit(*b, *t, {40, 2, true, c.syringe_blood, true, from});
+        EXPECT_EQ(t->dam, 40);
+        EXPECT_EQ(t->hurt, 1);
+        EXPECT_EQ(t->alarm[zw::enemyparent::kHitAlarm], 2);
+        EXPECT_EQ(t->stunned, 0) << "no stun";
+        const std::vector<zw::damageparticle*> numbers = r.engine->all<zw::damageparticle>();
+        ASSERT_EQ(numbers.size(), 1u) << "the number always shows";
+        EXPECT_EQ(numbers[0]->x, 400);
+        EXPECT_EQ(numbers[0]->y, 90);
+        EXPECT_LE(numbers[0]->vspeed(), -9.0 / 5 + 1e-9);
+        EXPECT_GT(numbers[0]->vspeed(), -9.0 / 3 - 1e-9);
+        for (const char* k : {"bloodpart", "bloodamo"}) {
+            const std::vector<rt::Instance*> drops = r.all(k);
+            if (!c.blood || std::string(k) != c.blood) {
+                EXPECT_TRUE(drops.empty()) << k;
+                continue;
+            }
+            ASSERT_GE(drops.size(), 15u);
+            EXPECT_LE(drops.size(), 20u);
+            for (const rt::Instance* d : drops) {
+                EXPECT_EQ(d->xstart, 400);
+                EXPECT_EQ(d->ystart, 90);
+                const double off = rt::angle_difference(180, d->direction());
+                EXPECT_GE(off, -45 - 1e-9);
+                EXPECT_LT(off, 90);
+                if (auto* shot = dynamic_cast<const t_shot*>(d); shot && std::string(k) == "bloodamo") {
+                    EXPECT_EQ(shot->dam, 20) << "half the shot's damage";
+                    EXPECT_EQ(shot->rng, 300);
+                }
+            }
+        }
+        EXPECT_EQ(r.all("forkbolt").size(), static_cast<std::size_t>(c.bolts_before + (c.bolt ? 1 : 0)));
+    }
+}
+
+TEST(DirectHit, ASourceAtRestLeavesItsNumberStillAndAHitWithoutBloodOrForkMakesNeither) {
+    ShotRoom r;
+    zw::glob().p[0].fork = 1;
+    zw::enemyparent* t = r.enemy("zombi", 400, 100);
+    r.enemy("zombi", 420, 100);
+    zw::playerbullet* b = r.flying(300, 50);
+    zw::direct_hit(*b, *t, {5, 1, false, false, false, {400, 100, 0, 0}});
+    EXPECT_EQ(t->dam, 5);
+    ASSERT_EQ(r.engine->all<zw::damageparticle>().size(), 1u);
+    EXPECT_EQ(r.engine->all<zw::damageparticle>()[0]->vspeed(), 0);
+    EXPECT_TRUE(r.all("bloodpart").empty());
+    EXPECT_TRUE(r.all("forkbolt").empty());
+}
+
+}  // namespace
