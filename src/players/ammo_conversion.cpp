@@ -3,13 +3,18 @@
 #include <array>
 
 #include "game/by_name.hpp"
-#include "game/pending_kinds.hpp"
 #include "players/babyamo.hpp"
+#include "players/boomerangamo.hpp"
 #include "players/chainsawamo.hpp"
 #include "players/eyeballamo.hpp"
+#include "players/flameamo.hpp"
 #include "players/grenadeamo.hpp"
+#include "players/gunamo.hpp"
+#include "players/implosionamo.hpp"
+#include "players/javelinamo.hpp"
 #include "players/lazeramo.hpp"
 #include "players/molotovamo.hpp"
+#include "players/snowballamo.hpp"
 #include "players/waspamo.hpp"
 
 namespace zw {
@@ -24,12 +29,12 @@ constexpr std::array<AmmoConversion, 13> kConversions = {{
     {"baby", &kind_for<babyamo>, 1 / 1.3, 0, 1, true, false, nullptr},
     {"chainsaw", &kind_for<chainsawamo>, 1 / 1.5, 0, 2, true, false, "chainsawshot"},
     {"lazer", &kind_for<lazeramo>, 0, 0, 0.75, false, true, "lazeramo"},
-    {"flame", &pending_kind<pending::flameamo>, 1 / 6.5, 0, 1.25, true, false, "flamelaunch"},
-    {"snowball", &pending_kind<pending::snowballamo>, 1 / 1.5, 0, 1, true, false, "snowballlaunch"},
-    {"boomerang", &pending_kind<pending::boomerangamo>, 0.75, 0, 0.5, true, false, nullptr},
-    {"javelin", &pending_kind<pending::javelinamo>, 1.5, 0, 1, false, false, "javelinlaunch"},
-    {"implosion", &pending_kind<pending::implosionamo>, 1 / 20.0, 0, 1, false, false, nullptr},
-    {"gun", &pending_kind<pending::gunamo>, 1 / 4.0, 0, 1, true, false, nullptr},
+    {"flame", &kind_for<flameamo>, 1 / 6.5, 0, 1.25, true, false, "flamelaunch"},
+    {"snowball", &kind_for<snowballamo>, 1 / 1.5, 0, 1, true, false, "snowballlaunch"},
+    {"boomerang", &kind_for<boomerangamo>, 0.75, 0, 0.5, true, false, nullptr},
+    {"javelin", &kind_for<javelinamo>, 1.5, 0, 1, false, false, "javelinlaunch"},
+    {"implosion", &kind_for<implosionamo>, 1 / 20.0, 0, 1, false, false, nullptr},
+    {"gun", &kind_for<gunamo>, 1 / 4.0, 0, 1, true, false, nullptr},
 }};
 
 }  // namespace

@@ -41,9 +41,8 @@ constexpr double kLighterFlameFps = 25;
 // The lighter's skip list for kinds still to be built, by their own kind (a child kind is not
 // skipped for its parent). A built kind says no through `takes_lighter`; when one of these is
 // built, its line goes and the kind overrides that instead.
-constexpr const char* kNoLighterYet[] = {pending::implosionamo,    pending::gunamo,        pending::forkbolt,
-                                         pending::orbitalmrl,      pending::butifuldargon, pending::kittensatellite,
-                                         pending::flashlightbeam,  pending::chewedwire};
+constexpr const char* kNoLighterYet[] = {pending::forkbolt,       pending::orbitalmrl,     pending::butifuldargon,
+                                         pending::kittensatellite, pending::flashlightbeam, pending::chewedwire};
 
 bool lighter_raises(const parentamo& s) {
     if (!s.takes_lighter()) return false;

@@ -10,11 +10,17 @@
 #include "game/pending_kinds.hpp"
 #include "game/world_pass.hpp"
 #include "players/babyamo.hpp"
+#include "players/boomerangamo.hpp"
 #include "players/chainsawamo.hpp"
 #include "players/eyeballamo.hpp"
+#include "players/flameamo.hpp"
 #include "players/grenadeamo.hpp"
+#include "players/gunamo.hpp"
+#include "players/implosionamo.hpp"
+#include "players/javelinamo.hpp"
 #include "players/lazeramo.hpp"
 #include "players/molotovamo.hpp"
+#include "players/snowballamo.hpp"
 #include "players/parentamo.hpp"
 #include "players/playerbullet.hpp"
 #include "players/pukeamo.hpp"
@@ -53,13 +59,13 @@ constexpr Row kRows[] = {
     {&kind_for<eyeballamo>, Look::afterimage},
     {&kind_for<chainsawamo>, Look::turned_afterimage},
     {&kind_for<babyamo>, Look::unscaled_afterimage},
-    {&pending_kind<pending::snowballamo>, Look::afterimage},
-    {&pending_kind<pending::minisnowballamo>, Look::afterimage},
-    {&pending_kind<pending::javelinamo>, Look::afterimage},
-    {&pending_kind<pending::implosionamo>, Look::implosion},
-    {&pending_kind<pending::gunamobullet>, Look::streak},
-    {&pending_kind<pending::gunamo>, Look::afterimage},
-    {&pending_kind<pending::boomerangamo>, Look::slow_afterimage},
+    {&kind_for<snowballamo>, Look::afterimage},
+    {&kind_for<minisnowballamo>, Look::afterimage},
+    {&kind_for<javelinamo>, Look::afterimage},
+    {&kind_for<implosionamo>, Look::implosion},
+    {&kind_for<gunamobullet>, Look::streak},
+    {&kind_for<gunamo>, Look::afterimage},
+    {&kind_for<boomerangamo>, Look::slow_afterimage},
     {&kind_for<pukeamo>, Look::green},
 };
 
@@ -132,7 +138,7 @@ void glowing_projectiles(const WorldPass& p) {
         glow_copies(p, i, i.sprite_index, 1);
         p.plain(i);
     });
-    p.each(pending_kind<pending::flameamo>(p.e), [&](rt::Instance& i) {
+    p.each<flameamo>([&](rt::Instance& i) {
         if (i.visible) afterimage(p, i, kAfterimageSpeed);
         i.image_alpha = 0.7 + p.rnd(0.2);
         if (!i.visible) return;

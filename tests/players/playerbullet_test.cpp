@@ -200,17 +200,28 @@ TEST(BulletConversion, TheLazerLaysARowOfStillSegmentsTenPixelsApartAsFarAsTheRa
     }
 }
 
-TEST(BulletConversion, AnAmmoKindNotInTheGameLeavesThePlainBulletFlying) {
-    zw_test::ArmRoom r;  // the game's own kinds: no flame yet
-    zw::glob().p[0].amo[1] = rt::Value("flame");
-    zw::glob().p[0].flames = 10;
-    zw::glob().p[0].wpn[1] = rt::Value("subm");
-    r.aim_x = 1;
-    r.shoot.down = true;
-    r.frames(4);
-    ASSERT_EQ(r.bullets().size(), 1u);
-    EXPECT_TRUE(r.bullets()[0]->visible);
-    EXPECT_NEAR(r.bullets()[0]->dam, 25 / 1.45 * 0.65, 1e-9) << "still a plain subm bullet";
+TEST(BulletConversion, EveryBoughtAmmoKindIsInTheGameAndABulletTurnsIntoItsProjectile) {
+    const struct {
+        const char* ammo;
+        const char* kind;
+    } kCases[] = {{"grenade", "grenadeamo"},   {"molotov", "molotovamo"},   {"wasp", "waspamo"},
+                  {"eyeball", "eyeballamo"},   {"baby", "babyamo"},         {"chainsaw", "chainsawamo"},
+                  {"lazer", "lazeramo"},       {"flame", "flameamo"},       {"snowball", "snowballamo"},
+                  {"boomerang", "boomerangamo"}, {"javelin", "javelinamo"}, {"implosion", "implosionamo"},
+                  {"gun", "gunamo"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.ammo);
+        zw_test::ArmRoom r;  // the game's own kinds
+        zw::glob().p[0].amo[1] = rt::Value(c.ammo);
+        zw::playerbullet* b = r.engine->create<zw::playerbullet>(700, 150);
+        b->pl = zw::cat_kinds(0).arm();
+        b->spd = 15;
+        b->rng = 480;
+        const int id = b->id();
+        r.engine->perform(*b, rt::Ev::alarm, zw::playerbullet::kSetUp);
+        EXPECT_FALSE(r.engine->exists(id)) << "the bullet gave way";
+        EXPECT_FALSE(zw::instances_named(*r.engine, c.kind).empty());
+    }
 }
 
 TEST(BulletConversion, OnlyPlainSubmBulletsAreLightenedForEitherPlayer) {
