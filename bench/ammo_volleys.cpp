@@ -1,0 +1,88 @@
+// Frame cost of the first forest level with 30 guns copying the tyriant (a volley of seven
+// bullets every 10 frames each) and 200 flames zig-zagging across the view. Guns and flames
+// that end are made again, so every measured frame holds the full load. 30 zombies stand at the
+// view's left edge, out of the way, so the frames measure flight and sweeps rather than the blood
+// of hits. The logic alone and the whole frame with the software renderer; the target for the
+// whole frame is 4 ms.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench_support.hpp"
+#include "enemies/enemyparent.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
+#include "players/catbody.hpp"
+#include "players/cats.hpp"
+#include "players/flameamo.hpp"
+#include "players/gunamo.hpp"
+
+namespace {
+
+constexpr int kGuns = 30, kFlames = 200, kEnemies = 30;
+constexpr int kLogicFrames = 300, kDrawnFrames = 100;
+
+void top_up(rt::Engine& e) {
+    const char* arm = zw::cat_kinds(0).arm()->name.c_str();
+    auto shot = [&](zw::parentamo* s, double speed, double dir, double rng) {
+        s->plyr = arm;
+        s->rng = rng;
+        s->set_direction(dir);
+        s->set_speed(speed);
+    };
+    for (int n = e.count<zw::gunamo>(); n < kGuns; ++n) {
+        const double gx = e.view.x + 80 + e.random.random(e.view.w - 160);
+        const double gy = e.view.y + 20 + e.random.random(e.view.h / 2);
+        const double dir = e.random.random(360);
+        shot(e.create<zw::gunamo>(gx, gy), 0.5, dir, 2000);
+    }
+    for (int n = e.count<zw::flameamo>(); n < kFlames; ++n) {
+        const double fx = e.view.x + 40 + e.random.random(e.view.w / 3);
+        const double fy = e.view.y + 20 + e.random.random(e.view.h - 40);
+        const double dir = -20 + e.random.random(40);
+        shot(e.create<zw::flameamo>(fx, fy), 2.3, dir, 480);
+    }
+}
+
+double measure(bool draw, int frames, int* bullets) {
+    bench::Game game(1280, 720);
+    rt::Engine& e = game.e;
+    game.enter_live_room("forest1");
+    e.fps_real = 60;
+    zw::PlayerGlobals& p = zw::glob().p[0];
+    p.wpn[1] = rt::Value("tyriant");
+    std::vector<int> enemies;
+    for (int i = 0; i < kEnemies; ++i) {
+        rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4);
+        if (z) enemies.push_back(z->id());
+    }
+    top_up(e);
+    e.draw_enabled = draw;
+    bench::Timing t;
+    *bullets = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = bench::Clock::now();
+        e.run_frame();
+        t.add(t0);
+        *bullets = std::max(*bullets, e.count<zw::gunamobullet>());
+        for (int id : enemies)
+            if (auto* z = e.get<zw::enemyparent>(id)) z->hp = 1000;
+        if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, 0))) c->recov = 60;
+        top_up(e);
+    }
+    std::printf("  view %gx%g, %d instances at the end\n", e.view.w * 1.0, e.view.h * 1.0, e.instance_count());
+    return t.total / frames;
+}
+
+}  // namespace
+
+int main() {
+    int bullets = 0;
+    const double logic = measure(false, kLogicFrames, &bullets);
+    std::printf("ammo forest1 %d tyriant guns (up to %d bullets) %d flames  logic %.3f ms (%.0f frames/s)\n", kGuns,
+                bullets, kFlames, logic, 1000 / logic);
+    const double whole = measure(true, kDrawnFrames, &bullets);
+    std::printf("ammo forest1 %d tyriant guns (up to %d bullets) %d flames  whole frame %.3f ms (target 4 ms)\n", kGuns,
+                bullets, kFlames, whole);
+    return 0;
+}
