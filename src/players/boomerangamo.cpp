@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/by_name.hpp"
-#include "players/enemyshot.hpp"
 #include "runtime/core/mathx.hpp"
 
 namespace zw {
@@ -33,12 +32,7 @@ void boomerangamo::on_step() {
     if (beyond_range()) destroy();
 }
 
-void boomerangamo::on_end_step() {
-    if (rt::Instance* hit = sweep()) {
-        enemyshot(*this, hit, kStun);
-        destroy();
-    }
-}
+void boomerangamo::on_end_step() { hit_and_go(kStun); }
 
 RT_KIND(boomerangamo, parentamo);
 

@@ -4,7 +4,6 @@
 
 #include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
-#include "players/enemyshot.hpp"
 #include "runtime/core/mathx.hpp"
 
 namespace zw {
@@ -69,12 +68,7 @@ void flameamo::on_step() {
     image_angle += kSpin;
 }
 
-void flameamo::on_end_step() {
-    if (rt::Instance* hit = sweep()) {
-        enemyshot(*this, hit, -1);
-        destroy();
-    }
-}
+void flameamo::on_end_step() { hit_and_go(-1); }
 
 void flameamo::on_collision(rt::Instance& other) {
     if (!terrain(other)) {

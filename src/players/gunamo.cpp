@@ -5,7 +5,6 @@
 
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
-#include "players/enemyshot.hpp"
 #include "players/weapons.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -154,20 +153,7 @@ void gunamobullet::on_step() {
     image_xscale = image_yscale = damage_scale();
 }
 
-void gunamobullet::on_end_step() {
-    if (rt::Instance* hit = sweep()) {
-        enemyshot(*this, hit, -1);
-        destroy();
-    }
-}
-
-void gunamobullet::on_collision(rt::Instance& other) {
-    if (!terrain(other)) {
-        parentamo::on_collision(other);
-        return;
-    }
-    if (orbit != 1) destroy();
-}
+void gunamobullet::on_end_step() { hit_and_go(-1); }
 
 RT_KIND(gunamo, parentamo);
 RT_KIND(gunamobullet, parentamo);

@@ -15,6 +15,7 @@
 #include "players/catbody.hpp"
 #include "players/cats.hpp"
 #include "players/counter.hpp"
+#include "players/enemyshot.hpp"
 #include "run/cosmetic.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/collision/space.hpp"
@@ -216,6 +217,14 @@ bool parentamo::touch_bounce(rt::Instance& other, bool precise) {
     }
     if (orbit == 1) return false;
     eng().space().move_bounce_solid(*this, precise);
+    return true;
+}
+
+bool parentamo::hit_and_go(double stun) {
+    rt::Instance* hit = sweep();
+    if (!hit) return false;
+    enemyshot(*this, hit, stun);
+    destroy();
     return true;
 }
 

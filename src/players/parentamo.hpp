@@ -93,6 +93,9 @@ public:
     // bounce (precise: off the surface's slope, else along the blocked axis) unless it orbits.
     // True when it bounced.
     bool touch_bounce(rt::Instance& other, bool precise);
+    // The end step of the members that end on their first hit: the swept test, `enemyshot` with
+    // `stun` on what it found, and the member is gone. True when it hit.
+    bool hit_and_go(double stun);
 
 private:
     void orbit_motion();

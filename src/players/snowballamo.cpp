@@ -83,20 +83,7 @@ void minisnowballamo::on_step() {
     image_angle += kFragmentSpin;
 }
 
-void minisnowballamo::on_end_step() {
-    if (rt::Instance* hit = sweep()) {
-        enemyshot(*this, hit, -1);
-        destroy();
-    }
-}
-
-void minisnowballamo::on_collision(rt::Instance& other) {
-    if (!terrain(other)) {
-        parentamo::on_collision(other);
-        return;
-    }
-    if (orbit != 1) destroy();
-}
+void minisnowballamo::on_end_step() { hit_and_go(-1); }
 
 RT_KIND(snowballamo, parentamo);
 RT_KIND(minisnowballamo, parentamo);

@@ -39,7 +39,7 @@ public:
     void on_alarm(int n) override;
     void on_step() override;
     void on_end_step() override;
-    void on_collision(rt::Instance& other) override;
+    void on_collision(rt::Instance& other) override { end_on_terrain(other); }
     void on_outside_view() override { destroy(); }
     void on_draw() override {}  // the world draw pass draws it
 };
