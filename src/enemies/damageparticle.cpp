@@ -8,6 +8,7 @@
 #include "game/glowtext.hpp"
 #include "game/pending_kinds.hpp"
 #include "runtime/core/text.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
 
@@ -31,7 +32,7 @@ void float_away(rt::Instance& text, double& counter, double share) {
     counter = -20 + text.eng().random.random(40);
     text.set_speed(text.speed() / 2);
     text.gravity_direction = g.gravdir;
-    text.gravity = g.grav * share * (touches_named(text, pending::sewage) ? 0.5 : 1);
+    text.gravity = g.grav * share * (touches_for<sewage>(text) ? 0.5 : 1);
 }
 
 std::string damageparticle::shown() const { return rt::number_text(std::round(dam)); }

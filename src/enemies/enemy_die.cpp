@@ -14,6 +14,7 @@
 #include "levels/pickups/coin.hpp"
 #include "levels/vortex.hpp"
 #include "runtime/collision/space.hpp"
+#include "levels/hazards/plava.hpp"
 
 namespace zw {
 
@@ -42,7 +43,7 @@ bool in_a_hazard(const enemyparent& en) {
     for (const rt::Kind* k : {kind_for<forestfire>(e), kind_for<lava>(e)})
         if (k && e.space().place_meeting(en, en.x, en.y, k)) return true;
     if (in_vortex(e, en.x, en.y)) return true;  // its catch zone, not its picture
-    return touches_named(en, pending::plava);
+    return touches_for<plava>(en);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "players/hurtplayer.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
 
@@ -42,8 +43,8 @@ int hurt_bodies(rt::Instance& caller, Hits who, Meets&& meets) {
 bool in_liquid(const rt::Instance& en) {
     const rt::Engine& e = en.eng();
     // Box water is a child of the sewage kinds once both stand; asked apart, it counts either way.
-    for (const char* name : {pending::sewage, pending::water})
-        if (const rt::Kind* k = kind_named(e, name); k && e.space().collision_point(en.x, en.y, k, true, nullptr))
+    for (const rt::Kind* k : {kind_for<sewage>(e), kind_for<water>(e)})
+        if (k && e.space().collision_point(en.x, en.y, k, true, nullptr))
             return true;
     return false;
 }

@@ -81,5 +81,11 @@ bool sound_is_playing(const rt::Engine& engine, std::string_view name);
 // Whether the instance, where it stands, meets an instance of the named kind (false for a kind not
 // in the game).
 bool touches_named(const rt::Instance& inst, std::string_view kind);
+// The same for the built kind T (false when the engine has none).
+template <class T>
+bool touches_for(const rt::Instance& inst) {
+    const rt::Kind* type = rt::kind_of<T>();
+    return type && touches_named(inst, type->name);
+}
 
 }  // namespace zw

@@ -15,6 +15,11 @@
 #include "game/room_traits.hpp"
 #include "levels/hazards/forestfire.hpp"
 #include "levels/hazards/waterminebase.hpp"
+#include "levels/liquids/sewage.hpp"
+#include "levels/liquids/sewagefall.hpp"
+#include "levels/liquids/sewagesucked.hpp"
+#include "levels/liquids/sewerhole.hpp"
+#include "levels/liquids/waterparticle.hpp"
 #include "levels/pickups/coin.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
@@ -149,29 +154,29 @@ bool vortex::catch_pass() {
         for (const rt::Kind* k : kinds) drag(k, d, remove, [](const rt::Instance&) { return false; });
     };
 
-    rows({kind_for<smokeparticle>(e), named(e, pending::sewerhole)}, kFadeOnly);
+    rows({kind_for<smokeparticle>(e), kind_for<sewerhole>(e)}, kFadeOnly);
 
     // Falling columns burst into sucked-in sewage and droplets at once.
-    if (rt::Kind* fall = named(e, pending::sewagefall)) {
+    if (rt::Kind* fall = kind_for<sewagefall>(e)) {
         for (rt::Instance* i : e.instances_of(fall)) {
             if (!caught(*i)) continue;
             const double fx = i->x, fy = i->y;
             const int sucked = whole_count(e.random.random(3));
-            for (int n = 0; n < sucked; ++n) create_named(e, pending::sewagesucked, fx, fy);
+            for (int n = 0; n < sucked; ++n) create_for<sewagesucked>(e, fx, fy);
             const int drops = 10 + whole_count(e.random.random(8));
             for (int n = 0; n < drops; ++n)
-                create_named(e, pending::watersuckedparticle, fx + e.random.random(16), fy + e.random.random(16));
+                create_for<watersuckedparticle>(e, fx + e.random.random(16), fy + e.random.random(16));
             if (i->alive()) e.destroy(*i);
         }
     }
 
     // A sewage body is eaten from its left side, two units a frame, leaving sucked-in sewage down
     // its height; it goes once its width is 0 or less (odd widths never reach 0 exactly).
-    if (rt::Kind* sewage = named(e, pending::sewage)) {
-        for (rt::Instance* i : e.instances_of(sewage)) {
+    if (rt::Kind* body = kind_for<sewage>(e)) {
+        for (rt::Instance* i : e.instances_of(body)) {
             if (!caught(*i)) continue;
             const int pieces = whole_count(i->image_yscale / 2);
-            for (int n = 0; n < pieces; ++n) create_named(e, pending::sewagesucked, i->x, i->y + 32.0 * n);
+            for (int n = 0; n < pieces; ++n) create_for<sewagesucked>(e, i->x, i->y + 32.0 * n);
             if (!i->alive()) continue;
             i->image_xscale -= 2;
             i->x += 32;
@@ -180,7 +185,7 @@ bool vortex::catch_pass() {
         }
     }
 
-    rows({named(e, pending::watersuckedparticle), named(e, pending::sewagesucked), kind_for<waterfloatparticle>(e),
+    rows({kind_for<watersuckedparticle>(e), kind_for<sewagesucked>(e), kind_for<waterfloatparticle>(e),
           kind_for<foamparticle>(e), kind_for<baseparticle>(e), named(e, pending::binbocandy),
           kind_for<damageparticle>(e), kind_for<bubble>(e), kind_for<waterminebase>(e), kind_for<block>(e)},
          kDebris);

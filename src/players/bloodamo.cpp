@@ -8,6 +8,7 @@
 #include "game/pending_kinds.hpp"
 #include "players/enemyshot.hpp"
 #include "runtime/collision/space.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
 
@@ -37,7 +38,7 @@ void bloodamo::on_step() {
     const GameGlobals& g = glob();
     gravity_direction = g.gravdir;
     if (e.space().place_free(*this, x, y + 1))
-        gravity = touches_named(*this, pending::sewage) ? g.grav * kSewageShare : g.grav;
+        gravity = touches_for<sewage>(*this) ? g.grav * kSewageShare : g.grav;
     else
         gravity = 0;
     image_angle += kSpin;

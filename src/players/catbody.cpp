@@ -9,6 +9,7 @@
 #include "enemies/forest/forestkronkle.hpp"
 #include "levels/hazards/hpexplosion.hpp"
 #include "levels/hazards/watermine.hpp"
+#include "levels/liquids/sewage.hpp"
 #include "enemies/hell/neckmanhead.hpp"
 #include "game/by_name.hpp"
 #include "game/pending_kinds.hpp"
@@ -59,7 +60,7 @@ bool catbody::touches(const rt::Kind* k) const { return k && eng().space().place
 
 bool catbody::touches(const char* kind) const { return touches(kind_named(eng(), kind)); }
 
-bool catbody::in_liquid() const { return touches(pending::sewage); }
+bool catbody::in_liquid() const { return touches(kind_for<sewage>(eng())); }
 
 bool catbody::pad_connected() const { return zw::pad_connected(eng(), player); }
 

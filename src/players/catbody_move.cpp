@@ -13,6 +13,7 @@
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
 #include "startup/savecontroller.hpp"
+#include "levels/liquids/sewagefall.hpp"
 
 namespace zw {
 
@@ -377,7 +378,7 @@ void catbody::jump_starts() {
     const std::string& js = p.jumpkey;
     const bool pressed = js == kKeyPressed;
     const bool run_off = off(p.runkey);
-    if (pressed && (in_liquid() || touches(pending::sewagefall)) && free_at(0, 1) && free_at(0, -1) && free_at(1, 0) &&
+    if (pressed && (in_liquid() || touches(kind_for<sewagefall>(eng()))) && free_at(0, 1) && free_at(0, -1) && free_at(1, 0) &&
         free_at(-1, 0)) {
         set_vspeed(vspeed() - 3);
         play_here("sewagesplash");

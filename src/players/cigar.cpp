@@ -5,6 +5,7 @@
 
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "levels/liquids/sewage.hpp"
 #include "game/pending_kinds.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/collision/space.hpp"
@@ -27,8 +28,8 @@ void cigar::on_step() {
     rt::Engine& e = eng();
     gravity_direction = glob().gravdir;
     if (e.space().place_free(*this, x, y + 1)) {
-        const rt::Kind* sewage = kind_named(e, pending::sewage);
-        const bool wet = sewage && e.space().place_meeting(*this, x, y, sewage);
+        const rt::Kind* liquid = kind_for<sewage>(e);
+        const bool wet = liquid && e.space().place_meeting(*this, x, y, liquid);
         gravity = wet ? 0.3 * glob().grav : glob().grav;
     } else {
         gravity = 0;

@@ -6,6 +6,7 @@
 #include "levels/terrain/block.hpp"
 #include "players/enemyshot.hpp"
 #include "runtime/collision/space.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
 
@@ -29,7 +30,7 @@ bool vomit_fall(parentamo& v, bool shrinks) {
     rt::Engine& e = v.eng();
     const GameGlobals& g = glob();
     v.gravity_direction = g.gravdir;
-    v.gravity = touches_named(v, pending::sewage) ? g.grav * kSewageShare : g.grav;
+    v.gravity = touches_for<sewage>(v) ? g.grav * kSewageShare : g.grav;
     if (shrinks) {
         v.image_xscale -= e.random.random(kShrinkSpread);
         v.image_yscale -= e.random.random(kShrinkSpread);

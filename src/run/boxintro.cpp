@@ -14,17 +14,9 @@
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "view/guicontrol.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
-
-namespace {
-
-bool touches_named(const rt::Engine& e, const rt::Instance& self, const char* kind) {
-    const rt::Kind* k = kind_named(e, kind);
-    return k && e.space().place_meeting(self, self.x, self.y, k);
-}
-
-}  // namespace
 
 bool entry_box_lands(std::string_view room, double y, const rt::View& view, bool touching) {
     if (!touching) return false;
@@ -62,7 +54,7 @@ void boxintro::on_step() {
 
     const rt::View& v = e.view;
     const bool touching = e.space().place_meeting(*this, x, y, rt::kind_of<block>()) ||
-                          touches_named(e, *this, pending::sewage) ||
+                          touches_for<sewage>(*this) ||
                           y >= v.y + v.h - 16;
     if (entry_box_lands(e.room_name(), y, v, touching)) land();
 }

@@ -27,6 +27,7 @@
 #include "runtime/io/console.hpp"
 #include "screens/pause.hpp"
 #include "view/guicontrol.hpp"
+#include "levels/liquids/sewagetop.hpp"
 
 namespace zw {
 
@@ -269,7 +270,7 @@ void gamecontrol::go_live() {
 void remove_stray_sewage(rt::Engine& e) {
     const rt::Kind* block = kind_for<zw::block>(e);
     const rt::Kind* cell = kind_for<sewerroom>(e);
-    for (rt::Instance* top : instances_named(e, pending::sewagetop)) {
+    for (rt::Instance* top : instances_for<sewagetop>(e)) {
         if (!top->alive()) continue;
         const bool buried = block && e.space().collision_point(top->x + 8, top->y, block, true, nullptr);
         const bool outside = !cell || !e.space().place_meeting(*top, top->x, top->y, cell);

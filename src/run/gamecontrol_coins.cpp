@@ -19,6 +19,7 @@
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
 
@@ -131,7 +132,7 @@ void coin_pass(rt::Engine& e) {
     CoinKinds k;
     k.coin = kind_for<coin>(e);
     k.block = kind_for<block>(e);
-    k.sewage = kind_named(e, pending::sewage);
+    k.sewage = kind_for<sewage>(e);
     k.lava = kind_for<lava>(e);
     k.fire = kind_for<forestfire>(e);
 

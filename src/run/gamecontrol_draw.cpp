@@ -28,6 +28,7 @@
 #include "runtime/core/mathx.hpp"
 #include "startup/savecontroller.hpp"
 #include "view/guicontrol.hpp"
+#include "levels/hazards/plava.hpp"
 
 namespace zw {
 
@@ -378,7 +379,7 @@ void fires(Ctx& k) {
     const PassDraw d = k.pass();
     fireshield::run_draw(d);
     lava::run_draw(d);
-    for (rt::Instance* l : instances_named(k.e, pending::plava)) {
+    for (rt::Instance* l : instances_for<plava>(k.e)) {
         draw_as_is(r, *l, 0.2);
         lava::draw_shaken(d, *l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
     }

@@ -21,6 +21,7 @@
 #include "run/staygenerated.hpp"
 #include "runtime/collision/space.hpp"
 #include "view/guicontrol.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
 
@@ -69,7 +70,7 @@ const Named& named(const rt::Engine& e) {
     n.hector = reg.find(pending::hector);
     n.hectorbody = reg.find(pending::hectorbody);
     n.goal = kind_for<goal>(e);
-    n.water = reg.find(pending::water);
+    n.water = kind_for<water>(e);
     n.voltpug = kind_for<voltpug>(e);
     n.roadkillcat = kind_for<roadkillcat>(e);
     return n;

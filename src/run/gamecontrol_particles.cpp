@@ -16,6 +16,7 @@
 #include "run/gamecontrol_coins.hpp"
 #include "run/particles.hpp"
 #include "runtime/collision/space.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
 
@@ -49,12 +50,12 @@ void wade(rt::Engine& e, const rt::Kind* liquid, rt::Kind* bub) {
 }  // namespace
 
 void liquid_pass(rt::Engine& e, std::string_view room, std::string_view world) {
-    if (world == "sewers") wade(e, kind_named(e, pending::sewage), kind_for<bubble>(e));
-    if (room == "box") wade(e, kind_named(e, pending::water), kind_for<waterbubble>(e));
+    if (world == "sewers") wade(e, kind_for<sewage>(e), kind_for<bubble>(e));
+    if (room == "box") wade(e, kind_for<water>(e), kind_for<waterbubble>(e));
 }
 
 void particle_pass(rt::Engine& e, std::string_view room, std::string_view world) {
-    const ParticleStep step{e, e.fps_real < kParticlesLow, kind_for<zw::block>(e), kind_named(e, pending::sewage)};
+    const ParticleStep step{e, e.fps_real < kParticlesLow, kind_for<zw::block>(e), kind_for<sewage>(e)};
     if (world == "sewers" || room == "box") {
         bubble::pass_step(step);
         waterfloatparticle::pass_step(step);

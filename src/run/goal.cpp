@@ -21,6 +21,7 @@
 #include "runtime/collision/space.hpp"
 #include "runtime/core/mathx.hpp"
 #include "startup/savecontroller.hpp"
+#include "levels/hazards/plava.hpp"
 
 namespace zw {
 
@@ -83,7 +84,7 @@ void goal::on_alarm(int n) {
         break;
     case kSafety:
         for (const rt::Kind* k :
-             {kind_for<block>(e), kind_for<lava>(e), kind_named(e, pending::plava), kind_for<forestfire>(e)}) {
+             {kind_for<block>(e), kind_for<lava>(e), kind_for<plava>(e), kind_for<forestfire>(e)}) {
             if (k && e.space().collision_point(x, y, k, true, this)) {
                 back_to_start();
                 break;

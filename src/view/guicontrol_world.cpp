@@ -38,6 +38,12 @@
 #include "game/pending_kinds.hpp"
 #include "game/world_pass.hpp"
 #include "levels/hazards/forestfire.hpp"
+#include "levels/liquids/boxparticles.hpp"
+#include "levels/liquids/sewage.hpp"
+#include "levels/liquids/sewagefall.hpp"
+#include "levels/liquids/sewagesucked.hpp"
+#include "levels/liquids/sewagetop.hpp"
+#include "levels/liquids/waterparticle.hpp"
 #include "players/grenadeexplosion.hpp"
 #include "players/catarm.hpp"
 #include "levels/hazards/hpexplosion.hpp"
@@ -175,17 +181,17 @@ void liquids(const WorldPass& p, const LiquidKinds& k) {
 }
 
 LiquidKinds sewage_kinds(const rt::Engine& e) {
-    return {kind_for<waterfloatparticle>(e), kind_for<bubble>(e), kind_named(e, pending::sewagefall),
-            kind_named(e, pending::sewage), kind_named(e, pending::sewagesucked), kind_named(e, pending::sewagetop),
-            kind_named(e, pending::watersuckedparticle), kind_named(e, pending::waterparticle),
+    return {kind_for<waterfloatparticle>(e), kind_for<bubble>(e), kind_for<sewagefall>(e),
+            kind_for<sewage>(e), kind_for<sewagesucked>(e), kind_for<sewagetop>(e),
+            kind_for<watersuckedparticle>(e), kind_for<waterparticle>(e),
             kind_for<baseparticle>(e), kind_for<foamparticle>(e), rt::rgb(101, 75, 42)};
 }
 
 LiquidKinds box_water_kinds(const rt::Engine& e) {
-    return {kind_named(e, pending::boxwaterfloatparticle), kind_for<waterbubble>(e), kind_named(e, pending::waterfall),
-            kind_named(e, pending::water), kind_named(e, pending::watersucked), kind_named(e, pending::watertop),
-            kind_named(e, pending::boxwatersuckedparticle), kind_named(e, pending::boxwaterparticle),
-            kind_named(e, pending::boxbaseparticle), kind_named(e, pending::boxfoamparticle), rt::rgb(0, 95, 71)};
+    return {kind_for<boxwaterfloatparticle>(e), kind_for<waterbubble>(e), kind_for<waterfall>(e),
+            kind_for<water>(e), kind_for<watersucked>(e), kind_for<watertop>(e),
+            kind_for<boxwatersuckedparticle>(e), kind_for<boxwaterparticle>(e),
+            kind_for<boxbaseparticle>(e), kind_for<boxfoamparticle>(e), rt::rgb(0, 95, 71)};
 }
 
 // ---------------------------------------------------------------- arms and cats

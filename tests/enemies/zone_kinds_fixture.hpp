@@ -1,7 +1,7 @@
 #pragma once
 // The zone kinds not built yet, standing in on a registry of the test's own: each enemy with its
-// sprite, 10 hp and every field a zone's drawing reads; each shot or attachment with its sprite;
-// the liquids as plain bodies. A fixture derives from ZoneKinds to build its engine on `reg`.
+// sprite, 10 hp and every field a zone's drawing reads; each shot or attachment with its sprite.
+// A fixture derives from ZoneKinds to build its engine on `reg`.
 #include <gtest/gtest.h>
 
 #include "../kind_fixture.hpp"
@@ -66,8 +66,6 @@ struct ZoneKinds {
         // but enemies by class: they take hits, stuns and their deaths as the family does.
         for (const char* k : kZoneEnemies) add_kind<t_zone_enemy>(reg, k);
         for (const char* k : kZoneThings) add_kind<t_zone_thing>(reg, k);
-        add_kind<t_zone_thing>(reg, "sewage");
-        add_kind<t_zone_thing>(reg, "water");
     }
     rt::KindRegistry reg{rt::KindRegistry::global()};
 };

@@ -3,6 +3,7 @@
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
 
@@ -15,7 +16,7 @@ void slimeparticle::on_step() {
     const GameGlobals& g = glob();
     image_yscale = 1;
     gravity_direction = g.gravdir;
-    gravity = touches_named(*this, pending::sewage) ? g.grav / 3 : g.grav;
+    gravity = touches_for<sewage>(*this) ? g.grav / 3 : g.grav;
 }
 
 RT_KIND(slimeparticle, rt::Instance);

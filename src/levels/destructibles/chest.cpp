@@ -5,6 +5,7 @@
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
 #include "levels/destructibles/destructible.hpp"
+#include "levels/liquids/sewage.hpp"
 
 namespace zw {
 
@@ -29,7 +30,7 @@ void chest::on_step() {
     image_speed = 1;
     gravity_direction = g.gravdir;
     if (!nothing_below(*this)) gravity = 0;
-    else gravity = touches_named(*this, pending::sewage) ? g.grav * kSewageShare : g.grav;
+    else gravity = touches_for<sewage>(*this) ? g.grav * kSewageShare : g.grav;
 }
 
 void chest::on_collision(rt::Instance&) {
