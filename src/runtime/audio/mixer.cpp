@@ -22,6 +22,18 @@ void Mixer::flush() {
 void Mixer::send(const MixCommand& c) {
     flush();
     if (!backlog_.empty() || !core_.post(c)) backlog_.push_back(c);
+    if (clock_ && !clock_->post(c)) {
+        clock_->render(nullptr, 0);  // the game thread owns this ring: take what waits, then post
+        clock_->post(c);
+    }
+}
+
+void Mixer::keep_game_clock() {
+    if (!clock_) clock_ = std::make_unique<MixerCore>();
+}
+
+void Mixer::advance_game_clock(double seconds) {
+    if (clock_) advance_core(*clock_, seconds, clock_carry_, nullptr);
 }
 
 MixCommand Mixer::voice_command(MixCommand::Op op, int voice) const {
@@ -36,7 +48,7 @@ MixCommand Mixer::voice_command(MixCommand::Op op, int voice) const {
 bool Mixer::alive(int voice) const {
     const Slot& s = slots_[static_cast<std::size_t>(voice)];
     if (s.handle == 0) return false;
-    auto st = core_.status(voice);
+    auto st = logic_core().status(voice);
     // Until the device side has taken the play, the status still shows the voice's last sound.
     return !(st.serial == (static_cast<std::uint32_t>(s.handle) & MixerCore::kSerialMask) && st.ended);
 }
@@ -218,7 +230,7 @@ double Mixer::track_position(SoundHandle h) const {
     int v = find(h);
     if (v < 0) return 0;
     const Slot& s = slots_[static_cast<std::size_t>(v)];
-    auto st = core_.status(v);
+    auto st = logic_core().status(v);
     if (st.serial != (static_cast<std::uint32_t>(h) & MixerCore::kSerialMask) || !s.buffer ||
         s.buffer->rate <= 0)
         return 0;

@@ -4,6 +4,7 @@
 // once; the samples are made by whichever device advances the core (see audio_device.hpp).
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "runtime/audio/mixer_core.hpp"
@@ -58,6 +59,15 @@ public:
     // Hands on the commands the ring had no room for. Devices call it with every advance.
     void flush();
 
+    // A device whose own clock drives the core (a sound card) asks for a game clock: from then
+    // on every question about playing sounds (alive, ended, track position) is answered by a
+    // silent copy of the core that only the frames advance, so the game reads the same sound
+    // state whatever the card's timing, and a recorded session replays headless frame for frame.
+    void keep_game_clock();
+    bool has_game_clock() const { return clock_ != nullptr; }
+    // Moves the game clock on by one frame's length (a no-op without a game clock).
+    void advance_game_clock(double seconds);
+
     void set_master_gain(double gain);
     double master_gain() const { return master_; }
     void set_listener(double x, double y);
@@ -93,8 +103,13 @@ private:
     void send(const MixCommand& c);
     MixCommand voice_command(MixCommand::Op op, int voice) const;
 
+    // The core the game's questions are answered from: the game clock where there is one.
+    const MixerCore& logic_core() const { return clock_ ? *clock_ : core_; }
+
     SoundBank& bank_;
     MixerCore core_;
+    std::unique_ptr<MixerCore> clock_;
+    double clock_carry_ = 0;
     std::vector<Slot> slots_;
     std::vector<Emitter> emitters_;
     std::vector<float> sound_gain_;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "runtime/audio/sample_buffer.hpp"
 
@@ -80,5 +81,9 @@ private:
     float limit_ = 1.0f;  // the limiter's gain, 1 while the sum stays below its ceiling
     float listener_x_ = 0, listener_y_ = 0;
 };
+
+// Game thread, for a core no device drives: advances it by `seconds` of output frames, keeping the
+// fraction in `carry`, rendering into `capture` when given.
+void advance_core(MixerCore& core, double seconds, double& carry, std::vector<float>* capture);
 
 }  // namespace rt

@@ -25,6 +25,8 @@ bool SdlAudioDevice::open() {
     // floats, stereo, at its own rate.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) return false;
+    // The card's clock is not the game's: what the game asks about its sounds follows the frames.
+    mixer_.keep_game_clock();
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -44,6 +46,7 @@ void SdlAudioDevice::advance(double seconds) {
         advance_silently(mixer_, seconds, carry_, nullptr);
     else
         mixer_.flush();
+    mixer_.advance_game_clock(seconds);
 }
 
 void SdlAudioDevice::handle_sdl_event(const SDL_Event& ev) {

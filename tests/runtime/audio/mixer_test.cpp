@@ -113,6 +113,40 @@ TEST(TrackPosition, CountsSecondsAndHoldsWhilePaused) {
     EXPECT_EQ(h.mixer.track_position(handle), 0.0);
 }
 
+// A sound card renders the core on its own clock; with the game clock asked for, what the game
+// reads of its sounds follows the frames alone, as on the null device.
+TEST(GameClock, SoundsEndOnTheFramesWhateverTheCardsPace) {
+    struct Case {
+        const char* card;
+        int card_frames_per_game_frame;  // output frames the card renders while one game frame passes
+    };
+    const Case cases[] = {{"stalled", 0}, {"slow", 300}, {"on time", 1470}, {"racing", 20000}};
+    for (const auto& c : cases) {
+        rt::SoundBank bank{rt::SoundBank::Options{"", false, 22050}};
+        rt::Mixer card{bank};
+        card.keep_game_clock();
+        Headless ref;
+        const int id = bank.add({"s", 1.0, rt::SoundCharacter::blip, 0});
+        const int ref_id = ref.sound("s", 1.0);
+        const auto h = card.play(id, 50, false);
+        const auto loop = card.play(id, 50, true);
+        const auto rh = ref.mixer.play(ref_id, 50, false);
+        const auto rloop = ref.mixer.play(ref_id, 50, true);
+        std::vector<float> out(2 * 20000);
+        for (int f = 1; f <= 40; ++f) {
+            card.flush();
+            card.core().render(out.data(), c.card_frames_per_game_frame);  // the card's callback
+            card.advance_game_clock(1.0 / 30);
+            ref.frames(1);
+            ASSERT_EQ(card.is_playing(h), ref.mixer.is_playing(rh)) << c.card << ", frame " << f;
+            ASSERT_EQ(card.playing_count(), ref.mixer.playing_count()) << c.card << ", frame " << f;
+            ASSERT_DOUBLE_EQ(card.track_position(loop), ref.mixer.track_position(rloop)) << c.card << ", frame " << f;
+        }
+        EXPECT_FALSE(card.is_playing(h)) << c.card;
+        EXPECT_TRUE(card.is_playing(loop)) << c.card;
+    }
+}
+
 TEST(VoiceStealing, TheLowestPriorityGivesWayWhenAll120VoicesPlay) {
     struct Case {
         const char* name;
