@@ -61,7 +61,6 @@ inline constexpr char ship[] = "ship";
 inline constexpr char shipchickenrocket[] = "shipchickenrocket";
 inline constexpr char shipenemybullet[] = "shipenemybullet";
 inline constexpr char shrimp[] = "shrimp";
-inline constexpr char slimeparticle[] = "slimeparticle";
 inline constexpr char squidrocket[] = "squidrocket";
 inline constexpr char turtle[] = "turtle";
 inline constexpr char tutparent[] = "tutparent";

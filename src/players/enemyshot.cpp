@@ -6,7 +6,9 @@
 #include "enemies/damageparticle.hpp"
 #include "enemies/enemyparent.hpp"
 #include "enemies/forest/slime.hpp"
+#include "enemies/forest/slimeparticle.hpp"
 #include "game/by_name.hpp"
+#include "game/chance.hpp"
 #include "game/globals.hpp"
 #include "game/pending_kinds.hpp"
 #include "game/ref.hpp"
@@ -87,14 +89,14 @@ void spray_blood(parentamo& shot, const rt::Instance& target, int owner, const H
         kind = kind_for<bloodamo>(e);
         projectile = true;
     } else if (target.is<slime>()) {
-        kind = kind_named(e, pending::slimeparticle);
+        kind = kind_for<slimeparticle>(e);
     } else {
         kind = kind_for<bloodpart>(e);
     }
     if (!kind) return;
     const int drops = static_cast<int>(rt::round_half_away(15 + e.random.random(5)));
     for (int i = 0; i < drops; ++i) {
-        const double dir = from.direction - e.random.random(45) + e.random.random(90);
+        const double dir = from.direction + random_swing(e.random, 45, 90);
         const double spd = -from.speed / (3 - e.random.random(1.5));
         const double xs = 0.5 + e.random.random(0.5);
         rt::Instance* d = e.create(kind, from.x, from.y);
