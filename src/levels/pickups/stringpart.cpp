@@ -1,5 +1,7 @@
 #include "levels/pickups/stringpart.hpp"
 
+#include <algorithm>
+
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
 #include "game/drawing.hpp"
@@ -60,7 +62,9 @@ void stringpart::on_alarm(int n) {
 }
 
 rt::Colour stringpart::colour() {
-    if (sran == 0) return static_cast<rt::Colour>(shade);
+    // A colour set from outside (a headless run's --set) may be anything; only 0x000000 to 0xFFFFFF
+    // are colours.
+    if (sran == 0) return static_cast<rt::Colour>(std::clamp(shade, 0.0, static_cast<double>(0xFFFFFF)));
     return random_colour(eng().random);
 }
 
