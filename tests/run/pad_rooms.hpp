@@ -1,0 +1,138 @@
+#pragma once
+// A play room entered as `--start-room` enters it (start-up defaults, one cat with the three lives
+// of a campaign's start) and played by a pad
+// that holds right, runs, fires and jumps every 30 frames, until the room ends: the cat reaches
+// the goal, dies behind the vortex or into a watchdog and the room starts over, or the run is
+// lost. Logic only: the draw events run, as every frame's do, but with no renderer, so no pixel
+// is made. Shared by the long test and its benchmark, which times the frames. No gtest here.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/globals.hpp"
+#include "runtime/app/options.hpp"
+#include "runtime/app/runner.hpp"
+#include "runtime/audio/mixer.hpp"
+#include "runtime/audio/sound_bank.hpp"
+#include "runtime/core/engine.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
+#include "runtime/input/input.hpp"
+#include "runtime/io/file_system.hpp"
+#include "runtime/io/runtime_settings.hpp"
+#include "runtime/io/scripted_net.hpp"
+#include "startup/game.hpp"
+
+namespace zw_pad_rooms {
+
+// The game's sprite and sound tables, loaded once: shapes, origins and sound lengths are rules.
+inline rt::SpriteBank& sprites() {
+    static rt::SpriteBank bank = [] {
+        rt::SpriteBank b;
+        b.load_table(rt::data_dir() + "/sprites.json");
+        return b;
+    }();
+    return bank;
+}
+
+inline rt::SoundBank& sounds() {
+    static rt::SoundBank bank = [] {
+        rt::SoundBank b({"", false, 22050});
+        b.load_table(rt::data_dir() + "/sounds.json");
+        return b;
+    }();
+    return bank;
+}
+
+struct Outcome {
+    long frames = 0;         // frames played from the room's start to its end (or the cap)
+    std::string how;         // "next room", "restart" or "" when the cap came first
+    std::string next;        // the room entered when it ended
+    double slowest_ms = 0;   // the dearest frame of live play (from the entry box on), when timed
+    double first_ms = 0;     // the room's first frame, which generates the level, when timed
+    double total_ms = 0;     // all frames, when timed
+};
+
+constexpr int kJumpEvery = 30, kJumpHeld = 12;
+constexpr long kLiveFrom = 330;  // the level is live and the entry box falls
+constexpr int kRight = 32785, kRun = 32775, kShoot = 32774, kJump = 32776;
+
+// Plays `room` with the random source at `seed` for at most `cap` frames. `timed` measures each
+// frame's cost; `each` runs after every frame (the test looks at the room there).
+inline Outcome play(const std::string& room, std::uint64_t seed, long cap, bool timed = false,
+                    const std::function<void(rt::Engine&)>& each = {}) {
+    struct Seeds : rt::SeedSource {
+        explicit Seeds(std::uint64_t s) : s(s) {}
+        std::uint64_t next_seed() override { return s++; }
+        std::uint64_t s;
+    } seeds(seed);
+    std::string error;
+    rt::ScriptedNet net;
+    rt::MemoryFileSystem files;
+    rt::RuntimeSettings settings;
+    rt::Mixer mixer(sounds());
+    rt::Input input(2);
+    auto e = std::make_unique<rt::Engine>(rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error));
+    e->files = &files;
+    e->http = &net;
+    e->settings = &settings;
+    e->sprites = &sprites();
+    e->audio = &mixer;
+    e->input = &input;
+    e->frame_start_hooks.push_back([&input](long f) { input.begin_frame(f); });
+    Outcome out;
+    bool started = false, ended = false;
+    e->trace_sink = [&](const nlohmann::json& j) {
+        const std::string ev = j.value("event", "");
+        if (!started || ended || (ev != "room" && ev != "restart")) return;
+        ended = true;
+        out.how = ev == "restart" || j.value("room", "") == room ? "restart" : "next room";
+        out.next = j.value("room", room);
+    };
+    rt::Options opt;
+    opt.headless = true;
+    opt.start_room = room;
+    const rt::GameSetup setup = zw::game_setup();
+    setup.init(*e, opt);
+    e->globals.reset_all();
+    if (setup.before_start_room) setup.before_start_room(*e, opt);
+    e->seeds = &seeds;
+    e->random.seed_with(seed);
+    e->start(e->rooms().find(room));
+    started = true;  // entering the room itself is not its end
+
+    auto post = [&](long frame, rt::InputKind kind, int code, bool down, double value = 0) {
+        rt::InputEvent ev;
+        ev.frame = frame;
+        ev.kind = kind;
+        ev.slot = 0;
+        ev.code = code;
+        ev.down = down;
+        ev.value = value;
+        input.post(ev);
+    };
+    post(1, rt::InputKind::pad_connect, 0, true);
+    post(1, rt::InputKind::pad_axis, kRight, false, 1);
+    post(1, rt::InputKind::pad_button, kRun, true);
+    post(1, rt::InputKind::pad_button, kShoot, true);
+    using Clock = std::chrono::steady_clock;
+    for (long f = 1; f <= cap && !ended && !e->ended(); ++f) {
+        if (f % kJumpEvery == 0) post(f, rt::InputKind::pad_button, kJump, true);
+        if (f % kJumpEvery == kJumpHeld) post(f, rt::InputKind::pad_button, kJump, false);
+        const auto t0 = timed ? Clock::now() : Clock::time_point{};
+        e->run_frame();
+        if (timed) {
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            out.total_ms += ms;
+            if (f == 1) out.first_ms = ms;
+            if (f >= kLiveFrom && ms > out.slowest_ms) out.slowest_ms = ms;
+        }
+        out.frames = f;
+        if (each && !ended) each(*e);
+    }
+    return out;
+}
+
+}  // namespace zw_pad_rooms
