@@ -5,7 +5,8 @@
 // the goal, dies behind the vortex or into a watchdog and the room starts over, or the run is
 // lost. Logic only: the draw events run, as every frame's do, but with no renderer, so no pixel
 // is made. Shared by the long test and its benchmark, which times the frames. No gtest here.
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,7 +52,7 @@ struct Outcome {
     std::string how;         // "next room", "restart" or "" when the cap came first
     std::string next;        // the room entered when it ended
     double slowest_ms = 0;   // the dearest frame of live play (from the entry box on), when timed
-    double first_ms = 0;     // the room's first frame, which generates the level, when timed
+    double first_ms = 0;     // the room's first frame, when timed
     double total_ms = 0;     // all frames, when timed
 };
 
@@ -117,14 +118,19 @@ inline Outcome play(const std::string& room, std::uint64_t seed, long cap, bool 
     post(1, rt::InputKind::pad_axis, kRight, false, 1);
     post(1, rt::InputKind::pad_button, kRun, true);
     post(1, rt::InputKind::pad_button, kShoot, true);
-    using Clock = std::chrono::steady_clock;
+    // A frame's cost is the CPU time of this thread, so that a busy machine does not inflate it.
+    auto now_ms = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
     for (long f = 1; f <= cap && !ended && !e->ended(); ++f) {
         if (f % kJumpEvery == 0) post(f, rt::InputKind::pad_button, kJump, true);
         if (f % kJumpEvery == kJumpHeld) post(f, rt::InputKind::pad_button, kJump, false);
-        const auto t0 = timed ? Clock::now() : Clock::time_point{};
+        const double t0 = timed ? now_ms() : 0;
         e->run_frame();
         if (timed) {
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double ms = now_ms() - t0;
             out.total_ms += ms;
             if (f == 1) out.first_ms = ms;
             if (f >= kLiveFrom && ms > out.slowest_ms) out.slowest_ms = ms;
