@@ -317,8 +317,8 @@ void catbody::contact_hit() {
 
 // ---- the hit ----
 
-void catbody::hit(double from_x) {
-    if (recov != 0 || touches(rt::kind_of<fireshield>())) return;
+void catbody::hit(double from_x, const HitRules& rules) {
+    if (recov != 0 || (rules.fire_shield_blocks && touches(rt::kind_of<fireshield>()))) return;
     rt::Engine& e = eng();
     const PlayerGlobals& p = pg();
     wwok = 0;
@@ -328,11 +328,11 @@ void catbody::hit(double from_x) {
         if (walkspd != 0) set_hspeed(12 * rt::sign(walkspd));
         else set_hspeed(from_x > x ? -12 : 12);
     }
-    if (p.shield == 1 && shield > 1) {
+    if (rules.shield_absorbs && p.shield == 1 && shield > 1) {
         shield -= 1;
         play_here("voltpughurt", 1.3);
     } else {
-        if (p.shield == 1) shield -= 1;
+        if (rules.shield_absorbs && p.shield == 1) shield -= 1;
         hp -= 1;
         if (rt::Instance* c = e.create<cigar>(x + 6, y + 3)) {
             c->set_vspeed(-6);
@@ -341,7 +341,7 @@ void catbody::hit(double from_x) {
         play_here("voltpughurt");
     }
     recov = 60;
-    if (p.whistle == 1 && e.random.random(10) <= 2)
+    if (rules.whistle && p.whistle == 1 && e.random.random(10) <= 2)
         create_named(e, pending::butifuldargon, x + e.view.w / 2, y + 1.5 * e.view.h);
 }
 

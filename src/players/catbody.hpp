@@ -56,7 +56,15 @@ public:
 
     // A hit from something at `from_x` (the hurting instance's x): knock-back, shield, health,
     // the dropped cigar, recovery. Does nothing while recovering or inside a fire shield.
-    void hit(double from_x);
+    void hit(double from_x) { hit(from_x, HitRules{}); }
+    // The electric shot's hit differs: the shot tests the fire shield itself (at the cat's
+    // position), the shield item never takes it, and the whistle is not tried.
+    struct HitRules {
+        bool fire_shield_blocks = true;
+        bool shield_absorbs = true;
+        bool whistle = true;
+    };
+    void hit(double from_x, const HitRules& rules);
 
     PlayerGlobals& pg() const { return glob().p[static_cast<std::size_t>(player)]; }
 

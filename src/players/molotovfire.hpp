@@ -30,9 +30,18 @@ public:
     void on_outside_view() override { destroy(); }
     void on_draw() override {}  // the run controller's draw pass draws it
     void fields(rt::FieldSink& f) const override;
-
-private:
-    void settle();
 };
+
+// What every burning patch does, the players' and the forest boss's bottles' alike: it settles on
+// what is below it (at most 16 px down the screen), burns for 90 frames (alarm 0), grows 1.25 times
+// for each player holding the binoculars, rests on what is one pixel below it or on a platform,
+// once burnt out shrinks away, and smokes.
+namespace burning_patch {
+void start(rt::Instance& patch, const char* sprite, int ignite_priority);
+// The end step's motion, shrinking and smoke; false when the patch has shrunk away (destroyed).
+bool end_step(rt::Instance& patch, bool shrinking);
+// Touching terrain: down onto it and still.
+void land(rt::Instance& patch);
+}  // namespace burning_patch
 
 }  // namespace zw

@@ -182,14 +182,16 @@ void parentamo::keep_sound(const char* name) {
     if (s >= 0 && !e.audio->is_sound_playing(s)) play_sound_at(e, name, x, y, kSoundPriority);
 }
 
-void parentamo::fire_smoke() {
-    rt::Engine& e = eng();
-    const rt::SpriteInfo* info = e.sprites ? e.sprites->info(sprite_index) : nullptr;
+void parentamo::fire_smoke() { zw::fire_smoke(*this); }
+
+void fire_smoke(rt::Instance& fire) {
+    rt::Engine& e = fire.eng();
+    const rt::SpriteInfo* info = e.sprites ? e.sprites->info(fire.sprite_index) : nullptr;
     const double ox = info ? info->xorig : 0;
     const int puffs = static_cast<int>(rt::round_half_away(e.random.random(kSmokePuffs)));
     for (int i = 0; i < puffs; ++i) {
-        const double px = x - ox + e.random.random(2 * ox);
-        const double py = y - kSmokeAbove - e.random.random(kSmokeAboveSpread);
+        const double px = fire.x - ox + e.random.random(2 * ox);
+        const double py = fire.y - kSmokeAbove - e.random.random(kSmokeAboveSpread);
         rt::Instance* s = create_for<smokeparticle>(e, px, py);
         if (s && s->alive()) s->set_hspeed(-kSmokeDrift + e.random.random(2 * kSmokeDrift));
     }
@@ -197,11 +199,13 @@ void parentamo::fire_smoke() {
 
 bool parentamo::terrain(const rt::Instance& other) { return other.is<block>(); }
 
-bool parentamo::shrink_by(double step) {
-    image_xscale -= step;
-    image_yscale -= step;
-    if (image_xscale > kGone) return true;
-    destroy();
+bool parentamo::shrink_by(double step) { return zw::shrink_by(*this, step); }
+
+bool shrink_by(rt::Instance& inst, double step) {
+    inst.image_xscale -= step;
+    inst.image_yscale -= step;
+    if (inst.image_xscale > kGone) return true;
+    inst.destroy();
     return false;
 }
 

@@ -75,16 +75,14 @@ public:
     double damage_scale() const;
     // Starts the sound here unless a copy of it is playing, whoever started that one.
     void keep_sound(const char* name);
-    // The smoke of a fire (the patch, the shield): random(3) puffs, rounded, across its sprite's
-    // width unscaled, 18 to 24 px above it, drifting sideways by up to half a pixel a frame.
+    // The smoke of a fire (the patch, the shield): see the free function below.
     void fire_smoke();
 
     // The members that react to terrain also collide with the block family; `terrain` tells a
     // block from an enemy in their touch handler.
     static std::vector<const char*> terrain_collisions() { return {"enemyparent", "block"}; }
     static bool terrain(const rt::Instance& other);
-    // Both scales less `step`; once the x scale is down to nothing (taken within a rounding error, so
-    // that steps of 0.05 from 1 end in exactly 20 frames) the member is gone: false then.
+    // Both scales less `step`, and gone at nothing: see the free function below.
     bool shrink_by(double step);
     // The touch handler of the members that terrain ends: a block removes it, an enemy gets the
     // counter hand-off.
@@ -100,6 +98,14 @@ public:
 private:
     void orbit_motion();
 };
+
+// The smoke of a fire (the patches, the shield), whatever its kind: random(3) puffs, rounded,
+// across its sprite's width unscaled, 18 to 24 px above it, drifting sideways by up to half a pixel
+// a frame.
+void fire_smoke(rt::Instance& fire);
+// Both scales less `step`; once the x scale is down to nothing (taken within a rounding error, so
+// that steps of 0.05 from 1 end in exactly 20 frames) the instance is gone: false then.
+bool shrink_by(rt::Instance& inst, double step);
 
 // The player (0 or 1) that a `plyr` names: the arm kinds and, unless `arms_only`, the body kinds.
 // -1 for any other owner.

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "enemies/bloodpart.hpp"
+#include "enemies/forest/bosscannon1.hpp"
 #include "enemies/forest/bosstank1.hpp"
+#include "enemies/forest/enemymolotov.hpp"
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
 #include "game/drawing.hpp"
@@ -360,17 +362,16 @@ void backdrop(Ctx& k) {
 // ---------------------------------------------------------------- on others' behalf
 
 void forest_boss(Ctx& k) {
-    // The cannons are drawn here until their kind is built.
-    for (rt::Instance* c : instances_named(k.e, pending::bosscannon1)) draw_as_is(k.r, *c, c->image_alpha);
+    for (rt::Instance* c : instances_for<bosscannon1>(k.e)) draw_as_is(k.r, *c, c->image_alpha);
     bosstank1::run_draw(k.pass());
 }
 
-// The fires, shields and lava of the additive layer. The enemies' fires and the lava pools are
-// drawn here until their kinds are built.
+// The fires, shields and lava of the additive layer. The lava pools are drawn here until their kind
+// is built.
 void fires(Ctx& k) {
     rt::Renderer& r = k.r;
     rt::Random& rnd = k.e.random;
-    for (const rt::Kind* kind : {kind_for<molotovfire>(k.e), kind_named(k.e, pending::enemymolotovfire)}) {
+    for (const rt::Kind* kind : {kind_for<molotovfire>(k.e), kind_for<enemymolotovfire>(k.e)}) {
         for (rt::Instance* f : kind ? k.e.instances_of(kind) : std::vector<rt::Instance*>{}) {
             draw_as_is(r, *f, f->image_alpha);
             fire_glow(&r, rnd, *f);

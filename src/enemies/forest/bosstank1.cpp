@@ -4,16 +4,20 @@
 #include <cmath>
 
 #include "enemies/bossintro.hpp"
+#include "enemies/forest/bosscannon1.hpp"
+#include "enemies/forest/bosscannon2.hpp"
+#include "enemies/forest/bosstank2.hpp"
+#include "enemies/forest/bosstank3.hpp"
 #include "enemies/forest/forestbosssafe.hpp"
 #include "enemies/forest/forestkronkle.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "game/pass_draw.hpp"
-#include "game/pending_kinds.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
 #include "players/catbody.hpp"
 #include "players/catrespawn.hpp"
+#include "players/cats.hpp"
 #include "players/hurtplayer.hpp"
 #include "run/cosmetic.hpp"
 #include "runtime/collision/space.hpp"
@@ -69,7 +73,7 @@ void bosstank1::on_create() {
 void bosstank1::on_step() {
     if (intro == 1) arrive();
     else roll();
-    if (image_xscale <= 0) destroy();
+    if (scale_gone(image_xscale)) destroy();
 }
 
 // Falls to the ground, landing in dust and thunder.
@@ -101,14 +105,18 @@ void bosstank1::arrive() {
     }
 }
 
-bool bosstank1::hurt_from_above_or_left(const rt::Kind* cat, const char* name) {
-    if (!cat) return false;
-    const rt::Space& sp = eng().space();
-    if (!sp.place_meeting(*this, x, y - kTouch, cat) && !sp.place_meeting(*this, x - kTouch, y, cat)) return false;
-    hurtplayer(*this, name);
-    solid = false;
-    alarm[kSolidAgain] = kSpell;
-    return true;
+bool hurt_from_above_or_left(rt::Instance& tank, double shift) {
+    rt::Engine& e = tank.eng();
+    const rt::Space& sp = e.space();
+    for (int player = 0; player < 2; ++player) {
+        const rt::Kind* cat = own_kind(e, cat_kinds(player).body);
+        if (!cat) continue;
+        if (!sp.place_meeting(tank, tank.x, tank.y - shift, cat) && !sp.place_meeting(tank, tank.x - shift, tank.y, cat))
+            continue;
+        hurtplayer(tank, cat_kinds(player).name);
+        return true;
+    }
+    return false;
 }
 
 // The fight: carries the safe and the hanging tank, rolls left, breaks its way through.
@@ -118,11 +126,11 @@ void bosstank1::roll() {
         safe->x = x + 90;
         safe->y = y - 13;
     }
-    for (rt::Instance* t : instances_named(e, pending::bosstank2)) {
+    for (rt::Instance* t : instances_for<bosstank2>(e)) {
         t->x = x + 84;
         t->y = 0;
     }
-    for (rt::Instance* t : instances_named(e, pending::bosstank3)) t->x = e.view.x - 32;
+    for (rt::Instance* t : instances_for<bosstank3>(e)) t->x = e.view.x - 32;
     x -= kRoll;
     gravity = 0;
     set_vspeed(0);
@@ -130,17 +138,20 @@ void bosstank1::roll() {
     if (!p || p->killed != 0) return;
     break_one(*this, kind_for<block>(e));
     if (!any_for<voltpugrespawn>(e) && !any_for<roadkillrespawn>(e)) break_one(*this, kind_for<jumpthrupf>(e));
-    if (!hurt_from_above_or_left(kind_for<voltpug>(e), "voltpug")) hurt_from_above_or_left(kind_for<roadkillcat>(e), "roadkillcat");
+    if (hurt_from_above_or_left(*this, kTouch)) {
+        solid = false;
+        alarm[kSolidAgain] = kSpell;
+    }
 }
 
 void bosstank1::on_alarm(int n) {
     rt::Engine& e = eng();
     if (n == kFight) {
         alarm[kCode] = kFirstCode;
-        create_named(e, pending::bosscannon1, x + 54, y + 10);
+        create_for<bosscannon1>(e, x + 54, y + 10);
         create_for<forestbosssafe>(e, x + 90, y - 13);
-        if (rt::Instance* hanging = create_named(e, pending::bosstank2, x + 43, 0))
-            create_named(e, pending::bosscannon2, hanging->x - 36, hanging->y + 57);
+        if (rt::Instance* hanging = create_for<bosstank2>(e, x + 43, 0))
+            create_for<bosscannon2>(e, hanging->x - 36, hanging->y + 57);
         intro = 0;
         e.trace("boss", {{"what", "fight start"}, {"x", x}, {"y", y}});
     } else if (n == kCode) {
@@ -148,8 +159,8 @@ void bosstank1::on_alarm(int n) {
         if (p && p->killed != 0) return;
         auto* safe = first_typed<forestbosssafe>(e);
         if (safe) safe->draw_code();
-        // The saw cannon tells the new code at this pace once it exists.
         const SawTiming t = saw_timing(p ? p->hp : forestkronkle::kStartHp);
+        if (auto* cannon = first_typed<bosscannon1>(e)) cannon->start_telling(t);
         alarm[kCode] = kCodeEvery;
         e.trace("boss", {{"what", "code drawn"}, {"code", safe ? safe->code : ""}, {"alar", t.alar}, {"first", t.first}});
     } else if (n == kSolidAgain) {

@@ -16,6 +16,14 @@ struct SawTiming {
 };
 SawTiming saw_timing(double pilot_hp);
 
+// The forest tanks hurt a cat that touches them from above or from the left: the tank's mask moved
+// `shift` px up or left meets the body (player 1's first, player 2's only when player 1's does not
+// touch). Whether one was hurt.
+bool hurt_from_above_or_left(rt::Instance& tank, double shift);
+// Whether a scale that shrinks (or grows) by steps of 0.05 has reached 0: the steps add up with
+// rounding errors, so 1 reaches it in exactly 20.
+inline bool scale_gone(double s) { return s <= 1e-9; }
+
 class bosstank1 : public rt::Instance {
 public:
     enum Alarm : int { kCode = 0, kFight = 1, kSolidAgain = 6 };
@@ -35,7 +43,6 @@ public:
 private:
     void arrive();
     void roll();
-    bool hurt_from_above_or_left(const rt::Kind* cat, const char* name);
 };
 
 }  // namespace zw

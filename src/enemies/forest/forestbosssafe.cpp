@@ -3,10 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <algorithm>
 
+#include "enemies/forest/forestdigit.hpp"
+#include "enemies/forest/forestdonebutton.hpp"
 #include "enemies/forest/forestkronkle.hpp"
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
-#include "game/pending_kinds.hpp"
 #include "levels/hazards/hpexplosion.hpp"
 #include "levels/terrain/block.hpp"
 #include "levels/terrain/jumpthrupf.hpp"
@@ -24,9 +25,9 @@ rt::Instance* big_explosion(rt::Engine& e, double x, double y) {
     return b;
 }
 
-void each_code_part(rt::Engine& e, void (*f)(rt::Instance&)) {
-    for (const char* k : {pending::forestdigit1, pending::forestdigit2, pending::forestdigit3, pending::forestdonebutton})
-        for (rt::Instance* i : instances_named(e, k)) f(*i);
+void show_code_parts(rt::Engine& e, bool shown) {
+    for (forestdigit* d : forest_digits(e)) d->visible = shown;
+    for (rt::Instance* b : instances_for<forestdonebutton>(e)) b->visible = shown;
 }
 
 }  // namespace
@@ -50,10 +51,10 @@ void forestbosssafe::on_create() {
     open = 0;
     code = "123";
     create_for<forestkronkle>(e, x - 6, y);
-    create_named(e, pending::forestdigit1, x - 20, y - 18);
-    create_named(e, pending::forestdigit2, x - 20, y - 9);
-    create_named(e, pending::forestdigit3, x - 20, y);
-    create_named(e, pending::forestdonebutton, x - 19, y + 11);
+    create_for<forestdigit1>(e, x + forestdigit::kDx, y - 18);
+    create_for<forestdigit2>(e, x + forestdigit::kDx, y - 9);
+    create_for<forestdigit3>(e, x + forestdigit::kDx, y);
+    create_for<forestdonebutton>(e, x + forestdonebutton::kDx, y + forestdonebutton::kDy);
 }
 
 void forestbosssafe::on_step() {
@@ -75,15 +76,15 @@ void forestbosssafe::open_up(double at_x, double at_y) {
     open = 1;
     image_index = 1;
     for (rt::Instance* p : instances_for<forestkronkle>(e)) static_cast<forestkronkle*>(p)->show(true);
-    each_code_part(e, [](rt::Instance& i) { i.visible = false; });
+    show_code_parts(e, false);
     e.trace("boss", {{"what", "safe opened"}, {"code", code}});
 }
 
 void forestbosssafe::on_alarm(int n) {
     if (n != kLockAlarm) return;
     rt::Engine& e = eng();
-    // The digits go back to 1 with their own kind; here they and the button show again.
-    each_code_part(e, [](rt::Instance& i) { i.visible = true; });
+    for (forestdigit* d : forest_digits(e)) d->digit = 1;
+    show_code_parts(e, true);
     image_index = 0;
     big_explosion(e, x, y);
     open = 0;

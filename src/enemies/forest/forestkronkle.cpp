@@ -4,11 +4,16 @@
 
 #include "enemies/boss_rules.hpp"
 #include "enemies/bossexplode.hpp"
+#include "enemies/forest/bosscannon1.hpp"
+#include "enemies/forest/bosscannon2.hpp"
 #include "enemies/forest/bosstank1.hpp"
+#include "enemies/forest/bosstank2.hpp"
+#include "enemies/forest/bosstank3.hpp"
+#include "enemies/forest/forestdigit.hpp"
+#include "enemies/forest/forestdonebutton.hpp"
 #include "enemies/forest/forestbosssafe.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
-#include "game/pending_kinds.hpp"
 #include "players/parentamo.hpp"
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
@@ -102,13 +107,12 @@ void forestkronkle::dying_step() {
         image_index = kDeathPose;
         e.trace("boss", {{"what", "pilot at 0"}, {"x", x}, {"y", y}});
     }
-    remove_all(e, {kind_named(e, pending::bosscannon1), kind_named(e, pending::bosscannon2),
-                   kind_named(e, pending::bosscannon3), kind_for<forestbosssafe>(e),
-                   kind_named(e, pending::forestdigit1), kind_named(e, pending::forestdigit2),
-                   kind_named(e, pending::forestdigit3), kind_named(e, pending::forestdonebutton)});
+    remove_all(e, {kind_for<bosscannon1>(e), kind_for<bosscannon2>(e), kind_for<bosscannon3>(e),
+                   kind_for<forestbosssafe>(e), kind_for<forestdigit1>(e), kind_for<forestdigit2>(e),
+                   kind_for<forestdigit3>(e), kind_for<forestdonebutton>(e)});
     spin(e, kind_for<bosstank1>(e), -kShrink, -kShrink, kSpin);
-    spin(e, kind_named(e, pending::bosstank2), -kShrink, -kShrink, -kSpin);
-    spin(e, kind_named(e, pending::bosstank3), kShrink, kShrink, -kSpin);
+    spin(e, kind_for<bosstank2>(e), -kShrink, -kShrink, -kSpin);
+    spin(e, kind_for<bosstank3>(e), kShrink, kShrink, -kSpin);
     boss_explosion_shower(e, x, y);
 }
 
@@ -125,9 +129,8 @@ void forestkronkle::on_alarm(int n) {
 
 void forestkronkle::on_destroy() {
     rt::Engine& e = eng();
-    remove_all(e, {kind_named(e, pending::bosscannon1), kind_named(e, pending::bosscannon2),
-                   kind_named(e, pending::bosscannon3), kind_for<bosstank1>(e), kind_named(e, pending::bosstank2),
-                   kind_named(e, pending::bosstank3)});
+    remove_all(e, {kind_for<bosscannon1>(e), kind_for<bosscannon2>(e), kind_for<bosscannon3>(e),
+                   kind_for<bosstank1>(e), kind_for<bosstank2>(e), kind_for<bosstank3>(e)});
 }
 
 void forestkronkle::on_draw() {
