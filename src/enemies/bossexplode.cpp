@@ -34,13 +34,7 @@ void bossexplode::on_create() {
     sprite_index = sprite_id(e, kSprites[e.random.random(2) < 1 ? 0 : 1]);
     image_index = 0;
     image_speed = 1;
-    const long n = coins();
-    for (long i = 0; i < n; ++i) {
-        rt::Instance* c = create_for<coin>(e, x, y);
-        if (!c || !c->alive()) continue;  // a coin that cannot be kept is gone already
-        c->set_vspeed(-e.random.random(kCoinLift));
-        c->set_hspeed(-kCoinSpread + e.random.random(2 * kCoinSpread));
-    }
+    burst_coins(e, x, y, coins(), kCoinLift, kCoinSpread);
     if (rt::Mixer* m = e.audio) {
         const int s = m->bank().find("voltpugdie");
         if (s >= 0 && !m->is_sound_playing(s)) play_sound_at(e, "voltpugdie", x, y, kSoundPriority);

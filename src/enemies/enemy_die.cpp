@@ -68,14 +68,7 @@ void enemy_die(enemyparent& en, double coins, double scale) {
             create_for<ebioparticle>(e, x, y);
             bio = true;
         }
-        const long n = std::lround(kill_coins(coins));
-        for (long i = 0; i < n; ++i) {
-            rt::Instance* c = create_for<coin>(e, x, y);
-            if (!c || !c->alive()) continue;
-            c->set_vspeed(-e.random.random(kCoinLift));
-            c->set_hspeed(-kCoinSpread + e.random.random(2 * kCoinSpread));
-            ++made;
-        }
+        made = burst_coins(e, x, y, std::lround(kill_coins(coins)), kCoinLift, kCoinSpread);
     }
     auto* boom = static_cast<enemydie*>(create_for<enemydie>(e, x, y));
     if (boom) {

@@ -23,6 +23,18 @@ void coin::run_draw(const PassDraw& k) {
                             c->image_alpha);
 }
 
+long burst_coins(rt::Engine& e, double x, double y, long n, double lift, double spread) {
+    long made = 0;
+    for (long i = 0; i < n; ++i) {
+        rt::Instance* c = create_for<coin>(e, x, y);
+        if (!c || !c->alive()) continue;
+        c->set_vspeed(-e.random.random(lift));
+        c->set_hspeed(-spread + e.random.random(2 * spread));
+        ++made;
+    }
+    return made;
+}
+
 RT_KIND(coin, rt::Instance);
 
 }  // namespace zw

@@ -20,4 +20,8 @@ public:
     void on_draw() override {}  // the run controller's draw pass draws every coin on one clock
 };
 
+// A burst of n coins at (x, y), each thrown up by random(lift) and across by -spread +
+// random(2 x spread) (the two draws in that order, for the coins still alive). The coins kept.
+long burst_coins(rt::Engine& e, double x, double y, long n, double lift, double spread);
+
 }  // namespace zw

@@ -1,0 +1,77 @@
+// Cost of a whole frame (logic, drawing and composition with the software renderer) in the forest
+// boss room: the late fight, with the pilot below a third of its health, so that both side cannons
+// fire electric shots, bursts and bottle pairs beside the saws, with the flying tank in the view;
+// and the pilot's 90-frame death, whose shower of boss explosions bursts coins until the room holds
+// as many as it keeps (2,000), drawn with their copies. Reported as the mean and the worst frame,
+// against the 4 ms target.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "bench_support.hpp"
+#include "enemies/forest/forestkronkle.hpp"
+#include "game/by_name.hpp"
+#include "game/globals.hpp"
+
+namespace {
+
+struct Figures {
+    double total = 0, worst = 0;
+    int frames = 0;
+    void add(bench::Clock::time_point t0) {
+        const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
+        total += ms;
+        worst = std::max(worst, ms);
+        ++frames;
+    }
+};
+
+}  // namespace
+
+int main() {
+    bench::Game g(800, 450);  // the frame bench's screen
+    rt::Engine& e = g.e;
+    g.enter_live_room("forestboss");
+    e.fps_real = 60;
+    zw::glob().p[0].live = 99;  // the cat may die and come back; the run must not end
+    // To the fight: the lead tank's intro runs 540 frames from the go-live.
+    for (int f = 0; f < 500 && !zw::first_typed<zw::forestkronkle>(e); ++f) e.run_frame();
+    auto* pilot = zw::first_typed<zw::forestkronkle>(e);
+    if (!pilot) {
+        std::printf("forest boss: the fight did not start\n");
+        return 1;
+    }
+    const int pilot_id = pilot->id();
+    pilot->hp = 2000;
+
+    Figures fight;
+    int shots = 0, bottles = 0, bullets = 0, patches = 0;
+    for (int f = 0; f < 900; ++f) {
+        const auto t0 = bench::Clock::now();
+        e.run_frame();
+        fight.add(t0);
+        shots = std::max(shots, e.count(e.kinds().find("potelec")));
+        bottles = std::max(bottles, e.count(e.kinds().find("enemymolotov")));
+        bullets = std::max(bullets, e.count(e.kinds().find("enemybullet")));
+        patches = std::max(patches, e.count(e.kinds().find("enemymolotovfire")));
+    }
+    std::printf("forest boss, late fight with both side cannons (%d flying tank), whole frame: mean %.3f ms, "
+                "worst %.3f ms (target 4 ms); at most %d electric shots, %d bottles, %d bullets, %d patches at once\n",
+                e.count(e.kinds().find("bosstank3")), fight.total / fight.frames, fight.worst, shots, bottles, bullets,
+                patches);
+
+    if (auto* p = e.get<zw::forestkronkle>(pilot_id)) p->hp = 0;
+    Figures shower;
+    int coins = 0, booms = 0;
+    for (int f = 0; f < 92; ++f) {
+        const auto t0 = bench::Clock::now();
+        e.run_frame();
+        shower.add(t0);
+        coins = std::max(coins, e.count(e.kinds().find("coin")));
+        booms = std::max(booms, e.count(e.kinds().find("bossexplode")));
+    }
+    std::printf("forest boss, the pilot's death shower, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
+                "up to %d coins and %d boss explosions at once\n",
+                shower.total / shower.frames, shower.worst, coins, booms);
+    return 0;
+}
