@@ -12,6 +12,7 @@
 #include "enemies/forest/forestkronkle.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "levels/pickups/coin.hpp"
 
 namespace {
 
@@ -26,24 +27,26 @@ struct Figures {
     }
 };
 
-}  // namespace
-
-int main() {
-    bench::Game g(800, 450);  // the frame bench's screen
+// The room live and the fight on, the pilot set to `hp`; null when the fight did not start.
+zw::forestkronkle* to_the_fight(bench::Game& g, double hp) {
     rt::Engine& e = g.e;
     g.enter_live_room("forestboss");
     e.fps_real = 60;
     zw::glob().p[0].live = 99;  // the cat may die and come back; the run must not end
-    // To the fight: the lead tank's intro runs 540 frames from the go-live.
+    // The lead tank's intro runs 540 frames from the go-live.
     for (int f = 0; f < 500 && !zw::first_typed<zw::forestkronkle>(e); ++f) e.run_frame();
     auto* pilot = zw::first_typed<zw::forestkronkle>(e);
-    if (!pilot) {
-        std::printf("forest boss: the fight did not start\n");
-        return 1;
-    }
-    const int pilot_id = pilot->id();
-    pilot->hp = 2000;
+    if (pilot) pilot->hp = hp;
+    return pilot;
+}
 
+void late_fight() {
+    bench::Game g(800, 450);  // the frame bench's screen
+    rt::Engine& e = g.e;
+    if (!to_the_fight(g, 2000)) {
+        std::printf("forest boss: the fight did not start\n");
+        return;
+    }
     Figures fight;
     int shots = 0, bottles = 0, bullets = 0, patches = 0;
     for (int f = 0; f < 900; ++f) {
@@ -59,8 +62,22 @@ int main() {
                 "worst %.3f ms (target 4 ms); at most %d electric shots, %d bottles, %d bullets, %d patches at once\n",
                 e.count(e.kinds().find("bosstank3")), fight.total / fight.frames, fight.worst, shots, bottles, bullets,
                 patches);
+}
 
-    if (auto* p = e.get<zw::forestkronkle>(pilot_id)) p->hp = 0;
+// `capped`: the room already holds as many coins as it keeps, lying in the view, so every coin
+// of the shower vanishes at once and the 2,000 are drawn in every frame.
+void death_shower(bool capped) {
+    bench::Game g(800, 450);
+    rt::Engine& e = g.e;
+    zw::forestkronkle* pilot = to_the_fight(g, 0);
+    if (!pilot) {
+        std::printf("forest boss: the fight did not start\n");
+        return;
+    }
+    if (capped) {
+        const rt::View v = e.view;
+        for (int i = 0; i < zw::kCoinLimit; ++i) zw::create_for<zw::coin>(e, v.x + 8 + (i * 7) % 340, v.y + 150);
+    }
     Figures shower;
     int coins = 0, booms = 0;
     for (int f = 0; f < 92; ++f) {
@@ -70,8 +87,16 @@ int main() {
         coins = std::max(coins, e.count(e.kinds().find("coin")));
         booms = std::max(booms, e.count(e.kinds().find("bossexplode")));
     }
-    std::printf("forest boss, the pilot's death shower, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
+    std::printf("forest boss, the pilot's death shower%s, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
                 "up to %d coins and %d boss explosions at once\n",
-                shower.total / shower.frames, shower.worst, coins, booms);
+                capped ? " with the coins at their cap" : "", shower.total / shower.frames, shower.worst, coins, booms);
+}
+
+}  // namespace
+
+int main() {
+    late_fight();
+    death_shower(false);
+    death_shower(true);
     return 0;
 }
