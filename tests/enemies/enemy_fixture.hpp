@@ -12,6 +12,7 @@
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
 #include "players/catbody.hpp"
+#include "runtime/collision/space.hpp"
 
 namespace zw_test {
 
@@ -40,5 +41,23 @@ public:
 
     PlayRoom play;
 };
+
+// Puts the cat's box `gap` px off one side ("above", "below", "left" or "right") of the target's
+// box, centred on the target's position along that side; `right_more` adds to the gap on the
+// right (for a target about to move left).
+inline void put_beside(rt::Engine& e, rt::Instance& cat, const rt::Instance& target, const std::string& side,
+                       double gap, double right_more = 0) {
+    const rt::Box t = e.space().box(target);
+    const rt::Box k = e.space().box(cat);
+    const double w = k.right - k.left, h = k.bottom - k.top;
+    double left = target.x - w / 2, top = target.y - h / 2;
+    if (side == "above") top = t.top - gap - h;
+    if (side == "below") top = t.bottom + gap;
+    if (side == "left") left = t.left - gap - w;
+    if (side == "right") left = t.right + gap + right_more;
+    cat.x += left - k.left;
+    cat.y += top - k.top;
+    e.space().refresh(cat);
+}
 
 }  // namespace zw_test

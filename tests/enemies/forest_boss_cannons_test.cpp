@@ -172,18 +172,7 @@ TEST(ForestBossSideCannons, TheSideTanksHurtFromAboveAndTheLeftOnlyAndRock) {
         e.space().refresh(*tank);
         auto* cat = r.cat();
         cat->recov = 0;
-        const rt::Box t = e.space().box(*tank);
-        const rt::Box k = e.space().box(*cat);
-        const double w = k.right - k.left, h = k.bottom - k.top;
-        const std::string side = c.side;
-        double left = tank->x - w / 2, top = tank->y - h / 2;
-        if (side == "above") top = t.top - 1 - h;
-        if (side == "below") top = t.bottom + 1;
-        if (side == "left") left = t.left - 1 - w;
-        if (side == "right") left = t.right + 1;
-        cat->x += left - k.left;
-        cat->y += top - k.top;
-        e.space().refresh(*cat);
+        zw_test::put_beside(e, *cat, *tank, c.side, 1);
         tank->on_step();
         EXPECT_EQ(cat->recov != 0, c.hurts);
     }

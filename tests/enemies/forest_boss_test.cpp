@@ -113,15 +113,16 @@ TEST(ForestBoss, ACoopShotOfTenTakesFiveWithTheSafeOpenAndNothingClosed) {
 TEST(ForestBoss, TheSafeLocksAgain360FramesAfterOpeningAndHidesThePilot) {
     EnemyRoom room("forestboss");
     room.cat(100, 300);
-    auto* safe = room.e().create<zw::forestbosssafe>(300, 100);
-    safe->open_up(281, 111);
-    EXPECT_EQ(safe->open, 1);
-    EXPECT_EQ(safe->image_index, 1);
+    const int id = room.e().create<zw::forestbosssafe>(300, 100)->id();
+    auto safe = [&] { return room.e().get<zw::forestbosssafe>(id); };
+    safe()->open_up(281, 111);
+    EXPECT_EQ(safe()->open, 1);
+    EXPECT_EQ(safe()->image_index, 1);
     room.frames(359);
-    EXPECT_EQ(safe->open, 1);
+    EXPECT_EQ(safe()->open, 1);
     room.frames(1);
-    EXPECT_EQ(safe->open, 0);
-    EXPECT_EQ(safe->image_index, 0);
+    EXPECT_EQ(safe()->open, 0);
+    EXPECT_EQ(safe()->image_index, 0);
     const auto* pilot = static_cast<zw::forestkronkle*>(room.e().first<zw::forestkronkle>());
     EXPECT_FALSE(pilot->visible);
     EXPECT_LT(pilot->sprite_index, 0);
@@ -142,18 +143,8 @@ TEST(ForestBoss, TheLeadTankHurtsFromAboveAndTheLeftOnly) {
         zw::voltpug* cat = e.first<zw::voltpug>();
         cat->recov = 0;
         tank->solid = true;
-        const rt::Box t = e.space().box(*tank);
-        const rt::Box k = e.space().box(*cat);
-        const double w = k.right - k.left, h = k.bottom - k.top;
-        const std::string side = c.side;
-        double left = tank->x - w / 2, top = tank->y - h / 2;
-        if (side == "above") top = t.top - 2 - h;
-        if (side == "below") top = t.bottom + 2;
-        if (side == "left") left = t.left - 2 - w;
-        if (side == "right") left = t.right + 2 + 1;  // the tank's own step takes it half a pixel left
-        cat->x += left - k.left;
-        cat->y += top - k.top;
-        e.space().refresh(*cat);
+        // The tank's own step takes it half a pixel left: one more to its right.
+        zw_test::put_beside(e, *cat, *tank, c.side, 2, 1);
         tank->on_step();
         EXPECT_EQ(cat->recov != 0, c.hurts);
         EXPECT_EQ(!tank->solid, c.hurts) << "not solid for a spell after a hit";
@@ -177,6 +168,8 @@ TEST(ForestBoss, AtZeroTheMachineSpinsAwayInAShowerAndLeavesTheGoal) {
         const int pilot_id = pilot->id();
         pilot->hp = 0;
         b.room.frames(1);
+        pilot = b.room.e().get<zw::forestkronkle>(pilot_id);
+        ASSERT_NE(pilot, nullptr);
         EXPECT_EQ(pilot->killed, 1);
         EXPECT_EQ(g.defeatforestboss, 1);
         // Queued for its pop-up, or already taken from the queue to be shown.
