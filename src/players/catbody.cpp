@@ -23,6 +23,11 @@
 #include "players/cats.hpp"
 #include "players/cigar.hpp"
 #include "players/fireshield.hpp"
+#include "players/butifuldargon.hpp"
+#include "players/chewedwire.hpp"
+#include "players/flashlightbeam.hpp"
+#include "players/kittensatellite.hpp"
+#include "players/orbitalmrl.hpp"
 #include "players/pillpuke.hpp"
 #include "players/poptartrainbow.hpp"
 #include "players/shootfx.hpp"
@@ -36,6 +41,12 @@
 namespace zw {
 
 namespace {
+
+// A companion or effect the body owns: `plyr` is the body's kind.
+template <class T>
+void companion(rt::Engine& e, double x, double y, const char* body) {
+    if (auto* c = dynamic_cast<T*>(create_for<T>(e, x, y)); c && c->alive()) c->plyr = body;
+}
 
 // Same kind or a child of one of the kinds; kinds not in the game (null) match nothing.
 bool is_one_of(const rt::Instance& inst, std::initializer_list<const rt::Kind*> kinds) {
@@ -113,9 +124,9 @@ void catbody::on_create() {
     if (e.gfx) zwomp = e.gfx->surface_create(32, 32);
     const PlayerGlobals& p = pg();
     if (p.pill == 1) alarm[kPill] = 30;
-    if (p.kittensatellite == 1) create_named(e, pending::kittensatellite, x, y);
+    if (p.kittensatellite == 1) companion<kittensatellite>(e, x, y, cat_kinds(player).name);
     if (p.orbitalmrl == 1) {
-        create_named(e, pending::orbitalmrl, x, y);
+        companion<orbitalmrl>(e, x, y, cat_kinds(player).name);
         set_orbital_timer();
     }
 }
@@ -131,8 +142,7 @@ void catbody::on_destroy() {
     set_vspeed(0);
     if (eng().gfx && zwomp >= 0 && eng().gfx->surface_exists(static_cast<int>(zwomp))) eng().gfx->surface_free(static_cast<int>(zwomp));
     zwomp = -1;
-    if (pg().whistle == 1)
-        create_named(eng(), pending::butifuldargon, x + eng().view.w / 2, y + 1.5 * eng().view.h);
+    if (pg().whistle == 1) summon_dragon(eng(), *this);
 }
 
 void catbody::on_room_end() {
@@ -188,11 +198,11 @@ void catbody::on_alarm(int n) {
         case kOrbital:
             if (p.orbitalmrl == 1) {
                 bool mine = false;
-                for (rt::Instance* o : instances_named(e, pending::orbitalmrl)) {
+                for (rt::Instance* o : instances_for<orbitalmrl>(e)) {
                     const auto plyr = peek_field(*o, "plyr");
                     if (plyr && plyr->is_text() && plyr->text() == cat_kinds(player).name) mine = true;
                 }
-                if (!mine) create_named(e, pending::orbitalmrl, x, y);
+                if (!mine) companion<orbitalmrl>(e, x, y, cat_kinds(player).name);
             }
             set_orbital_timer();
             break;
@@ -264,13 +274,19 @@ void catbody::end_step_items() {
     // Standing in a solid platform lifts the cat out of it.
     if (rt::Instance* j = e.space().instance_place(*this, x, y, rt::kind_of<jumpthrupf>()); j && j->solid) y -= 1;
     // Flashlight beam while airborne.
-    if (p.flashlight == 1 && gravity != 0 && !touches(pending::flashlightbeam)) create_named(e, pending::flashlightbeam, x, y);
+    if (p.flashlight == 1 && gravity != 0 && !touches(kind_for<flashlightbeam>(e))) companion<flashlightbeam>(e, x, y, cat_kinds(player).name);
     // Shield charge.
     if (p.shield == 1) {
         const double before = shield;
         shield = rt::clamp(shield + 0.0025, 0, 2);
         if (shield >= 2 && before < 2) play_here("jump", 1.5);
     }
+}
+
+bool hurts_while_stunned(const rt::Instance& en) {
+    const rt::Engine& e = en.eng();
+    return is_one_of(en, {rt::kind_of<forestkronkle>(), kind_named(e, pending::cowboss), rt::kind_of<neckmanhead>(),
+                          rt::kind_of<neckmanneck>(), kind_named(e, pending::flappybirdguy)});
 }
 
 // Whether touching this member of the enemy family hurts: the harmless kinds, a stunned ordinary
@@ -284,11 +300,7 @@ bool catbody::hurts_by_contact(const rt::Instance& en) const {
     // A mine gone off by a shot or a cigar stays, invisible, until its chain ends; that chain hurts
     // enemies only, and so must the mine.
     if (const auto* mine = dynamic_cast<const watermine*>(&en); mine && mine->harmless_chain()) return false;
-    // The bosses hurt even while stunned.
-    const bool boss = is_one_of(en, {rt::kind_of<forestkronkle>(), kind_named(e, pending::cowboss),
-                                     rt::kind_of<neckmanhead>(), rt::kind_of<neckmanneck>(),
-                                     kind_named(e, pending::flappybirdguy)});
-    if (static_cast<const enemyparent&>(en).stunned == 1 && !boss) return false;
+    if (static_cast<const enemyparent&>(en).stunned == 1 && !hurts_while_stunned(en)) return false;
     if (e.room_name() == "finalboss" && !en.visible) return false;
     return true;
 }
@@ -341,8 +353,7 @@ void catbody::hit(double from_x, const HitRules& rules) {
         play_here("voltpughurt");
     }
     recov = 60;
-    if (rules.whistle && p.whistle == 1 && e.random.random(10) <= 2)
-        create_named(e, pending::butifuldargon, x + e.view.w / 2, y + 1.5 * e.view.h);
+    if (rules.whistle && p.whistle == 1 && e.random.random(10) <= 2) summon_dragon(e, *this);
 }
 
 // ---- landings ----
@@ -353,9 +364,11 @@ void catbody::on_collision(rt::Instance& other) {
     const bool is_platform = other.is<jumpthrupf>();
     if (!is_block && !(is_platform && other.solid && y + 6 < other.y)) return;
     if (pg().chewedwire == 1) {
-        if (rt::Instance* w = create_named(e, pending::chewedwire, x - 8, other.y)) {
+        if (auto* w = dynamic_cast<chewedwire*>(create_for<chewedwire>(e, x - 8, other.y)); w && w->alive()) {
             w->x = std::floor(w->x / 16) * 16;
             w->y = std::floor(w->y);
+            w->master = 1;
+            w->impact = vspeed();
         }
     }
     bootok = 1;

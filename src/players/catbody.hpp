@@ -113,4 +113,7 @@ public:
     roadkillcat() : catbody(1) {}
 };
 
+// The bosses whose touch hurts even while they are stunned.
+bool hurts_while_stunned(const rt::Instance& en);
+
 }  // namespace zw

@@ -18,6 +18,7 @@
 #include "levels/hazards/sawblade.hpp"
 #include "levels/hazards/watermine.hpp"
 #include "players/bloodamo.hpp"
+#include "players/forkbolt.hpp"
 #include "players/parentamo.hpp"
 #include "runtime/collision/space.hpp"
 #include "runtime/core/fields.hpp"
@@ -114,7 +115,7 @@ void spray_blood(parentamo& shot, const rt::Instance& target, int owner, const H
 
 void fork_bolt(parentamo& shot, rt::Instance& target, int owner, bool limited) {
     rt::Engine& e = shot.eng();
-    rt::Kind* bolts = kind_named(e, pending::forkbolt);
+    rt::Kind* bolts = kind_for<forkbolt>(e);
     if (!bolts || owner < 0 || glob().p[static_cast<std::size_t>(owner)].fork != 1) return;
     const int alive = e.count(bolts);
     if (limited && (alive >= kMaxForkBolts || room_traits(e.room_name()).final_boss || inanimate(target))) return;
@@ -123,10 +124,10 @@ void fork_bolt(parentamo& shot, rt::Instance& target, int owner, bool limited) {
     rt::Instance* next = e.space().nearest(target.x, target.y, enemies, &target);
     if (!next || next == &target || (limited && inanimate(*next))) return;
     if (rt::point_distance(target.x, target.y, next->x, next->y) > kForkReach - kForkReachPerBolt * alive) return;
-    rt::Instance* bolt = e.create(bolts, shot.x, shot.y);
+    auto* bolt = dynamic_cast<forkbolt*>(e.create(bolts, shot.x, shot.y));
     if (!bolt || !bolt->alive()) return;
-    rt::set_field(*bolt, {"en", {}, std::to_string(target.id())}, nullptr);
-    rt::set_field(*bolt, {"en2", {}, std::to_string(next->id())}, nullptr);
+    bolt->en = target.id();
+    bolt->en2 = next->id();
 }
 
 void direct_blood(parentamo& shot, const rt::Instance& target, const HitSource& from, bool syringe) {

@@ -6,7 +6,7 @@
 // stun of `stun` frames (-1: none) is laid on.
 //
 // Decisions taken where the behaviour is left open:
-// - Kinds not built yet (slime drops, fork bolts) are made by name: while one is
+// - Kinds not built yet (slime drops) are made by name: while one is
 //   absent its part of the hit is left out; a slime then bleeds nothing rather than red blood.
 #include "runtime/core/engine.hpp"
 

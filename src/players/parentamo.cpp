@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <string_view>
 
 #include "enemies/enemyparent.hpp"
 #include "game/chance.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
-#include "game/pending_kinds.hpp"
 #include "game/world_pass.hpp"
 #include "levels/terrain/block.hpp"
 #include "players/catbody.hpp"
@@ -39,19 +37,6 @@ constexpr double kGone = 1e-9;  // a scale this close to 0 is none
 constexpr double kLighterNear = 48, kLighterFar = 64, kLighterBonus = 1.6;
 constexpr double kLighterFlameFps = 25;
 
-// The lighter's skip list for kinds still to be built, by their own kind (a child kind is not
-// skipped for its parent). A built kind says no through `takes_lighter`; when one of these is
-// built, its line goes and the kind overrides that instead.
-constexpr const char* kNoLighterYet[] = {pending::forkbolt,       pending::orbitalmrl,     pending::butifuldargon,
-                                         pending::kittensatellite, pending::flashlightbeam, pending::chewedwire};
-
-bool lighter_raises(const parentamo& s) {
-    if (!s.takes_lighter()) return false;
-    const std::string_view own = s.kind()->name;
-    return std::none_of(std::begin(kNoLighterYet), std::end(kNoLighterYet),
-                        [&](const char* name) { return own == name; });
-}
-
 // 1 to 4 flickering flames about where the shot was a frame ago, then one steady flame on it.
 void lighter_flames(const WorldPass& p, const parentamo& s, int fire) {
     p.blend(rt::BlendMode::add);
@@ -77,7 +62,7 @@ void parentamo::lighter_bonus(const WorldPass& p) {
         auto* s = dynamic_cast<parentamo*>(&i);
         if (!s) return;
         const int who = plyr_player(s->plyr);
-        if (who < 0 || g.p[static_cast<std::size_t>(who)].lighter != 1 || !lighter_raises(*s)) return;
+        if (who < 0 || g.p[static_cast<std::size_t>(who)].lighter != 1 || !s->takes_lighter()) return;
         const double d = rt::point_distance(s->x, s->y, s->xstart, s->ystart);
         if (d <= kLighterNear) {
             s->dam = s->ordam * kLighterBonus;
@@ -198,6 +183,12 @@ void fire_smoke(rt::Instance& fire) {
 }
 
 bool parentamo::terrain(const rt::Instance& other) { return other.is<block>(); }
+
+void parentamo::swing_round(const rt::Instance& centre, double reach, double slowing) {
+    const double d = rt::point_distance(x, y, centre.x, centre.y) + 1;
+    const double towards = rt::point_direction(x, y, centre.x, centre.y);
+    motion_set(d > reach ? towards : towards + 90 - 360 / (d * d * 3.1415), d / slowing);
+}
 
 bool parentamo::shrink_by(double step) { return zw::shrink_by(*this, step); }
 

@@ -84,6 +84,10 @@ public:
     static bool terrain(const rt::Instance& other);
     // Both scales less `step`, and gone at nothing: see the free function below.
     bool shrink_by(double step);
+    // A companion's circling: with d its distance to `centre` plus 1, beyond `reach` it heads
+    // straight for the centre at d / `slowing`; within it, at the same speed, it heads 90 degrees off
+    // the centre's direction less 360 / (pi d^2), which swings it round.
+    void swing_round(const rt::Instance& centre, double reach, double slowing);
     // The touch handler of the members that terrain ends: a block removes it, an enemy gets the
     // counter hand-off.
     void end_on_terrain(rt::Instance& other);

@@ -10,13 +10,13 @@
 #include "enemies/bloodpart.hpp"
 #include "enemies/damageparticle.hpp"
 #include "players/catbody.hpp"
+#include "players/forkbolt.hpp"
 #include "runtime/core/mathx.hpp"
 #include "shot_fixture.hpp"
 
 namespace {
 
 using zw_test::ShotRoom;
-using zw_test::t_bolt;
 using zw_test::t_part;
 using zw_test::t_shot;
 
@@ -244,7 +244,7 @@ TEST(EnemyShot, AForkHitSparksABoltToTheNearestOtherEnemyWithinAShrinkingReach) 
         const std::vector<rt::Instance*> bolts = r.all("forkbolt");
         ASSERT_EQ(bolts.size(), static_cast<std::size_t>(c.bolts_before + (c.bolt ? 1 : 0)));
         if (!c.bolt) continue;
-        const auto& bolt = dynamic_cast<const t_bolt&>(*bolts.back());
+        const auto& bolt = dynamic_cast<const zw::forkbolt&>(*bolts.back());
         EXPECT_EQ(bolt.en, t->id());
         EXPECT_EQ(bolt.en2, other->id());
         EXPECT_EQ(bolt.x, b->x);

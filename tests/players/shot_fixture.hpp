@@ -1,6 +1,6 @@
 #pragma once
 // A cat with its arm on a long floor, in a registry that stands in for the projectile kinds not
-// built yet (the ammo objects, the vomit shot, the counter copy, blood drops, fork bolts and slime
+// built yet (the ammo objects, the vomit shot, the counter copy, blood drops and slime
 // drops) and for the final boss's parts, so that a test sees what a bullet's set-up and a hit make.
 // Bullets are made as the muzzle makes them and set up on the spot; targets are the game's zombies.
 #include <gtest/gtest.h>
@@ -29,17 +29,6 @@ public:
     void on_begin_step() override {}
     void on_collision(rt::Instance&) override {}
     void on_draw() override {}
-};
-
-// A fork bolt: the two enemies it joins.
-class t_bolt : public t_shot {
-public:
-    double en = 0, en2 = 0;
-    void fields(rt::FieldSink& f) const override {
-        t_shot::fields(f);
-        f.add("en", en);
-        f.add("en2", en2);
-    }
 };
 
 // A target of the final boss's room, with the fields its hit rules read.
@@ -71,7 +60,6 @@ inline const std::vector<const char*>& stand_in_shots() {
 struct ShotKinds {
     ShotKinds() {
         for (const char* k : stand_in_shots()) add_kind<t_shot>(reg, k);
-        add_kind<t_bolt>(reg, "forkbolt");
         for (const char* k : {"astrogator", "guyboss", "guymind", "guybosslimb", "guybosslimbwp", "guybossmindeye",
                               "guybossscreen"})
             add_kind<t_part>(reg, k);
