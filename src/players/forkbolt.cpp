@@ -29,14 +29,18 @@ void forkbolt::on_create() {
     crackle(e, x, y);
 }
 
+bool forkbolt::ends(const enemyparent*& a, const enemyparent*& b) {
+    a = en.get(eng());
+    b = en2.get(eng());
+    if (a && b) return false;
+    destroy();
+    return true;
+}
+
 void forkbolt::on_end_step() {
     rt::Engine& e = eng();
-    const enemyparent* a = en.get(e);
-    const enemyparent* b = en2.get(e);
-    if (!a || !b) {
-        destroy();
-        return;
-    }
+    const enemyparent *a = nullptr, *b = nullptr;
+    if (ends(a, b)) return;
     const rt::Kind* enemies = kind_for<enemyparent>(e);
     if (rt::Instance* hit = e.space().collision_line(a->x, a->y, b->x, b->y, enemies, true, nullptr))
         enemyshot(*this, hit, kStun);
@@ -44,12 +48,8 @@ void forkbolt::on_end_step() {
 
 void forkbolt::on_draw() {
     rt::Engine& e = eng();
-    const enemyparent* a = en.get(e);
-    const enemyparent* b = en2.get(e);
-    if (!a || !b) {
-        destroy();
-        return;
-    }
+    const enemyparent *a = nullptr, *b = nullptr;
+    if (ends(a, b)) return;
     rt::Renderer* r = renderer(e);
     const rt::SpriteInfo* info = e.sprites ? e.sprites->info(sprite_index) : nullptr;
     const double q = info ? info->height / 4.0 : 0;

@@ -26,6 +26,10 @@ public:
     void on_outside_view() override { destroy(); }
     void on_draw() override;
     void fields(rt::FieldSink& f) const override;
+
+private:
+    // Its two enemies as they stand now; true (and the bolt gone) when either is gone.
+    bool ends(const enemyparent*& a, const enemyparent*& b);
 };
 
 // The sound of a live charge, at a point.
