@@ -1,10 +1,8 @@
 #include "players/poptartrainbow.hpp"
 
-#include "enemies/damageparticle.hpp"
 #include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
 #include "game/drawing.hpp"
-#include "levels/destructibles/redbarrel.hpp"
 #include "players/cats.hpp"
 #include "players/enemyshot.hpp"
 #include "runtime/collision/space.hpp"
@@ -14,7 +12,6 @@ namespace zw {
 namespace {
 
 constexpr double kTremble = 1;     // px either way about its start y
-constexpr double kBloodFps = 30;   // blood from this measured rate on
 
 }  // namespace
 
@@ -52,17 +49,9 @@ void poptartrainbow::on_end_step() {
     if (auto* en = dynamic_cast<enemyparent*>(sweep())) hit(*en);
 }
 
-// The segment's own hit, on any member of the family: ordinary blood from a segment at rest, the
-// fork bolt without enemyshot's limits, the damage and a number, and no stun.
-void poptartrainbow::hit(enemyparent& en) {
-    rt::Engine& e = eng();
-    if (!en.is<redbarrel>() && e.fps_real >= kBloodFps) spray_blood(*this, en, -1);
-    fork_bolt(*this, en, plyr_player(plyr, true), false);
-    en.dam += dam;
-    en.hurt = 1;
-    en.alarm[enemyparent::kHitAlarm] = 1;
-    show_damage(e, x, y, dam, 0);
-}
+// The segment's own hit, on any member of the family: ordinary blood from a segment at rest (never
+// the syringe's), the fork bolt without enemyshot's limits, the damage and a number, no stun.
+void poptartrainbow::hit(enemyparent& en) { direct_hit(*this, en, {dam, 1, true, false, true, source_of(*this)}); }
 
 void poptartrainbow::on_draw() {
     rt::Engine& e = eng();
