@@ -444,6 +444,10 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
             std::memcpy(out, row + (u >> 16), static_cast<std::size_t>(n) * sizeof(Pixel));
             return;
         }
+        if (g_vector) {
+            avx2::fetch_inside(row, 0, u, 0, du, 0, n, out);
+            return;
+        }
         for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];
         return;
     }
@@ -513,12 +517,19 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
         };
         std::uint32_t pv = phase(v, s.haze_kv) + (static_cast<std::uint32_t>(s.haze_phase) << 16);
         std::uint32_t pu = phase(u, s.haze_ku) + (static_cast<std::uint32_t>(s.haze_phase * 3) << 16);
-        span_fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
-                        phase(du, s.haze_ku));
+        if (g_vector)
+            avx2::fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
+                             phase(du, s.haze_ku));
+        else
+            span_fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
+                            phase(du, s.haze_ku));
         return;
     }
     if (s.radial) {
-        span_fetch_radial(t.px, t.w, t.h, u, v, du, dv, n, out, s.cu, s.cv, s.strength, s.brightness);
+        if (g_vector && avx2::radial_fits(u, v, du, dv, n, s.cu, s.cv))
+            avx2::fetch_radial(t.px, t.w, t.h, u, v, du, dv, n, out, s.cu, s.cv, s.strength, s.brightness);
+        else
+            span_fetch_radial(t.px, t.w, t.h, u, v, du, dv, n, out, s.cu, s.cv, s.strength, s.brightness);
         return;
     }
     if (s.blur) {

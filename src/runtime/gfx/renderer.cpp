@@ -31,6 +31,25 @@ Inverse2D invert(const Transform& t) {
     return r;
 }
 
+// The corners of a circle of n segments (n at most 64), worked out once for each n in use: a
+// screen of smoke is thousands of circles a frame.
+struct UnitCircle {
+    int n = 0;
+    double cos[64], sin[64];
+};
+const UnitCircle& unit_circle(int n) {
+    static thread_local UnitCircle c;
+    if (c.n != n) {
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * kPi * k / n;
+            c.cos[k] = std::cos(a);
+            c.sin[k] = std::sin(a);
+        }
+        c.n = n;
+    }
+    return c;
+}
+
 Colour lerp_colour(Colour p, Colour q, double t) {
     // Both ends are 0..255 and t is 0..1, so adding a half and truncating rounds.
     auto l = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
@@ -595,11 +614,11 @@ void Renderer::draw_triangle_colour(double x1, double y1, double x2, double y2, 
 void Renderer::ellipse_impl(double cx, double cy, double rx, double ry, Colour centre, Colour edge,
                             bool outline) {
     int n = circle_segments_;
+    const UnitCircle& unit = unit_circle(n);
     double px[64], py[64];
     for (int k = 0; k < n; ++k) {
-        double a = 2 * kPi * k / n;
-        px[k] = cx + rx * std::cos(a);
-        py[k] = cy + ry * std::sin(a);
+        px[k] = cx + rx * unit.cos[k];
+        py[k] = cy + ry * unit.sin[k];
     }
     if (outline) {
         for (int k = 0; k < n; ++k) {

@@ -229,6 +229,108 @@ RT_AVX2 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v
     }
 }
 
+RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,
+                        std::int32_t dv, int n, Pixel* out, const std::int32_t* tab_u, const std::int32_t* tab_v,
+                        std::uint32_t pv, std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu) {
+    __m256i vu = start(u, du), vv = start(v, dv);
+    __m256i vpv = start(static_cast<std::int32_t>(pv), static_cast<std::int32_t>(dpv));
+    __m256i vpu = start(static_cast<std::int32_t>(pu), static_cast<std::int32_t>(dpu));
+    const __m256i su = eight(du), sv = eight(dv);
+    const __m256i spv = eight(static_cast<std::int32_t>(dpv)), spu = eight(static_cast<std::int32_t>(dpu));
+    const __m256i entries = _mm256_set1_epi32(1023), zero = _mm256_setzero_si256();
+    const __m256i last_u = _mm256_set1_epi32(w - 1), last_v = _mm256_set1_epi32(h - 1), vw = _mm256_set1_epi32(w);
+    const int* base = reinterpret_cast<const int*>(px);
+    // Table positions are always within the tables and texel positions are held to the picture,
+    // so lanes past the span's end read valid memory too; only the store is masked.
+    auto eight_texels = [&]() RT_AVX2 {
+        const __m256i kv = _mm256_and_si256(_mm256_srli_epi32(vpv, 16), entries);
+        const __m256i ku = _mm256_and_si256(_mm256_srli_epi32(vpu, 16), entries);
+        const __m256i off_u = _mm256_i32gather_epi32(tab_u, kv, 4), off_v = _mm256_i32gather_epi32(tab_v, ku, 4);
+        __m256i iu = _mm256_srai_epi32(_mm256_add_epi32(vu, off_u), 16);
+        __m256i iv = _mm256_srai_epi32(_mm256_add_epi32(vv, off_v), 16);
+        iu = _mm256_min_epi32(_mm256_max_epi32(iu, zero), last_u);
+        iv = _mm256_min_epi32(_mm256_max_epi32(iv, zero), last_v);
+        vu = _mm256_add_epi32(vu, su);
+        vv = _mm256_add_epi32(vv, sv);
+        vpv = _mm256_add_epi32(vpv, spv);
+        vpu = _mm256_add_epi32(vpu, spu);
+        return _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(out + i, eight_texels());
+    if (i < n) store_n(out + i, tail_mask(n - i), eight_texels());
+}
+
+namespace {
+constexpr std::int64_t kRadialReach = std::int64_t{1} << 27;  // 2,048 pixels in 16.16
+bool within_reach(std::int64_t a) { return a > -kRadialReach && a < kRadialReach; }
+}  // namespace
+
+// With every coordinate and the centre within 2,048 pixels of the origin, the distance to the
+// centre is below 2^28, its product with the strength (at most 4, in 1/256) below 2^30, and each
+// tap's position below 2^31: the 64-bit sums of the portable kernel fit 32-bit lanes.
+bool radial_fits(std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv, int n, std::int32_t cu,
+                 std::int32_t cv) {
+    const std::int64_t ue = u + static_cast<std::int64_t>(du) * (n - 1);
+    const std::int64_t ve = v + static_cast<std::int64_t>(dv) * (n - 1);
+    return within_reach(u) && within_reach(ue) && within_reach(v) && within_reach(ve) && within_reach(cu) &&
+           within_reach(cv);
+}
+
+RT_AVX2 void fetch_radial(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,
+                          std::int32_t dv, int n, Pixel* out, std::int32_t cu, std::int32_t cv, std::int32_t strength,
+                          std::int32_t brightness) {
+    constexpr int kTaps = 6;
+    __m256i vu = start(u, du), vv = start(v, dv);
+    const __m256i su8 = eight(du), sv8 = eight(dv);
+    const __m256i centre_u = _mm256_set1_epi32(cu), centre_v = _mm256_set1_epi32(cv);
+    const __m256i k = _mm256_set1_epi32(strength >> 8), bright = _mm256_set1_epi32(brightness);
+    const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi32(255);
+    const __m256i last_u = _mm256_set1_epi32(w - 1), last_v = _mm256_set1_epi32(h - 1), vw = _mm256_set1_epi32(w);
+    const __m256i even = _mm256_set1_epi32(0xFF00FF), low = _mm256_set1_epi32(0xFFFF);
+    const __m256d steps = _mm256_set1_pd(kTaps - 1);
+    const int* base = reinterpret_cast<const int*>(px);
+    // Whole-number division truncating towards zero, as the integer division does: the quotient
+    // of a 32-bit number by 5 is exact in a double up to its fraction, which is at least 1/5 away
+    // from the next whole number.
+    auto fifth = [&](__m256i x) RT_AVX2 {
+        const __m256d lo = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)), steps);
+        const __m256d hi = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)), steps);
+        return _mm256_set_m128i(_mm256_cvttpd_epi32(hi), _mm256_cvttpd_epi32(lo));
+    };
+    // The mean of six: x / 6 is (x x 10923) >> 16 for every x up to 6 x 255.
+    const __m256i one_sixth = _mm256_set1_epi32(10923);
+    auto sixth = [&](__m256i x) RT_AVX2 { return _mm256_srli_epi32(_mm256_mullo_epi32(x, one_sixth), 16); };
+    auto eight_texels = [&]() RT_AVX2 {
+        const __m256i su = fifth(_mm256_mullo_epi32(_mm256_srai_epi32(_mm256_sub_epi32(centre_u, vu), 8), k));
+        const __m256i sv = fifth(_mm256_mullo_epi32(_mm256_srai_epi32(_mm256_sub_epi32(centre_v, vv), 8), k));
+        __m256i tu = vu, tv = vv;
+        // Red and blue, opacity and green, each in a 16-bit half of its lane: six texels' sums fit.
+        __m256i rb = zero, ag = zero;
+        for (int t = 0; t < kTaps; ++t) {
+            const __m256i iu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(tu, 16), zero), last_u);
+            const __m256i iv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(tv, 16), zero), last_v);
+            const __m256i p = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
+            rb = _mm256_add_epi32(rb, _mm256_and_si256(p, even));
+            ag = _mm256_add_epi32(ag, _mm256_and_si256(_mm256_srli_epi32(p, 8), even));
+            tu = _mm256_add_epi32(tu, su);
+            tv = _mm256_add_epi32(tv, sv);
+        }
+        auto lit = [&](__m256i sum) RT_AVX2 { return _mm256_srli_epi32(_mm256_mullo_epi32(sixth(sum), bright), 8); };
+        const __m256i a = _mm256_min_epu32(c255, lit(_mm256_srli_epi32(ag, 16)));
+        const __m256i r = _mm256_min_epu32(a, lit(_mm256_srli_epi32(rb, 16)));
+        const __m256i g = _mm256_min_epu32(a, lit(_mm256_and_si256(ag, low)));
+        const __m256i b = _mm256_min_epu32(a, lit(_mm256_and_si256(rb, low)));
+        vu = _mm256_add_epi32(vu, su8);
+        vv = _mm256_add_epi32(vv, sv8);
+        return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(a, 24), _mm256_slli_epi32(r, 16)),
+                               _mm256_or_si256(_mm256_slli_epi32(g, 8), b));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(out + i, eight_texels());
+    if (i < n) store_n(out + i, tail_mask(n - i), eight_texels());
+}
+
 RT_AVX2 void greyscale(Pixel* b, int n) {
     const __m256i byte = _mm256_set1_epi32(255), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i kr = _mm256_set1_epi32(77), kg = _mm256_set1_epi32(150), kb = _mm256_set1_epi32(29);
@@ -262,6 +364,13 @@ void gouraud_over(Pixel*, const Pixel*, int, std::int32_t, std::int32_t, std::in
                   std::int32_t, std::int32_t, std::int32_t) {}
 void fetch_inside(const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*) {}
 void greyscale(Pixel*, int) {}
+void fetch_haze(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*,
+                const std::int32_t*, const std::int32_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+bool radial_fits(std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, std::int32_t, std::int32_t) {
+    return false;
+}
+void fetch_radial(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*,
+                  std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 
 #endif
 

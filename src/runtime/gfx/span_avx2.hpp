@@ -31,6 +31,19 @@ void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std::int32_t
 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v, std::int32_t du,
                   std::int32_t dv, int n, Pixel* out);
 
+// Heat haze: nearest texels at spots moved by the two sine tables, indexed by the row's and the
+// column's 16.16 phases (which wrap with the 32-bit word); coordinates held to the picture.
+void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,
+                int n, Pixel* out, const std::int32_t* tab_u, const std::int32_t* tab_v, std::uint32_t pv,
+                std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu);
+// Radial blur: the mean of six texels on the way towards the centre, brightened. Worked in 32-bit
+// lanes, so only for spans whose ends and the centre lie within radial_fits().
+bool radial_fits(std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv, int n, std::int32_t cu,
+                 std::int32_t cv);
+void fetch_radial(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,
+                  std::int32_t dv, int n, Pixel* out, std::int32_t cu, std::int32_t cv, std::int32_t strength,
+                  std::int32_t brightness);
+
 // Grey of weights 77, 150, 29 (of 256) for red, green, blue; opacity kept; in place.
 void greyscale(Pixel* b, int n);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -242,6 +243,79 @@ TEST(FastPaths, ScaledTilingsWrapOnTheSameColumnsWithAndWithoutVectorKernels) {
                 }
                 EXPECT_EQ(h[0], h[1]) << "sprite " << sprite << ", scale " << xs << ", origin " << x;
             }
+}
+
+// The distorting shaders over a picture the size of the game's world picture, drawn upright,
+// scaled, turned and mirrored, as the vortex, the backdrop and the streak's haze draw them: every
+// blur centre (inside, on the edge, far outside), strength (either way, up to the limit) and
+// brightness, and haze phases of every size. The vector kernels must give the portable pixels.
+TEST(FastPaths, RadialBlurAndHeatHazeOnLargePicturesMatchThePortableKernels) {
+    std::mt19937 g(99);
+    Image picture(360, 176);
+    for (Pixel& p : picture.pixels) {
+        const int a = g() % 3 == 0 ? 255 : static_cast<int>(g() % 256);
+        p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), a);
+    }
+    struct Placement {
+        double x, y, xs, ys, angle;
+    };
+    const Placement placements[] = {{0, 0, 1, 1, 0},       {20.5, 10.25, 2.2, 2.5, 0}, {300, 200, 1.3, 1.1, 33},
+                                    {380, 10, -1, 1, 0},   {5, 240, 1, -1.5, 180},     {200, 120, 0.6, 0.6, -71}};
+    struct Radial {
+        const char* shader;
+        float cu, cv, strength, brightness;
+    };
+    // radialblur takes its centre in pixels of a 360 x 176 reference, radblur in texture units.
+    const Radial radials[] = {{"radialblur", 180, 88, 0.05f, 1},     {"radialblur", 0, 0, 0.5f, 1.7f},
+                              {"radialblur", 360, 176, 4, 0.5f},     {"radialblur", -500, 900, -4, 1},
+                              {"radblur", 0.5f, 0.5f, 0.3f, 1.2f},   {"radblur", 3.5f, -2, 2.5f, 16},
+                              {"radblur", 0.1f, 0.9f, -0.75f, 0.01f}};
+    const float hazes[][4] = {{0.01f, 0.02f, 0, 4}, {0.004f, 0.003f, 123.5f, 8}, {0.2f, 0.1f, -7, 0.5f},
+                              {0.0f, 0.05f, 1e4f, 40}};
+    auto draw = [&](bool vector, const std::function<void(Renderer&)>& select) {
+        const bool was = use_vector_kernels(vector);
+        SpriteBank bank;
+        Renderer r(bank, 420, 260);
+        const int s = r.surface_create(picture.width, picture.height);
+        *r.surface_image(s) = picture;
+        r.clear(rgb(5, 10, 20), 1);
+        std::uint64_t h = 0;
+        for (const Placement& p : placements) {
+            select(r);
+            r.draw_surface_ext(s, p.x, p.y, p.xs, p.ys, p.angle, kWhite, 1);
+            r.shader_reset();
+            h = h * 31 + image_hash(r.screen());
+        }
+        use_vector_kernels(was);
+        return h;
+    };
+    for (const Radial& rad : radials) {
+        auto select = [&](Renderer& r) {
+            const int sh = r.shader_find(rad.shader);
+            r.shader_set(sh);
+            if (std::string(rad.shader) == "radialblur") {
+                r.shader_set_uniform(r.shader_uniform(sh, "mouse_pos"), rad.cu, rad.cv);
+                r.shader_set_uniform(r.shader_uniform(sh, "resolution"), 360, 176);
+                r.shader_set_uniform(r.shader_uniform(sh, "radial_blur_offset"), rad.strength);
+                r.shader_set_uniform(r.shader_uniform(sh, "radial_brightness"), rad.brightness);
+            } else {
+                r.shader_set_uniform(r.shader_uniform(sh, "radial_origin"), rad.cu, rad.cv);
+                r.shader_set_uniform(r.shader_uniform(sh, "radial_blur"), rad.strength);
+                r.shader_set_uniform(r.shader_uniform(sh, "radial_bright"), rad.brightness);
+            }
+        };
+        EXPECT_EQ(draw(true, select), draw(false, select))
+            << rad.shader << " centre " << rad.cu << ", " << rad.cv << " strength " << rad.strength;
+    }
+    for (const auto& hz : hazes)
+        for (const char* shader : {"heathaze", "heathaze_gs"}) {
+            auto select = [&](Renderer& r) {
+                const int sh = r.shader_find(shader);
+                r.shader_set(sh);
+                r.shader_set_uniform(r.shader_uniform(sh, "uPhase"), hz[0], hz[1], hz[2], hz[3]);
+            };
+            EXPECT_EQ(draw(true, select), draw(false, select)) << shader << " phase " << hz[2] << " waves " << hz[3];
+        }
 }
 
 // Draws one text both ways, each on a fresh picture, and counts the pixels that differ.
