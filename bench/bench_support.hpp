@@ -3,6 +3,7 @@
 // its rooms, drawing kit, an offline network and files in memory.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "runtime/app/options.hpp"
@@ -17,7 +18,21 @@
 
 namespace bench {
 
-using Clock = std::chrono::steady_clock;
+// Frames are timed by the processor time of the thread that runs them, not by the wall clock: the
+// targets are a frame's cost on one core, and on a machine shared with other work the wall clock
+// also counts the time the thread waits for its core.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<Clock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
 
 struct Timing {
     double best = 1e18, total = 0;

@@ -788,6 +788,22 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     Pixel buf[kChunk];
     const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
     Pixel fr = st.flash_colour & 0xFF00FFu, fg = st.flash_colour & 0xFF00u;
+    // A picture stretched without a turn maps several target rows onto one row of the picture. A
+    // span that starts at the same texel position on the same picture row as the span above has
+    // the same texels, so those fetched for the row above serve again (the stages after the fetch
+    // only read them). Each chunk of the row keeps where its texels came from.
+    const bool reuse_rows = g_shortcuts && tex && !distort && !wrap && dv == 0 && du != 65536 && read_only && !gouraud;
+    static thread_local std::vector<Pixel> row_texels;
+    static thread_local std::vector<std::int32_t> chunk_u, chunk_row;
+    int last_ix0 = 0, last_ix1 = -1;
+    if (reuse_rows) {
+        const auto width = static_cast<std::size_t>(c.x1 - c.x0);
+        if (row_texels.size() < width) row_texels.resize(width);
+        if (chunk_u.size() < width / kChunk + 1) {
+            chunk_u.resize(width / kChunk + 1);
+            chunk_row.resize(width / kChunk + 1);
+        }
+    }
     for (int y = y0; y < y1; ++y) {
         double yc = y + 0.5;
         if (y > y0) {
@@ -802,6 +818,11 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         int ix0 = ceil_clamped(xl - 0.5, c.x0, c.x1);
         int ix1 = ceil_clamped(xr - 0.5, c.x0, c.x1);
         Pixel* drow = st.target->row(y);
+        const bool same_span = ix0 == last_ix0 && ix1 == last_ix1;
+        if (reuse_rows) {
+            last_ix0 = ix0;
+            last_ix1 = ix1;
+        }
         for (int x = ix0; x < ix1; x += kChunk) {
             int len = std::min(kChunk, ix1 - x);
             double xc = x + 0.5;
@@ -810,6 +831,16 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             if (tex) {
                 std::int32_t u = fx(pu.at(xc, yc)), vv = fx(pv.at(xc, yc));
                 if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf);
+                else if (reuse_rows) {
+                    const auto chunk = static_cast<std::size_t>((x - ix0) / kChunk);
+                    Pixel* texels = row_texels.data() + (x - ix0);
+                    if (!same_span || chunk_u[chunk] != u || chunk_row[chunk] != (vv >> 16)) {
+                        fetch_plain(t, u, vv, du, dv, len, texels);
+                        chunk_u[chunk] = u;
+                        chunk_row[chunk] = vv >> 16;
+                    }
+                    src = texels;
+                }
                 else if (read_only && (src = texels_in_place(t, u, vv, du, dv, len, wrap))) {}
                 else if (wrap) { src = buf; fetch_wrap(t, u, vv, du, dv, len, buf); }
                 else { src = buf; fetch_plain(t, u, vv, du, dv, len, buf); }

@@ -318,6 +318,44 @@ TEST(FastPaths, RadialBlurAndHeatHazeOnLargePicturesMatchThePortableKernels) {
         }
 }
 
+// Stretched pictures whose target rows fall on the same picture row several times over, wider
+// than a chunk of a span and cut by the clip, in every blend, tinted or not, from origins on and
+// between pixels, and turned by a hair (rows then start at drifting texel positions).
+TEST(FastPaths, StretchedPicturesMatchTheStagedPipelineRowForRow) {
+    std::mt19937 g(7);
+    Image picture(150, 90);
+    for (Pixel& p : picture.pixels) {
+        const int a = g() % 4 == 0 ? 0 : g() % 2 ? 255 : static_cast<int>(g() % 256);
+        p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), a);
+    }
+    struct Stretch {
+        double x, y, xs, ys, angle;
+    };
+    const Stretch stretches[] = {{0, 0, 4.3, 2.5, 0},        {-3.5, 1.25, 2, 2, 0},      {10.75, -7.5, 3.7, 1.15, 0},
+                                 {600, 30, -2.2, 2.56, 0},   {20, 250, 2.2, -3, 0},      {5.5, 5.5, 2.5, 2.5, 0.0001},
+                                 {30, 10, 0.7, 3.3, 0},      {0.5, 0.5, 1, 4, 0}};
+    for (const Stretch& st : stretches)
+        for (int blend = 0; blend < 3; ++blend)
+            for (bool tinted : {false, true}) {
+                std::uint64_t h[2];
+                for (int k = 0; k < 2; ++k) {
+                    const bool was = use_shortcuts(k == 0);
+                    SpriteBank bank;
+                    Renderer r(bank, 640, 260);
+                    const int s = r.surface_create(picture.width, picture.height);
+                    *r.surface_image(s) = picture;
+                    r.clear(rgb(40, 20, 10), 1);
+                    r.set_blend(blend == 0 ? BlendMode::normal : blend == 1 ? BlendMode::add : BlendMode::opaque);
+                    r.draw_surface_ext(s, st.x, st.y, st.xs, st.ys, st.angle, tinted ? rgb(200, 120, 255) : kWhite,
+                                       tinted ? 0.6 : 1);
+                    h[k] = image_hash(r.screen());
+                    use_shortcuts(was);
+                }
+                EXPECT_EQ(h[0], h[1]) << "at " << st.x << ", " << st.y << " scaled " << st.xs << " x " << st.ys
+                                      << " turned " << st.angle << ", blend " << blend << (tinted ? ", tinted" : "");
+            }
+}
+
 // Draws one text both ways, each on a fresh picture, and counts the pixels that differ.
 struct TextDraw {
     const Font* font;
