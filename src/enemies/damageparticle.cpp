@@ -1,5 +1,6 @@
 #include "enemies/damageparticle.hpp"
 
+#include <bit>
 #include <cmath>
 
 #include "game/by_name.hpp"
@@ -35,7 +36,15 @@ void float_away(rt::Instance& text, double& counter, double share) {
     text.gravity = g.grav * share * (touches_for<sewage>(text) ? 0.5 : 1);
 }
 
-std::string damageparticle::shown() const { return rt::number_text(std::round(dam)); }
+std::string damageparticle::shown() const {
+    const auto bits = std::bit_cast<std::uint64_t>(dam);
+    if (!shown_made_ || bits != shown_bits_) {
+        shown_text_ = rt::number_text(std::round(dam));
+        shown_bits_ = bits;
+        shown_made_ = true;
+    }
+    return shown_text_;
+}
 
 void damageparticle::on_step() {
     counter += 1;

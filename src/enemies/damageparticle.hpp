@@ -2,6 +2,7 @@
 // The floating damage number of a hit: it flies off sideways under a light gravity, turning slowly,
 // and leaves with the view or as soon as the game runs below 20 frames a second. Its creator sets
 // `dam` (the number) and its vertical speed after the create event.
+#include <cstdint>
 #include <string>
 
 #include "runtime/core/engine.hpp"
@@ -23,6 +24,13 @@ public:
     void on_outside_view() override { destroy(); }
     void on_draw() override;
     void fields(rt::FieldSink& f) const override;
+
+private:
+    // The text last made for `dam` (by its bits, so -0 and 0 stay apart), kept so that a number is
+    // not formatted again in every frame it is drawn.
+    mutable std::uint64_t shown_bits_ = 0;
+    mutable std::string shown_text_;
+    mutable bool shown_made_ = false;
 };
 
 // How the floating texts set off once their speeds are drawn: the tilt's clock at a random start,

@@ -114,6 +114,23 @@ void parentamo::orbit_motion() {
 
 void parentamo::on_collision(rt::Instance& other) { counter_handoff(other); }
 
+bool parentamo::takes_collisions() const {
+    if (kind()->collision_handler != rt::kind_type<parentamo>()) return true;
+    const rt::Engine& e = eng();
+    const rt::Kind* enemies = kind_for<enemyparent>(e);
+    for (const rt::Kind* target : kind()->collides_with)
+        if (target != enemies) return true;
+    bool solid = false;  // a solid enemy pushes the member back in the event
+    e.each_of(enemies, [&](const rt::Instance& en) { solid = solid || en.solid; });
+    if (solid) return true;
+    if (!kind_for<counter>(e)) return false;
+    for (int p = 0; p < 2; ++p) {
+        const auto* body = dynamic_cast<const catbody*>(cat_body(e, p));
+        if (body && glob().p[static_cast<std::size_t>(p)].counter == 1 && body->counterwho.get(e)) return true;
+    }
+    return false;
+}
+
 bool parentamo::counter_handoff(rt::Instance& enemy) {
     rt::Engine& e = eng();
     rt::Kind* copies = kind_for<counter>(e);

@@ -56,6 +56,9 @@ public:
 
     void on_begin_step() override;                  // the orbit motion; a child calls it first
     void on_collision(rt::Instance& other) override;  // the counter hand-off
+    // A member whose only collision handler is the hand-off sits out the phase while no cat could
+    // hand off (none holds the counter with an enemy to counter) and no enemy is solid.
+    bool takes_collisions() const override;
     void fields(rt::FieldSink& f) const override;
 
     // The swept hit test: the box of the member's mask at its previous and at its current

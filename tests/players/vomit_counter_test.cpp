@@ -12,6 +12,7 @@
 #include "game/globals.hpp"
 #include "players/catbody.hpp"
 #include "players/counter.hpp"
+#include "players/eyeballamo.hpp"
 #include "players/grenadeexplosion.hpp"
 #include "players/pillpuke.hpp"
 #include "players/pukeamo.hpp"
@@ -190,6 +191,35 @@ struct Countered {
     }
     double zombie_x() const { return r.engine->find(zombie)->x; }
 };
+
+// A shot whose only touch rule is the counter hand-off does not look for what it touches while no
+// touch could change anything; whenever one could, it must.
+TEST(CounterCopy, AShotLooksForWhatItTouchesWheneverATouchCanDoSomething) {
+    struct Case {
+        const char* name;
+        bool held, hurt_by_enemy, solid_enemy, own_touch_rule, looks;
+    };
+    const Case cases[] = {
+        {"no cat holds the counter", false, true, false, false, false},
+        {"the cat holds it against the enemy that hurt it", true, true, false, false, true},
+        {"the cat holds it but no enemy has hurt it", true, false, false, false, false},
+        {"a solid enemy pushes shots back", false, false, true, false, true},
+        {"a shot with a touch rule of its own", false, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AmmoRoom r;
+        zw::glob().p[0].counter = c.held ? 1 : 0;
+        zw::enemyparent* z = r.enemy("zombi", 400, kStand);
+        ASSERT_NE(z, nullptr);
+        z->solid = c.solid_enemy;
+        if (c.hurt_by_enemy) r.body()->counterwho = zw::Ref<>::to(z);
+        const zw::parentamo* s = nullptr;
+        if (c.own_touch_rule) s = r.shot<zw::eyeballamo>(300, kStand, 4, 0, 25);
+        else s = r.shot<zw::pukeamo>(300, kStand, 4, 0, 25);
+        EXPECT_EQ(s->takes_collisions(), c.looks);
+    }
+}
 
 TEST(CounterCopy, ItStaysOneInstanceStunningItsEnemyWhileOnItThenLeavesOneExplosion) {
     Countered c;

@@ -298,7 +298,8 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
             else all_indexed = false;
         }
     if (!any_indexed) {
-        for (Instance* i : engine_.instances_of(kind)) fn(*i);
+        // The visitors only look: no snapshot (and no sorting) is needed.
+        engine_.each_of(kind, fn);
         return;
     }
     validate();

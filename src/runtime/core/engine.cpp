@@ -513,7 +513,7 @@ void Engine::run_collisions() {
     const int e = static_cast<int>(Ev::collision);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
         Instance* a = order_[i].get();
-        if (!a || !a->alive() || !a->active_ || !a->kind_->handles[e]) continue;
+        if (!a || !a->alive() || !a->active_ || !a->kind_->handles[e] || !a->takes_collisions()) continue;
         for (Kind* target : a->kind_->collides_with) {
             for (Instance* b : space_->instances_place(*a, a->x, a->y, target)) {
                 if (!a->alive() || !a->active_) break;

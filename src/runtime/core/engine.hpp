@@ -113,6 +113,16 @@ public:
     int count(const Kind* kind) const;
     template <class T>
     int count() const { return count(need(kind_of<T>())); }
+    // Calls fn on each awake instance of a kind and its children, in no set order and without a
+    // snapshot: fn must not make, remove, park or wake instances.
+    template <class F>
+    void each_of(const Kind* kind, F&& fn) const {
+        kind = own_kind(kind);
+        if (!kind) return;
+        for (Kind* k : kind->family)
+            for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
+                if (i->alive() && i->active_ && i->kind_ == k) fn(*i);
+    }
     Instance* first(const Kind* kind) const;
     template <class T>
     T* first() const { return static_cast<T*>(first(need(kind_of<T>()))); }

@@ -58,6 +58,11 @@ public:
     virtual void on_outside_view() {}
     virtual void on_view_boundary() {}
     virtual void on_collision(Instance& /*other*/) {}
+    // Asked in the collision phase just before the instance's meetings are looked for: false when
+    // its collision events could change nothing this frame, which saves looking for them. The
+    // push back from a solid it meets is part of the event, so an instance that may meet a solid
+    // must say true.
+    virtual bool takes_collisions() const { return true; }
     virtual void on_http(const HttpAnswer& /*answer*/) {}
     // The kind's own fields, for state dumps; a child calls its parent's first.
     virtual void fields(FieldSink& /*sink*/) const {}
@@ -141,6 +146,8 @@ private:
 };
 
 namespace detail {
+template <class C, class R, class... A>
+C* declaring_class(R (C::*)(A...));
 #define RT_HANDLES(ev, fn, sig) \
     k->handles[static_cast<int>(Ev::ev)] = !std::is_same_v<decltype(&T::fn), sig Instance::*>
 template <class T, class P>
@@ -176,6 +183,7 @@ KindRegistrar<T, P>::KindRegistrar(const char* name) {
     RT_HANDLES(outside_view, on_outside_view, V);
     RT_HANDLES(view_boundary, on_view_boundary, V);
     RT_HANDLES(collision, on_collision, VO);
+    k->collision_handler = kind_type<std::remove_pointer_t<decltype(declaring_class(&T::on_collision))>>();
     RT_HANDLES(http, on_http, VH);
     if constexpr (HasCollisions<T>) {
         for (auto& n : T::collision_kinds()) k->collision_names.emplace_back(n);

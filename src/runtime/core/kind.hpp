@@ -37,6 +37,9 @@ struct Kind {
     std::array<bool, kEventCount> handles{};
     std::vector<std::string> collision_names;
     std::vector<Kind*> collides_with;  // kinds whose instances raise this kind's collision event
+    // The C++ class (kind_type) that wrote the collision handler the kind runs: its own, a
+    // parent's, or the engine's empty default.
+    const void* collision_handler = nullptr;
     std::vector<Kind*> family;  // this kind and all its descendants
     // The C++ class the kind makes (kind_type<T>()); null when unknown. A kind of another registry
     // stands for a kind of this one only when both make the same class.

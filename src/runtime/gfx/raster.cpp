@@ -661,6 +661,23 @@ const Pixel* white_run() {
     return run.data();
 }
 
+// The texels of a target row of up to `width` pixels, and for each chunk of the row the texel
+// position and picture row they were fetched from.
+struct RowTexels {
+    std::vector<Pixel> texels;
+    std::vector<std::int32_t> u, row;
+};
+RowTexels& row_texels(int width) {
+    static thread_local RowTexels r;
+    const auto w = static_cast<std::size_t>(width);
+    if (r.texels.size() < w) r.texels.resize(w);
+    if (r.u.size() < w / kChunk + 1) {
+        r.u.resize(w / kChunk + 1);
+        r.row.resize(w / kChunk + 1);
+    }
+    return r;
+}
+
 }  // namespace
 
 bool use_shortcuts(bool on) {
@@ -793,17 +810,8 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     // the same texels, so those fetched for the row above serve again (the stages after the fetch
     // only read them). Each chunk of the row keeps where its texels came from.
     const bool reuse_rows = g_shortcuts && tex && !distort && !wrap && dv == 0 && du != 65536 && read_only && !gouraud;
-    static thread_local std::vector<Pixel> row_texels;
-    static thread_local std::vector<std::int32_t> chunk_u, chunk_row;
+    RowTexels* rows = reuse_rows ? &row_texels(c.x1 - c.x0) : nullptr;
     int last_ix0 = 0, last_ix1 = -1;
-    if (reuse_rows) {
-        const auto width = static_cast<std::size_t>(c.x1 - c.x0);
-        if (row_texels.size() < width) row_texels.resize(width);
-        if (chunk_u.size() < width / kChunk + 1) {
-            chunk_u.resize(width / kChunk + 1);
-            chunk_row.resize(width / kChunk + 1);
-        }
-    }
     for (int y = y0; y < y1; ++y) {
         double yc = y + 0.5;
         if (y > y0) {
@@ -833,11 +841,11 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                 if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf);
                 else if (reuse_rows) {
                     const auto chunk = static_cast<std::size_t>((x - ix0) / kChunk);
-                    Pixel* texels = row_texels.data() + (x - ix0);
-                    if (!same_span || chunk_u[chunk] != u || chunk_row[chunk] != (vv >> 16)) {
+                    Pixel* texels = rows->texels.data() + (x - ix0);
+                    if (!same_span || rows->u[chunk] != u || rows->row[chunk] != (vv >> 16)) {
                         fetch_plain(t, u, vv, du, dv, len, texels);
-                        chunk_u[chunk] = u;
-                        chunk_row[chunk] = vv >> 16;
+                        rows->u[chunk] = u;
+                        rows->row[chunk] = vv >> 16;
                     }
                     src = texels;
                 }

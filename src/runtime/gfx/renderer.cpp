@@ -259,6 +259,12 @@ void Renderer::shader_set_uniform(int location, float x, float y, float z, float
         if (s.uniforms[i] == location) s.values[i] = {x, y, z, w};
 }
 
+bool Renderer::distorting_shader() const {
+    if (shader_ < 0) return false;
+    const ShaderKind k = shaders_[static_cast<std::size_t>(shader_)].kind;
+    return k >= ShaderKind::haze && k != ShaderKind::posterize;
+}
+
 const ShaderState* Renderer::current_shader_state() {
     if (shader_ < 0) return nullptr;
     const ShaderSlot& s = shaders_[static_cast<std::size_t>(shader_)];
@@ -363,9 +369,9 @@ void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, do
                           .then(Transform::translation(x, y));
     // Only the frame's visible area is rasterised: a screen-sized sheet frame that shows one small
     // part costs that part alone. Fully transparent texels change nothing in normal or additive
-    // blending without a shader; opaque blending and shaders (which may read neighbours) see the
-    // whole frame.
-    if (blend_ != BlendMode::opaque && shader_ < 0) {
+    // blending, also through a shader that recolours each texel on its own (a clear texel stays
+    // clear); opaque blending and the shaders that read neighbours see the whole frame.
+    if (blend_ != BlendMode::opaque && !distorting_shader()) {
         if (const auto a = sprites_.visible_area(sprite, subimg)) {
             if (a->right <= a->left) return;
             if (a->left > 0 || a->top > 0 || a->right < img->width || a->bottom < img->height) {
@@ -432,8 +438,7 @@ void Renderer::draw_sprite_tiled_ext(int sprite, double subimg, double x, double
     }
     double x0 = x - info->xorig * xscale, y0 = y - info->yorig * yscale;
     Transform tile = Transform::scaling(xscale, yscale).then(Transform::translation(x0, y0));
-    if (shader_ < 0 || shaders_[static_cast<std::size_t>(shader_)].kind < ShaderKind::haze ||
-        shaders_[static_cast<std::size_t>(shader_)].kind == ShaderKind::posterize) {
+    if (!distorting_shader()) {
         // One polygon over the whole clip area with the picture repeating in it: the cost is the
         // pixels covered, whatever the number of copies.
         Inverse2D back = invert(full(tile));
@@ -767,14 +772,23 @@ void Renderer::draw_text_general(double x, double y, std::string_view text, doub
                                  double width, double xscale, double yscale, double angle,
                                  Colour c1, Colour c2, Colour c3, Colour c4, double alpha) {
     if (!font_ || font_->empty()) return;
-    std::vector<std::string> lines = text_lines(text, width);
+    // Most texts are one line with no break, escape or wrapping: those are drawn from the text as
+    // it stands, without a list of lines (a screen of damage numbers is thousands of texts).
+    const bool one_line = width < 0 && text.find_first_of("#\\\n\r") == std::string_view::npos;
+    std::vector<std::string> split;
+    if (!one_line) split = text_lines(text, width);
+    const std::size_t count = one_line ? 1 : split.size();
+    const auto line = [&](std::size_t i) { return one_line ? text : std::string_view(split[i]); };
     double lh = sep >= 0 ? sep : font_->line_height();
-    double total_h = lh * static_cast<double>(lines.size());
+    double total_h = lh * static_cast<double>(count);
     double block_w = 0;
+    double only_width = 0;
     std::vector<double> widths;
-    for (const std::string& l : lines) {
-        widths.push_back(line_width(*font_, l));
-        block_w = std::max(block_w, widths.back());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double w = line_width(*font_, line(i));
+        if (one_line) only_width = w;
+        else widths.push_back(w);
+        block_w = std::max(block_w, w);
     }
     double oy = valign_ == VAlign::top ? 0 : valign_ == VAlign::middle ? -total_h / 2 : -total_h;
     double block_x0 = halign_ == HAlign::left ? 0 : halign_ == HAlign::center ? -block_w / 2 : -block_w;
@@ -805,17 +819,17 @@ void Renderer::draw_text_general(double x, double y, std::string_view text, doub
     // target pixels (turned or mirrored at most). Scaled, a span's fixed-point steps drift over a
     // long line, and a pixel centre on a glyph's edge would take its neighbour's texel.
     const auto unit = [](double a, double b) { return std::fabs(a * a + b * b - 1) < 1e-9; };
-    const bool runs = g_text_runs && one_colour && blend_ != BlendMode::opaque && !current_shader_state() &&
+    const bool runs = g_text_runs && one_colour && blend_ != BlendMode::opaque && !distorting_shader() &&
                       unit(m.m[0], m.m[4]) && unit(m.m[1], m.m[5]) && std::fabs(m.m[0] * m.m[1] + m.m[4] * m.m[5]) < 1e-9;
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        double lw = widths[li];
+    for (std::size_t li = 0; li < count; ++li) {
+        double lw = one_line ? only_width : widths[li];
         double gx = halign_ == HAlign::left ? 0 : halign_ == HAlign::center ? -lw / 2 : -lw;
         double gy = oy + lh * static_cast<double>(li);
-        if (const Image* run = runs ? text_run(*font_, lines[li]) : nullptr) {
+        if (const Image* run = runs ? text_run(*font_, line(li)) : nullptr) {
             if (!run->empty()) quad(gx, gy, run->width, run->height, *run);
             continue;
         }
-        for (char ch : lines[li]) {
+        for (char ch : line(li)) {
             const Font::Glyph* g = font_->glyph(static_cast<unsigned char>(ch));
             if (!g) {
                 gx += font_->space_width() + font_->spacing();

@@ -237,6 +237,9 @@ private:
     Image* target_image();
     RasterState raster_state();
     const ShaderState* current_shader_state();
+    // Whether the current shader moves or blends texels (haze, radial blurs, blur) rather than
+    // recolouring each one on its own.
+    bool distorting_shader() const;
     Transform full(const Transform& local) const;
     void fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex);
     // The line's glyphs laid side by side in one picture, from the line's left edge; null when

@@ -366,6 +366,7 @@ struct TextDraw {
     Colour flash_colour, colour;
     double alpha, x, y, xs, ys, angle;
     const char* text;
+    const char* shader;  // null for none
 };
 
 int text_pixels_differing(const TextDraw& d, int* inked) {
@@ -382,6 +383,7 @@ int text_pixels_differing(const TextDraw& d, int* inked) {
         if (d.flash) r.set_flash(d.flash_colour);
         r.set_colour(d.colour);
         r.set_alpha(d.alpha);
+        if (d.shader) r.shader_set(d.shader);
         r.draw_text_transformed(d.x, d.y, d.text, d.xs, d.ys, d.angle);
         out[k] = r.screen();
         Renderer::use_text_runs(was);
@@ -419,6 +421,9 @@ void random_text_draws(bool turned, int count, Check check) {
         d.colour = pick(2) ? kWhite : rgb(pick(256), pick(256), pick(256));
         d.alpha = pick(2) ? 1.0 : U(g);
         d.text = texts[pick(10)];
+        // Now and then through a shader that recolours texel by texel.
+        const char* shaders[] = {nullptr, nullptr, nullptr, "passthrough", "greyscale", "invert", "swaprwithb"};
+        d.shader = shaders[it % 7];
         const double scales[] = {1, 1, 1, -1, 2, 1.5, 0.5, 3};
         if (turned) {
             d.x = pick(130) - 10 + U(g);

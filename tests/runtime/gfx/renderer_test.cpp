@@ -714,20 +714,26 @@ TEST(Renderer, ASpriteWithTransparentMarginsDrawsTheSameAsItsWholeFrame) {
         BlendMode blend;
     } cases[] = {{1, 1, 0, BlendMode::normal}, {2, 1.5, 0, BlendMode::normal}, {1.2, 1.2, 33, BlendMode::normal},
                  {-1, 2, 170, BlendMode::add}, {0.7, -0.9, 271, BlendMode::normal}};
+    // Shaders that recolour each texel on its own leave a clear texel clear, so they keep the
+    // margins out too.
+    const char* shaders[] = {nullptr, "passthrough", "greyscale", "invert", "vbposterize", "swaprwithb"};
+    for (const char* shader : shaders)
     for (const auto& c : cases) {
         Renderer r(bank, 64, 64);
         r.clear(rgb(30, 60, 90), 1);
         r.set_blend(c.blend);
+        if (shader) r.shader_set(shader);
         r.draw_sprite_ext(s, 0, 31.5, 29, c.xs, c.ys, c.angle, rgb(250, 200, 150), 0.8);
         Renderer whole(bank, 64, 64);
         whole.clear(rgb(30, 60, 90), 1);
         whole.set_blend(c.blend);
+        if (shader) whole.shader_set(shader);
         const Transform local = Transform::translation(-5, -7)
                                     .then(Transform::scaling(c.xs, c.ys))
                                     .then(Transform::rotation_z(c.angle))
                                     .then(Transform::translation(31.5, 29));
         whole.draw_image(pic, 0, 0, 40, 30, local, rgb(250, 200, 150), 0.8);
-        EXPECT_EQ(image_hash(r.screen()), image_hash(whole.screen())) << c.angle;
+        EXPECT_EQ(image_hash(r.screen()), image_hash(whole.screen())) << c.angle << " " << (shader ? shader : "");
     }
     // A frame with nothing visible draws nothing at all.
     const int empty = bank.add(si, {Image(40, 30)});
