@@ -48,6 +48,8 @@ TEST(Implosion, ItPullsWhatIsWithinEightyPxFivePxOnEachAxisAndStunsIt) {
         EXPECT_EQ(z->stunner.id(), im->id());
         EXPECT_EQ(z->alarm[zw::enemyparent::kStunAlarm], 30);
         EXPECT_EQ(z->dam, 0) << "the implosion itself harms nothing";
+        EXPECT_FALSE(im->takes_lighter()) << "nor does the lighter raise it";
+        EXPECT_FALSE(im->orbits());
     }
 }
 
