@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -123,6 +124,67 @@ inline void check_arrivals(const std::vector<Arrival>& want, const std::vector<R
             EXPECT_NEAR(v.first, v.second, 1e-9) << where << ": " << name << " is " << v.first << ", the table says "
                                                  << v.second;
     }
+}
+
+// A script, how long it is played and what it must reach. `shots` are (frame, file name) pairs,
+// kept only when ZWOMP_KEEP_SCREENSHOTS is set.
+struct Script {
+    const char* name;
+    long frames;
+    std::vector<Arrival> arrivals;
+    std::vector<std::pair<long, std::string>> shots;
+};
+
+// The rooms a first start passes before the title's menus lead into play: every script here
+// begins with them, and a quit to the title passes them again.
+inline const std::vector<Arrival>& first_start() {
+    static const std::vector<Arrival> rooms = {
+        //  room        money money2 levels livei liveii
+        {"loading"},
+        {"launch",      0,    0,     0,     0,    0},
+        {"warning",     0,    0,     0,     0,    0},
+        {"title",       0,    0,     0,     0,    0},
+    };
+    return rooms;
+}
+
+// Parts of a run's table one after the other.
+inline std::vector<Arrival> joined(std::initializer_list<std::vector<Arrival>> parts) {
+    std::vector<Arrival> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// Plays `s` and checks its arrivals, which every whole run checks first. Fatal when the program
+// fails or leaves no state dump, so that a test calls it under ASSERT_NO_FATAL_FAILURE.
+inline void play_and_check_arrivals(const Script& s, WholeRun& run, const std::string& extra = "") {
+    run = replay(s.name, s.frames, s.shots, extra);
+    ASSERT_EQ(run.status, 0) << run.out;
+    check_arrivals(s.arrivals, run.starts);
+    ASSERT_TRUE(run.last.is_object()) << "no state dump after frame " << s.frames;
+}
+
+// How a lost co-op run ends: the scores the game-over screen entered (money x levels), the local
+// record text, the co-op table after them, both players without lives and the game-over screen.
+struct CoopGameOver {
+    double p1score, p2score;
+    const char* record;
+    std::vector<std::string> table;  // `h2sc1` down to `h2sc10`
+};
+
+inline void check_coop_game_over(const WholeRun& run, const CoopGameOver& want) {
+    ASSERT_TRUE(run.scores.is_object()) << "no scores entered";
+    EXPECT_NEAR(run.scores["p1score"].get<double>(), want.p1score, 1e-9) << "player 1's score";
+    EXPECT_NEAR(run.scores["p2score"].get<double>(), want.p2score, 1e-9) << "player 2's score";
+    EXPECT_EQ(run.scores["record"], want.record) << "the local record text";
+    const auto& g = run.last["globals"];
+    for (std::size_t i = 0; i < want.table.size(); ++i) {
+        const std::string key = "h2sc" + std::to_string(i + 1);
+        EXPECT_EQ(g[key], want.table[i]) << "the co-op table's entry " << key;
+    }
+    EXPECT_EQ(g["livei"], 0);
+    EXPECT_EQ(g["liveii"], 0);
+    EXPECT_EQ(count_kind(run.last, "gameovercontrol"), 1) << "the run ends on the game-over screen";
 }
 
 }  // namespace zw_test
