@@ -47,10 +47,8 @@ void top_up(rt::Engine& e, double ground) {
 }
 
 double measure(bool draw, int frames, int* segments) {
-    bench::Game game(1280, 720);
-    rt::Engine& e = game.e;
-    game.enter_live_room("forest1");
-    e.fps_real = 60;
+    bench::HeldScene scene("forest1");
+    rt::Engine& e = scene.e;
     zw::PlayerGlobals& p = zw::glob().p[0];
     p.wpn[1] = rt::Value("tyriant");
     p.amo[1] = rt::Value("lazer");
@@ -58,27 +56,15 @@ double measure(bool draw, int frames, int* segments) {
     p.bread = 1;
     const rt::Instance* cat = zw::cat_body(e, 0);
     const double ground = cat ? cat->y + 7 : e.view.y + e.view.h / 2;
-    std::vector<int> enemies;
-    for (int i = 0; i < kEnemies; ++i) {
-        rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4);
-        if (z) enemies.push_back(z->id());
-    }
+    scene.zombies(kEnemies, [&](int i) { return std::pair(e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4); });
     top_up(e, ground);
-    e.draw_enabled = draw;
-    bench::Timing t;
     *segments = 0;
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = bench::Clock::now();
-        e.run_frame();
-        t.add(t0);
+    const double ms = scene.measure(draw, frames, [&](int) {
         *segments = std::max(*segments, e.count<zw::lazeramo>());
-        for (int id : enemies)
-            if (auto* z = e.get<zw::enemyparent>(id)) z->hp = 1000;
-        if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, 0))) c->recov = 60;
         top_up(e, ground);
-    }
-    std::printf("  view %gx%g, %d instances at the end\n", e.view.w * 1.0, e.view.h * 1.0, e.instance_count());
-    return t.total / frames;
+    });
+    scene.print_end();
+    return ms;
 }
 
 }  // namespace

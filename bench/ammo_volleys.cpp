@@ -45,33 +45,18 @@ void top_up(rt::Engine& e) {
 }
 
 double measure(bool draw, int frames, int* bullets) {
-    bench::Game game(1280, 720);
-    rt::Engine& e = game.e;
-    game.enter_live_room("forest1");
-    e.fps_real = 60;
-    zw::PlayerGlobals& p = zw::glob().p[0];
-    p.wpn[1] = rt::Value("tyriant");
-    std::vector<int> enemies;
-    for (int i = 0; i < kEnemies; ++i) {
-        rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4);
-        if (z) enemies.push_back(z->id());
-    }
+    bench::HeldScene scene("forest1");
+    rt::Engine& e = scene.e;
+    zw::glob().p[0].wpn[1] = rt::Value("tyriant");
+    scene.zombies(kEnemies, [&](int i) { return std::pair(e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4); });
     top_up(e);
-    e.draw_enabled = draw;
-    bench::Timing t;
     *bullets = 0;
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = bench::Clock::now();
-        e.run_frame();
-        t.add(t0);
+    const double ms = scene.measure(draw, frames, [&](int) {
         *bullets = std::max(*bullets, e.count<zw::gunamobullet>());
-        for (int id : enemies)
-            if (auto* z = e.get<zw::enemyparent>(id)) z->hp = 1000;
-        if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, 0))) c->recov = 60;
         top_up(e);
-    }
-    std::printf("  view %gx%g, %d instances at the end\n", e.view.w * 1.0, e.view.h * 1.0, e.instance_count());
-    return t.total / frames;
+    });
+    scene.print_end();
+    return ms;
 }
 
 }  // namespace

@@ -4,8 +4,14 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "enemies/enemyparent.hpp"
+#include "game/by_name.hpp"
+#include "players/catbody.hpp"
+#include "players/cats.hpp"
 #include "runtime/app/options.hpp"
 #include "runtime/app/runner.hpp"
 #include "runtime/core/engine.hpp"
@@ -35,14 +41,16 @@ struct Clock {
 };
 
 struct Timing {
-    double best = 1e18, total = 0;
+    double best = 1e18, worst = 0, total = 0;
     int n = 0;
     void add(Clock::time_point t0) {
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         best = std::min(best, ms);
+        worst = std::max(worst, ms);
         total += ms;
         ++n;
     }
+    double mean() const { return n ? total / n : 0.0; }
 };
 
 // The mean and the worst of a run of whole frames, in milliseconds.
@@ -50,15 +58,13 @@ struct FrameFigure {
     double mean = 0, worst = 0;
 };
 inline FrameFigure measure_frames(rt::Engine& e, int frames) {
-    double total = 0, worst = 0;
+    Timing t;
     for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
         e.run_frame();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        total += ms;
-        worst = std::max(worst, ms);
+        t.add(t0);
     }
-    return {total / frames, worst};
+    return {t.mean(), t.worst};
 }
 
 inline rt::RoomTable game_rooms() {
@@ -76,8 +82,13 @@ struct Game {
         opt.headless = true;
         zw::game_setup().init(e, opt);
     }
+    // The game entered live at `room` (see enter_live_room).
+    Game(int screen_w, int screen_h, const char* room, int players = 1) : Game(screen_w, screen_h) {
+        enter_live_room(room, players);
+    }
     // Enters `room` as `--start-room` does (start-up defaults, the lives), with `players` cats and a
-    // fixed seed, and runs past the go-live and the entry box, so the measured frames are live play.
+    // fixed seed, and runs past the go-live and the entry box, so the measured frames are live play,
+    // at a measured rate of 60 (the rate nothing here measures: the frames are not throttled).
     void enter_live_room(const char* room, int players = 1) {
         e.seeds = &seeds;
         rt::Options opt;
@@ -89,6 +100,7 @@ struct Game {
         if (players != 1) zw::glob().players = players;
         e.start(e.rooms().find(room));
         for (int i = 0; i < 400; ++i) e.run_frame();
+        e.fps_real = 60;
     }
 
     struct FixedSeeds : rt::SeedSource {
@@ -100,6 +112,62 @@ struct Game {
     rt::MemoryFileSystem files;
     rt::RuntimeSettings settings;
     rt::Engine e;
+};
+
+// A live level held at a full load while its frames are measured: zombies placed where the scene
+// wants them are kept standing (their hp put back after every frame) and the cats kept unhurt, so
+// that what the frames measure stays in the view and every measured frame holds the same load.
+struct HeldScene {
+    HeldScene(const char* room, int players = 1, int screen_w = 1280, int screen_h = 720)
+        : game(screen_w, screen_h, room, players), e(game.e) {}
+
+    // `n` zombies, the i-th at `at(i)` (an {x, y} pair).
+    template <class At>
+    void zombies(int n, At&& at) {
+        for (int i = 0; i < n; ++i) {
+            const auto [x, y] = at(i);
+            if (rt::Instance* z = zw::create_named(e, "zombi", x, y)) enemies.push_back(z->id());
+        }
+    }
+
+    // Puts the zombies' hp back and holds both cats' recovery.
+    void hold() {
+        for (int id : enemies)
+            if (auto* z = e.get<zw::enemyparent>(id)) z->hp = 1000;
+        for (int p = 0; p < 2; ++p)
+            if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, p))) c->recov = 60;
+    }
+
+    // The mean of `frames` frames, drawn or not, each timed alone: `before(i)` runs ahead of frame
+    // i and `after(i)` after it (after the hold), both outside the time.
+    template <class Before, class After>
+    double measure(bool draw, int frames, Before&& before, After&& after) {
+        e.draw_enabled = draw;
+        Timing t;
+        for (int i = 0; i < frames; ++i) {
+            before(i);
+            const auto t0 = Clock::now();
+            e.run_frame();
+            t.add(t0);
+            hold();
+            after(i);
+        }
+        return t.mean();
+    }
+    template <class After>
+    double measure(bool draw, int frames, After&& after) {
+        return measure(draw, frames, [](int) {}, after);
+    }
+
+    // The line under a case: the view and what the room holds at the end, and `more`.
+    void print_end(const std::string& more = "") const {
+        std::printf("  view %gx%g, %d instances at the end%s\n", e.view.w * 1.0, e.view.h * 1.0, e.instance_count(),
+                    more.c_str());
+    }
+
+    Game game;
+    rt::Engine& e;
+    std::vector<int> enemies;
 };
 
 }  // namespace bench

@@ -12,15 +12,13 @@
 #include "players/cats.hpp"
 
 int main() {
-    bench::Game g(800, 450);  // the frame bench's screen
+    bench::Game g(800, 450, "forest1", 2);  // the frame bench's screen
     rt::Engine& e = g.e;
-    g.enter_live_room("forest1", 2);
-    e.fps_real = 60;
 
     auto scene = [&](double streak) {
         constexpr int kDeaths = 20;
-        double total = 0, worst = 0;
-        int frames = 0, deaths = 0;
+        bench::Timing t;
+        int deaths = 0;
         for (int round = 0; round < kDeaths; ++round) {
             zw::glob().p[0].live = 3;
             rt::Instance* body = zw::cat_body(e, 0);
@@ -34,16 +32,13 @@ int main() {
                 zw::glob().murderstreak = streak;  // the partner goes on killing
                 const auto t0 = bench::Clock::now();
                 e.run_frame();
-                const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
-                total += ms;
-                worst = std::max(worst, ms);
-                ++frames;
+                t.add(t0);
             }
             for (int f = 0; f < 30; ++f) e.run_frame();  // the landing's flash fades
         }
         std::printf("%d cat deaths at murder streak %g and their capsules, whole frame: mean %.3f ms, worst %.3f ms "
                     "(target 4 ms)\n",
-                    deaths, streak, frames ? total / frames : 0.0, worst);
+                    deaths, streak, t.mean(), t.worst);
     };
     scene(0);
     scene(20);

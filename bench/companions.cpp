@@ -51,9 +51,8 @@ void top_up(rt::Engine& e, const std::vector<int>& enemies) {
 }
 
 double measure(bool draw, int frames, double fps) {
-    bench::Game game(1280, 720);
-    rt::Engine& e = game.e;
-    game.enter_live_room("forest1", 2);
+    bench::HeldScene scene("forest1", 2);
+    rt::Engine& e = scene.e;
     e.fps_real = fps;
     if (const rt::Instance* first = zw::cat_body(e, 0); first && !zw::cat_body(e, 1))
         e.create<zw::roadkillcat>(first->x + 30, first->y);
@@ -61,29 +60,16 @@ double measure(bool draw, int frames, double fps) {
         if (const rt::Instance* cat = zw::cat_body(e, p))
             if (auto* s = dynamic_cast<zw::kittensatellite*>(zw::create_for<zw::kittensatellite>(e, cat->x, cat->y)))
                 s->plyr = zw::cat_kinds(p).name;
-    std::vector<int> enemies;
-    for (int i = 0; i < kEnemies; ++i) {
-        rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 40 + i * 24, e.view.y + e.view.h / 2 - 30);
-        if (z) enemies.push_back(z->id());
-    }
-    top_up(e, enemies);
-    e.draw_enabled = draw;
-    bench::Timing t;
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = bench::Clock::now();
-        e.run_frame();
-        t.add(t0);
-        for (int id : enemies)
-            if (auto* z = e.get<zw::enemyparent>(id)) z->hp = 1000;
-        for (int p = 0; p < 2; ++p)
-            if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, p))) c->recov = 60;
+    scene.zombies(kEnemies, [&](int i) { return std::pair(e.view.x + 40 + i * 24, e.view.y + e.view.h / 2 - 30); });
+    top_up(e, scene.enemies);
+    const double ms = scene.measure(draw, frames, [&](int) {
         for (zw::kittensatellite* s : e.all<zw::kittensatellite>()) s->recov = 60;
-        top_up(e, enemies);
-    }
-    std::printf("  view %gx%g, %d instances at the end, %d bolts %d satellites %d rockets\n", e.view.w * 1.0,
-                e.view.h * 1.0, e.instance_count(), e.count<zw::forkbolt>(), e.count<zw::kittensatellite>(),
-                e.count<zw::orbitalmrl>());
-    return t.total / frames;
+        top_up(e, scene.enemies);
+    });
+    scene.print_end(", " + std::to_string(e.count<zw::forkbolt>()) + " bolts " +
+                    std::to_string(e.count<zw::kittensatellite>()) + " satellites " +
+                    std::to_string(e.count<zw::orbitalmrl>()) + " rockets");
+    return ms;
 }
 
 }  // namespace

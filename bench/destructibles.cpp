@@ -11,10 +11,8 @@
 #include "levels/destructibles/redbarrel.hpp"
 
 int main() {
-    bench::Game g(800, 450);  // the frame bench's screen
+    bench::Game g(800, 450, "forest1");  // the frame bench's screen
     rt::Engine& e = g.e;
-    g.enter_live_room("forest1");
-    e.fps_real = 60;
     constexpr int kFrames = 120, kBlastFrames = 30, kRounds = 5;
     const bench::FrameFigure plain = bench::measure_frames(e, kFrames);
 

@@ -15,10 +15,8 @@
 #include "game/globals.hpp"
 
 int main() {
-    bench::Game g(800, 450);  // the frame bench's screen
+    bench::Game g(800, 450, "forest1");  // the frame bench's screen
     rt::Engine& e = g.e;
-    g.enter_live_room("forest1");
-    e.fps_real = 60;
 
     // `chain`: the enemies under the explosions die once their hp has run out (the behaviour pass
     // removes them) and their own explosions chain on; without it they are too tough to die and
@@ -27,8 +25,8 @@ int main() {
     // fly); without it the coins lie on until the room holds as many as it keeps (2,000).
     auto scene = [&](bool chain, bool fresh) {
         constexpr int kRounds = 20, kPack = 60, kLife = 12;
-        double total = 0, worst = 0;
-        int frames = 0, numbers = 0;
+        bench::Timing t;
+        int numbers = 0;
         for (int round = 0; round < kRounds; ++round) {
             if (fresh) {
                 for (rt::Instance* c : e.instances_of(e.kinds().find("coin"))) e.destroy(*c);
@@ -49,10 +47,7 @@ int main() {
                     for (int id : dying)
                         if (auto* en = e.get<zw::enemyparent>(id)) zw::enemy_die(*en, 10, 1);
                 e.run_frame();
-                const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
-                total += ms;
-                worst = std::max(worst, ms);
-                ++frames;
+                t.add(t0);
                 numbers = std::max(numbers, e.count(e.kinds().find("damageparticle")));
             }
             for (int id : living)
@@ -62,7 +57,7 @@ int main() {
         std::printf("60 death explosions over 60 enemies%s%s, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
                     "up to %d damage numbers at once\n",
                     chain ? ", which die and chain" : " that stand", fresh ? "" : ", among 2,000 coins lying",
-                    total / frames, worst, numbers);
+                    t.mean(), t.worst, numbers);
     };
     scene(true, true);
     scene(false, true);

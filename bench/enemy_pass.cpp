@@ -12,10 +12,8 @@
 #include "view/guicontrol.hpp"
 
 int main() {
-    bench::Game g(800, 450);
+    bench::Game g(800, 450, "forest1");
     rt::Engine& e = g.e;
-    g.enter_live_room("forest1");
-    e.fps_real = 60;
     e.draw_enabled = false;
     zw::guicontrol* cam = e.first<zw::guicontrol>();
     if (!cam) return 1;

@@ -16,22 +16,10 @@
 
 namespace {
 
-struct Figures {
-    double total = 0, worst = 0;
-    int frames = 0;
-    void add(bench::Clock::time_point t0) {
-        const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
-        total += ms;
-        worst = std::max(worst, ms);
-        ++frames;
-    }
-};
-
 // The room live and the fight on, the pilot set to `hp`; null when the fight did not start.
 zw::forestkronkle* to_the_fight(bench::Game& g, double hp) {
     rt::Engine& e = g.e;
     g.enter_live_room("forestboss");
-    e.fps_real = 60;
     zw::glob().p[0].live = 99;  // the cat may die and come back; the run must not end
     // The lead tank's intro runs 540 frames from the go-live.
     for (int f = 0; f < 500 && !zw::first_typed<zw::forestkronkle>(e); ++f) e.run_frame();
@@ -47,7 +35,7 @@ void late_fight() {
         std::printf("forest boss: the fight did not start\n");
         return;
     }
-    Figures fight;
+    bench::Timing fight;
     int shots = 0, bottles = 0, bullets = 0, patches = 0;
     for (int f = 0; f < 900; ++f) {
         const auto t0 = bench::Clock::now();
@@ -60,7 +48,7 @@ void late_fight() {
     }
     std::printf("forest boss, late fight with both side cannons (%d flying tank), whole frame: mean %.3f ms, "
                 "worst %.3f ms (target 4 ms); at most %d electric shots, %d bottles, %d bullets, %d patches at once\n",
-                e.count(e.kinds().find("bosstank3")), fight.total / fight.frames, fight.worst, shots, bottles, bullets,
+                e.count(e.kinds().find("bosstank3")), fight.mean(), fight.worst, shots, bottles, bullets,
                 patches);
 }
 
@@ -78,7 +66,7 @@ void death_shower(bool capped) {
         const rt::View v = e.view;
         for (int i = 0; i < zw::kCoinLimit; ++i) zw::create_for<zw::coin>(e, v.x + 8 + (i * 7) % 340, v.y + 150);
     }
-    Figures shower;
+    bench::Timing shower;
     int coins = 0, booms = 0;
     for (int f = 0; f < 92; ++f) {
         const auto t0 = bench::Clock::now();
@@ -89,7 +77,7 @@ void death_shower(bool capped) {
     }
     std::printf("forest boss, the pilot's death shower%s, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
                 "up to %d coins and %d boss explosions at once\n",
-                capped ? " with the coins at their cap" : "", shower.total / shower.frames, shower.worst, coins, booms);
+                capped ? " with the coins at their cap" : "", shower.mean(), shower.worst, coins, booms);
 }
 
 }  // namespace

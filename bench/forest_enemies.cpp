@@ -17,10 +17,8 @@
 #include "view/guicontrol.hpp"
 
 int main() {
-    bench::Game g(800, 450);
+    bench::Game g(800, 450, "forest2", 2);
     rt::Engine& e = g.e;
-    g.enter_live_room("forest2", 2);
-    e.fps_real = 60;
     zw::guicontrol* cam = e.first<zw::guicontrol>();
     // Without pads nobody brings the cats out of the entry box: they are put in the level.
     if (!zw::cat_body(e, 0)) e.create<zw::voltpug>(e.view.x + 180, 40);
@@ -63,7 +61,6 @@ int main() {
     place();
     const rt::Kind* toast = rt::kind_of<zw::toast>();
     bench::Timing frame;
-    double worst = 0;
     int in_air = 0, awake = 0;
     for (int f = 0; f < 300; ++f) {
         pin_cats();
@@ -79,8 +76,6 @@ int main() {
         auto t0 = bench::Clock::now();
         e.run_frame();
         frame.add(t0);
-        const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
-        worst = std::max(worst, ms);
         int air = 0;
         for (rt::Instance* t : e.instances_of(toast)) air += t->alive() && t->vspeed() != 0;
         in_air = std::max(in_air, air);
@@ -88,6 +83,6 @@ int main() {
     }
     std::printf("forest2 co-op, view %.0f x %.0f, %d awake enemies firing, up to %d toasts in the air: whole frame "
                 "mean %.2f ms, worst %.2f ms (target 4 ms)\n",
-                e.view.w, e.view.h, awake, in_air, frame.total / frame.n, worst);
+                e.view.w, e.view.h, awake, in_air, frame.mean(), frame.worst);
     return 0;
 }

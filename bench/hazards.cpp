@@ -11,10 +11,8 @@
 #include "levels/hazards/sawblade.hpp"
 
 int main() {
-    bench::Game g(800, 450);  // the frame bench's screen
+    bench::Game g(800, 450, "forest1");  // the frame bench's screen
     rt::Engine& e = g.e;
-    g.enter_live_room("forest1");
-    e.fps_real = 60;
     constexpr int kFrames = 300;
     const bench::FrameFigure plain = bench::measure_frames(e, kFrames);
 

@@ -14,9 +14,8 @@ struct Figures {
 
 // `streak`: the murder streak held through the measured frames.
 Figures measure(double streak) {
-    bench::Game g(720, 352);
+    bench::Game g(720, 352, "forest1", 2);
     rt::Engine& e = g.e;
-    g.enter_live_room("forest1", 2);
     const auto hold_streak = [&] {
         zw::glob().murderstreak = streak;
         for (auto& p : zw::glob().p) p.live = 3;

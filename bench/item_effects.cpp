@@ -54,38 +54,24 @@ void lay(rt::Engine& e, int frame) {
 }
 
 double measure(bool draw, int frames, int* segments) {
-    bench::Game game(1280, 720);
-    rt::Engine& e = game.e;
-    game.enter_live_room("forest1", 2);
-    e.fps_real = 60;
+    bench::HeldScene scene("forest1", 2);
+    rt::Engine& e = scene.e;
     for (auto& p : zw::glob().p) p.poptart = 1;
     // The second cat beside the first, however the entry went.
     if (const rt::Instance* first = zw::cat_body(e, 0); first && !zw::cat_body(e, 1))
         e.create<zw::roadkillcat>(first->x + 30, first->y);
-    std::vector<int> enemies;
-    for (int i = 0; i < kEnemies; ++i) {
-        rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4);
-        if (z) enemies.push_back(z->id());
-    }
+    scene.zombies(kEnemies, [&](int i) { return std::pair(e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4); });
     top_up(e);
-    e.draw_enabled = draw;
-    bench::Timing t;
     *segments = 0;
-    for (int i = 0; i < frames; ++i) {
-        lay(e, i);
-        const auto t0 = bench::Clock::now();
-        e.run_frame();
-        t.add(t0);
-        *segments = std::max(*segments, e.count<zw::poptartrainbow>());
-        for (int id : enemies)
-            if (auto* z = e.get<zw::enemyparent>(id)) z->hp = 1000;
-        for (int p = 0; p < 2; ++p)
-            if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, p))) c->recov = 60;
-        top_up(e);
-    }
-    std::printf("  view %gx%g, %d instances at the end, %d cats\n", e.view.w * 1.0, e.view.h * 1.0,
-                e.instance_count(), (zw::cat_body(e, 0) ? 1 : 0) + (zw::cat_body(e, 1) ? 1 : 0));
-    return t.total / frames;
+    const double ms = scene.measure(
+        draw, frames, [&](int i) { lay(e, i); },
+        [&](int) {
+            *segments = std::max(*segments, e.count<zw::poptartrainbow>());
+            top_up(e);
+        });
+    const int cats = (zw::cat_body(e, 0) ? 1 : 0) + (zw::cat_body(e, 1) ? 1 : 0);
+    scene.print_end(", " + std::to_string(cats) + " cats");
+    return ms;
 }
 
 }  // namespace

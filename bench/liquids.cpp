@@ -22,10 +22,8 @@ using Figure = bench::FrameFigure;
 
 // A pit 80 cells wide with its floor under the view, filled from the floor up with `pieces` pieces.
 Figure lava_pit(int pieces, int frames) {
-    bench::Game g(800, 450);
+    bench::Game g(800, 450, "forest1");
     rt::Engine& e = g.e;
-    g.enter_live_room("forest1");
-    e.fps_real = 60;
     const rt::View v = e.view;
     const double left = std::max(16.0, std::floor((v.x - 480) / 16) * 16);
     const double floor_y = std::floor((v.y + v.h) / 16) * 16;
@@ -41,10 +39,8 @@ Figure lava_pit(int pieces, int frames) {
 }
 
 Figure sewer_columns(int frames) {
-    bench::Game g(800, 450);
+    bench::Game g(800, 450, "sewers1");
     rt::Engine& e = g.e;
-    g.enter_live_room("sewers1");
-    e.fps_real = 60;
     const rt::View v = e.view;
     const double pool_y = v.y + 112;
     if (rt::Instance* pool = zw::create_for<zw::sewage>(e, v.x, pool_y)) {

@@ -7,9 +7,8 @@
 #include "screens/pause.hpp"
 
 int main() {
-    bench::Game g(800, 450);
+    bench::Game g(800, 450, "forest1", 2);
     rt::Engine& e = g.e;
-    g.enter_live_room("forest1", 2);
     bench::Timing whole, gui, resume;
     for (int round = 0; round < 20; ++round) {
         const int id = e.create<zw::pause>(0, 0)->id();

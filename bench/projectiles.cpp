@@ -41,35 +41,20 @@ void top_up(rt::Engine& e) {
 }
 
 double measure(bool draw, bool lighter, int frames, int* bullets, int* hit) {
-    bench::Game game(1280, 720);
-    rt::Engine& e = game.e;
-    game.enter_live_room("forest1");
-    e.fps_real = 60;
+    // The zombies stay to be swept; the cat among them must live on to own the bullets.
+    bench::HeldScene scene("forest1");
+    rt::Engine& e = scene.e;
     zw::glob().p[0].lighter = lighter ? 1 : 0;
-    std::vector<int> enemies;
-    for (int i = 0; i < kEnemies; ++i) {
-        rt::Instance* z = zw::create_named(e, "zombi", e.view.x + 7 * i, e.view.y + 120 + (i % 5) * 10);
-        if (z) enemies.push_back(z->id());
-    }
+    scene.zombies(kEnemies, [&](int i) { return std::pair(e.view.x + 7 * i, e.view.y + 120 + (i % 5) * 10); });
     top_up(e);
-    e.draw_enabled = draw;
-    bench::Timing t;
     *hit = 0;
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = bench::Clock::now();
-        e.run_frame();
-        t.add(t0);
-        for (int id : enemies)
-            if (auto* z = e.get<zw::enemyparent>(id)) {
-                *hit += z->hurt == 1;
-                z->hp = 1000;  // they stay to be swept
-            }
-        // The cat among the zombies must live on to own the bullets.
-        if (auto* cat = dynamic_cast<zw::catbody*>(zw::cat_body(e, 0))) cat->recov = 60;
+    const double ms = scene.measure(draw, frames, [&](int) {
+        for (int id : scene.enemies)
+            if (auto* z = e.get<zw::enemyparent>(id)) *hit += z->hurt == 1;
         top_up(e);
-    }
+    });
     *bullets = e.count<zw::playerbullet>();
-    return t.total / frames;
+    return ms;
 }
 
 }  // namespace

@@ -13,10 +13,8 @@
 #include "players/cats.hpp"
 
 int main() {
-    bench::Game g(800, 450);  // the frame bench's screen
+    bench::Game g(800, 450, "forest1", 1);  // the frame bench's screen
     rt::Engine& e = g.e;
-    g.enter_live_room("forest1", 1);
-    e.fps_real = 60;
     auto* v = static_cast<zw::vortex*>(zw::first_for<zw::vortex>(e));
     if (!v) {
         std::printf("no vortex in forest1\n");
@@ -25,7 +23,6 @@ int main() {
 
     {
         bench::Timing t;
-        double worst = 0;
         for (int f = 0; f < 300; ++f) {
             if (rt::Instance* body = zw::cat_body(e, 0)) {
                 zw::set_cat_hp(*body, 2);  // the cat lives on: the chase goes on
@@ -35,12 +32,10 @@ int main() {
             const auto t0 = bench::Clock::now();
             e.run_frame();
             t.add(t0);
-            const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
-            worst = std::max(worst, ms);
         }
         std::printf("forest1 with the vortex at the view's edge, whole frame: mean %.3f ms, best %.3f ms, worst "
                     "%.3f ms (target 4 ms)\n",
-                    t.total / t.n, t.best, worst);
+                    t.mean(), t.best, t.worst);
     }
 
     {
