@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace zw_test {
 
@@ -36,11 +37,34 @@ inline nlohmann::json load_json(const std::filesystem::path& p) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
+// The instances of a state dump; none for a dump that could not be read, so that a test checking
+// for a kind fails on its own check rather than on the JSON library's.
+inline const nlohmann::json& instances_in(const nlohmann::json& dump) {
+    static const nlohmann::json none = nlohmann::json::array();
+    const auto it = dump.find("instances");
+    return it == dump.end() ? none : *it;
+}
+
 // How many instances of exactly the kind a state dump holds.
 inline int count_kind(const nlohmann::json& dump, const char* kind) {
     int n = 0;
-    for (const auto& i : dump["instances"]) n += i["kind"] == kind;
+    for (const auto& i : instances_in(dump)) n += i["kind"] == kind;
     return n;
+}
+
+// The first instance of the kind in the dump's order; null when there is none.
+inline const nlohmann::json* first_of(const nlohmann::json& dump, const char* kind) {
+    for (const auto& i : instances_in(dump))
+        if (i["kind"] == kind) return &i;
+    return nullptr;
+}
+
+// Every instance of the kind, in the dump's order.
+inline std::vector<nlohmann::json> of_kind(const nlohmann::json& dump, const char* kind) {
+    std::vector<nlohmann::json> out;
+    for (const auto& i : instances_in(dump))
+        if (i["kind"] == kind) out.push_back(i);
+    return out;
 }
 
 }  // namespace zw_test

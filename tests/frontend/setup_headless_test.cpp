@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.hpp"
 #include "runtime/gfx/image.hpp"
 
 // The run set-up headless from the command line: from the title a key script (and player 2's
@@ -17,6 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+using zw_test::first_of;
 
 struct Script {
     std::ofstream in;
@@ -57,12 +60,6 @@ struct HeadlessRun {
     }
 };
 
-const nlohmann::json* instance(const nlohmann::json& dump, const char* kind) {
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) return &i;
-    return nullptr;
-}
-
 int differing(const rt::Image& a, const rt::Image& b) {
     int n = 0;
     for (int y = 0; y < a.height; ++y)
@@ -100,8 +97,8 @@ TEST(RunSetupHeadless, OnePlayerEditsNameSchemeAndHatAndStartsTheCampaign) {
     EXPECT_EQ(run.rooms, (std::vector<std::string>{"title", "forest1"}));
 
     const auto d170 = run.dump("d170.json");
-    const nlohmann::json* mm = instance(d170, "mmcontrol");
-    const nlohmann::json* fx = instance(d170, "fxcontrol");
+    const nlohmann::json* mm = first_of(d170, "mmcontrol");
+    const nlohmann::json* fx = first_of(d170, "fxcontrol");
     ASSERT_TRUE(mm && fx);
     EXPECT_EQ((*mm)["menu"], "zwomppaign");
     EXPECT_EQ((*mm)["option"], 8);
@@ -162,7 +159,7 @@ TEST(RunSetupHeadless, TwoPadsStartATwoPlayerEndlessRunWithBothPlayersLivesAndBi
     EXPECT_EQ(run.rooms, (std::vector<std::string>{"title", "box"}));
 
     const auto d160 = run.dump("d160.json");
-    const nlohmann::json* mm = instance(d160, "mmcontrol");
+    const nlohmann::json* mm = first_of(d160, "mmcontrol");
     ASSERT_TRUE(mm);
     EXPECT_EQ((*mm)["menu"], "eternazwomp");
     EXPECT_EQ((*mm)["option"], 2);

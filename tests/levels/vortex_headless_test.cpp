@@ -11,21 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json load(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-std::vector<nlohmann::json> of_kind(const nlohmann::json& dump, const char* kind) {
-    std::vector<nlohmann::json> out;
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) out.push_back(i);
-    return out;
-}
+using zw_test::load_json;
+using zw_test::of_kind;
 
 struct IdleRun {
     fs::path dir;
@@ -59,7 +52,7 @@ TEST(VortexHeadless, InTheForestItChasesTheIdleCatKillsItAndTheRoomStartsOver) {
                                  " --dump-state 500:" + run.file("a.json") + " --dump-state 600:" +
                                  run.file("b.json") + " --screenshot 600:" + run.file("shot.png");
         ASSERT_EQ(run.play(c.room, more), 0);
-        const nlohmann::json a = load(run.file("a.json")), b = load(run.file("b.json"));
+        const nlohmann::json a = load_json(run.file("a.json")), b = load_json(run.file("b.json"));
         ASSERT_EQ(of_kind(a, "vortex").size(), 1u);
         ASSERT_EQ(of_kind(b, "voltpug").size(), 1u) << "the cat is out by then";
         const nlohmann::json va = of_kind(a, "vortex")[0], vb = of_kind(b, "vortex")[0];

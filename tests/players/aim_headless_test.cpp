@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "state_dump.hpp"
+#include "headless_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using zw_test::load_dump;
+using zw_test::load_json;
 using zw_test::of_kind;
 
 TEST(AimHeadless, LockOnAndSwitchPressesInTheFirstForestLevel) {
@@ -46,7 +46,7 @@ TEST(AimHeadless, LockOnAndSwitchPressesInTheFirstForestLevel) {
         cmd += " --dump-state " + std::to_string(f) + ":" + (dir / (std::to_string(f) + ".json")).string();
     cmd += " --screenshot 470:" + (dir / "locked.png").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    auto dump = [&](int f) { return load_dump(dir / (std::to_string(f) + ".json")); };
+    auto dump = [&](int f) { return load_json(dir / (std::to_string(f) + ".json")); };
     auto one = [&](const nlohmann::json& d, const char* kind) {
         const auto all = of_kind(d, kind);
         EXPECT_EQ(all.size(), 1u) << kind;

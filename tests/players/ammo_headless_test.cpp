@@ -14,17 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "../headless_run.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::vector<json> of_kind(const json& dump, const char* kind) {
-    std::vector<json> out;
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) out.push_back(i);
-    return out;
-}
+using zw_test::of_kind;
 
 constexpr int kFirst = 421, kLast = 445;
 

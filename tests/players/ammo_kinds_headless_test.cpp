@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../state_dump.hpp"
+#include "../headless_run.hpp"
 
 namespace {
 

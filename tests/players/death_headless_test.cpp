@@ -11,21 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json load(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-std::vector<nlohmann::json> of_kind(const nlohmann::json& dump, const char* kind) {
-    std::vector<nlohmann::json> out;
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) out.push_back(i);
-    return out;
-}
+using zw_test::load_json;
+using zw_test::of_kind;
 
 struct ForestRun {
     fs::path dir = fs::temp_directory_path() / ("zwomp-death-" + std::to_string(::getpid()));
@@ -50,7 +43,7 @@ TEST(DeathHeadless, AKilledCatSpendsALifeAndComesBackOutOfItsCapsule) {
     for (int f : {541, 542, 550, 600})
         dumps += " --dump-state " + std::to_string(f) + ":" + run.file(std::to_string(f) + ".json");
     ASSERT_EQ(run.play("--frames 600" + dumps), 0);
-    auto dump = [&](int f) { return load(run.file(std::to_string(f) + ".json")); };
+    auto dump = [&](int f) { return load_json(run.file(std::to_string(f) + ".json")); };
 
     const nlohmann::json before = dump(541);
     ASSERT_EQ(of_kind(before, "voltpug").size(), 1u);

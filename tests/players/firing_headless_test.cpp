@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "state_dump.hpp"
+#include "headless_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using zw_test::of_kind;
-using zw_test::load_dump;
+using zw_test::load_json;
 
 TEST(FiringHeadless, AScriptedPadFiresThePistolInTheFirstForestLevel) {
     const fs::path dir = fs::temp_directory_path() / ("zwomp-firing-" + std::to_string(::getpid()));
@@ -36,7 +36,7 @@ TEST(FiringHeadless, AScriptedPadFiresThePistolInTheFirstForestLevel) {
     cmd += " --screenshot 422:" + (dir / "flash.png").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
-    auto dump = [&](int f) { return load_dump(dir / (std::to_string(f) + ".json")); };
+    auto dump = [&](int f) { return load_json(dir / (std::to_string(f) + ".json")); };
     const nlohmann::json pressed = dump(420);
     ASSERT_EQ(of_kind(pressed, "voltpugarm").size(), 1u) << "the cat is out with its arm";
     EXPECT_TRUE(of_kind(pressed, "shootfx").empty()) << "the press frame fires nothing";

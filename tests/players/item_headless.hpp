@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "../headless_run.hpp"
+
 namespace zw_test::items {
 
 namespace fs = std::filesystem;
@@ -20,12 +22,7 @@ using nlohmann::json;
 
 constexpr int kFirst = 405, kLast = 460;
 
-inline std::vector<json> of_kind(const json& dump, const char* kind) {
-    std::vector<json> out;
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) out.push_back(i);
-    return out;
-}
+using zw_test::of_kind;
 
 struct Played {
     std::vector<json> dumps;  // frames kFirst to kLast

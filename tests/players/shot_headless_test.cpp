@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "../headless_run.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<nlohmann::json> of_kind(const nlohmann::json& dump, const char* kind) {
-    std::vector<nlohmann::json> out;
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) out.push_back(i);
-    return out;
-}
+using zw_test::of_kind;
 
 TEST(ShotHeadless, APistolShotAtASpawnedZombieShowsItsHitInTheDumps) {
     const fs::path dir = fs::temp_directory_path() / ("zwomp-shot-" + std::to_string(::getpid()));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.hpp"
 #include "runtime/gfx/image.hpp"
 
 // Both game-over rooms from the command line, as a lost run reaches them: the run's globals set,
@@ -16,6 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+using zw_test::first_of;
 
 struct Outcome {
     std::vector<std::string> rooms;  // entered, in order
@@ -63,12 +66,6 @@ Outcome play(const std::string& room, int players, const std::string& name, cons
     return o;
 }
 
-const nlohmann::json* instance(const nlohmann::json& dump, const char* kind) {
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) return &i;
-    return nullptr;
-}
-
 TEST(GameOverHeadless, BothRoomsScoreTheRunSaveTwiceAndTheirKeysRetryOrQuit) {
     struct Case {
         const char* room;
@@ -90,8 +87,8 @@ TEST(GameOverHeadless, BothRoomsScoreTheRunSaveTwiceAndTheirKeysRetryOrQuit) {
         const Outcome o = play(c.room, c.players, "ABC", c.keys, std::to_string(n++));
         EXPECT_EQ(o.rooms, c.rooms);
         EXPECT_EQ(o.saves_at_start, 2);
-        const nlohmann::json* go = instance(o.dump, "gameovercontrol");
-        const nlohmann::json* sc = instance(o.dump, "savecontroller");
+        const nlohmann::json* go = first_of(o.dump, "gameovercontrol");
+        const nlohmann::json* sc = first_of(o.dump, "savecontroller");
         ASSERT_TRUE(go && sc);
         EXPECT_EQ((*go)["option"], 1);
         EXPECT_EQ((*go)["cancel"], 1);

@@ -16,16 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json load(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
+using zw_test::load_json;
 
-const nlohmann::json* pause_in(const nlohmann::json& dump) {
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == "pause") return &i;
-    return nullptr;
-}
+// The pause screen's controller in a dump; null while the game is not paused.
+const nlohmann::json* pause_in(const nlohmann::json& dump) { return zw_test::first_of(dump, "pause"); }
 
 TEST(PauseHeadless, KeyMPausesTheForestAndTheScreensAreWalkedThroughToAQuit) {
     const fs::path dir = fs::temp_directory_path() / ("zwomp-pause-" + std::to_string(::getpid()));
@@ -54,7 +48,7 @@ TEST(PauseHeadless, KeyMPausesTheForestAndTheScreensAreWalkedThroughToAQuit) {
         " --screenshot 402:" + (dir / "main.png").string() + " --screenshot 421:" + (dir / "audio.png").string());
     ASSERT_EQ(r.status, 0) << r.out;
 
-    const nlohmann::json before = load(dir / "before.json"), paused = load(dir / "paused.json");
+    const nlohmann::json before = load_json(dir / "before.json"), paused = load_json(dir / "paused.json");
     ASSERT_TRUE(before.is_object() && paused.is_object());
     EXPECT_GT(before["instances"].size(), 100u) << "the forest awake";
     std::vector<std::string> awake;
@@ -69,19 +63,19 @@ TEST(PauseHeadless, KeyMPausesTheForestAndTheScreensAreWalkedThroughToAQuit) {
     EXPECT_EQ((*p)["saved"], 0);
     EXPECT_EQ(paused["globals"]["musicvol"], 1);
 
-    const nlohmann::json picture = load(dir / "picture.json");
+    const nlohmann::json picture = load_json(dir / "picture.json");
     ASSERT_NE(pause_in(picture), nullptr);
     EXPECT_EQ((*pause_in(picture))["menu"], "picture");
     EXPECT_EQ(picture["globals"]["screenx"], 20) << "five frames of full tilt";
 
-    const nlohmann::json back = load(dir / "back.json");
+    const nlohmann::json back = load_json(dir / "back.json");
     ASSERT_NE(pause_in(back), nullptr);
     EXPECT_EQ((*pause_in(back))["menu"], "main");
     EXPECT_EQ((*pause_in(back))["option"], 3) << "audio highlighted on return";
     EXPECT_GT((*pause_in(back))["saved"].get<double>(), 2.9);
     EXPECT_NEAR(back["globals"]["musicvol"].get<double>(), 0.9, 1e-9);
 
-    const nlohmann::json quit = load(dir / "quit.json");
+    const nlohmann::json quit = load_json(dir / "quit.json");
     ASSERT_NE(pause_in(quit), nullptr);
     EXPECT_EQ((*pause_in(quit))["menu"], "quit");
     EXPECT_EQ((*pause_in(quit))["option"], 2) << "no first";

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "shop/browsing.hpp"
-#include "state_dump.hpp"
+#include "headless_run.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using Slots = std::vector<std::string>;
 
 using zw_test::of_kind;
-using zw_test::load_dump;
+using zw_test::load_json;
 
 struct Case {
     const char* room;
@@ -60,7 +60,7 @@ TEST(ShopHeadless, EveryShopRoomDumpsItsGridsCursorsAndPricesForOneAndTwoPlayers
                                     " --dump-state 1:" + first.string() + " --dump-state 40:" + later.string() +
                                     " >/dev/null 2>&1";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << tag;
-            const nlohmann::json start = load_dump(first);
+            const nlohmann::json start = load_json(first);
             ASSERT_TRUE(start.is_object()) << tag;
             const auto shops = of_kind(start, "shopcontrol");
             ASSERT_EQ(shops.size(), 1u) << tag;
@@ -96,7 +96,7 @@ TEST(ShopHeadless, EveryShopRoomDumpsItsGridsCursorsAndPricesForOneAndTwoPlayers
             EXPECT_EQ(of_kind(start, "voltpugshop").at(0)["topuke"], 0) << tag;
             EXPECT_EQ(of_kind(start, "roadkillcatshop").size(), players == 2 ? 1u : 0u) << tag;
 
-            const nlohmann::json end = load_dump(later);
+            const nlohmann::json end = load_json(later);
             ASSERT_TRUE(end.is_object()) << tag;
             EXPECT_EQ(end["room"], c.room) << tag;
             ASSERT_EQ(of_kind(end, "shopcontrol").size(), 1u) << tag;

@@ -10,12 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "state_dump.hpp"
+#include "headless_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using zw_test::load_dump;
+using zw_test::load_json;
 using zw_test::of_kind;
 
 struct Dir {
@@ -61,7 +61,7 @@ TEST(ShopPlayHeadless, TwoPlayersBrowseBuyAndLeaveTheFirstShopForTheNextLevel) {
                      "22.json",
                   script),
               0);
-    const auto at7 = load_dump(dump + "7.json"), at12 = load_dump(dump + "12.json"), at22 = load_dump(dump + "22.json");
+    const auto at7 = load_json(dump + "7.json"), at12 = load_json(dump + "12.json"), at22 = load_json(dump + "22.json");
     ASSERT_TRUE(at7.is_object() && at12.is_object() && at22.is_object());
     const auto sc7 = of_kind(at7, "shopcontrol").at(0), sc12 = of_kind(at12, "shopcontrol").at(0),
                sc22 = of_kind(at22, "shopcontrol").at(0);

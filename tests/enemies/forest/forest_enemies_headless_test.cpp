@@ -16,13 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using zw_test::count_kind;
+using zw_test::first_of;
 using zw_test::load_json;
-
-const nlohmann::json* first_of(const nlohmann::json& dump, const char* kind) {
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) return &i;
-    return nullptr;
-}
 
 // The kinds in a row beside the cat, made once the level is live and the cat is out.
 std::string spawns(int frame) {

@@ -17,14 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using zw_test::first_of;
 using zw_test::load_json;
 using zw_test::run_zwomp;
-
-const nlohmann::json* first_of(const nlohmann::json& dump, const char* kind) {
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) return &i;
-    return nullptr;
-}
 
 TEST(ForestFight, AScriptedPadShootsItsWayToTheFirstFirePitForCoinsBiosAndAStreak) {
     const fs::path dir = fs::temp_directory_path() / ("zwomp-forest-fight-" + std::to_string(::getpid()));

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using zw_test::first_of;
 using zw_test::Outcome;
 using zw_test::run_zwomp;
 
@@ -305,12 +306,6 @@ std::vector<nlohmann::json> trace_lines(const fs::path& p, const char* event) {
         if (j["event"] == event) out.push_back(std::move(j));
     }
     return out;
-}
-
-const nlohmann::json* first_of(const nlohmann::json& dump, const char* kind) {
-    for (const auto& i : dump["instances"])
-        if (i["kind"] == kind) return &i;
-    return nullptr;
 }
 
 TEST_F(Headless, BadSetAndSpawnNamesStopTheRunWithStatusTwoNamingTheArgument) {
