@@ -31,11 +31,7 @@ bool boss_part(const rt::Instance& en) {
 
 bool implosion_exempt(const rt::Instance& enemy) { return boss_part(enemy); }
 
-bool javelin_exempt(const rt::Instance& enemy) {
-    // By the engine's own kind, so that a stand-in under the saw's name counts as the saw.
-    const rt::Kind* saw = kind_for<sawblade>(enemy.eng());
-    return boss_part(enemy) || (saw && enemy.is(saw));
-}
+bool javelin_exempt(const rt::Instance& enemy) { return boss_part(enemy) || enemy.is<sawblade>(); }
 
 void javelinamo::on_create() {
     contract(kDamage);

@@ -140,11 +140,9 @@ double fade_at(double d) { return kVortexFadeFloor + (1 - kVortexFadeFloor) * st
 double vortex_fade_target(const vortex& v, double x, double y) { return fade_at(v.from_above() ? y - v.y : x - v.x); }
 
 void vortex_fade(rt::Engine& e, int bg, int bgm2, MusicMix& m, double x, double y) {
-    // A stand-in under the vortex's name (a test's) chases across.
-    const rt::Instance* found = first_for<vortex>(e);
-    const auto* v = dynamic_cast<const vortex*>(found);
     // With the vortex gone the music comes back.
-    const double to = v ? vortex_fade_target(*v, x, y) : found ? fade_at(x - found->x) : 1;
+    const vortex* v = first_typed<vortex>(e);
+    const double to = v ? vortex_fade_target(*v, x, y) : 1;
     m.fade_to = to;
     m.fade_step = (to - m.fade) / kVortexFadeFrames;
     // While no begin step steers the gains (no cat in play, the fade cover up) the mixer glides.

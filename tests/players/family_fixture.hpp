@@ -1,7 +1,6 @@
 #pragma once
 // The ammo room with an enemy family of the test's own: the game's zombie beside stand-ins under
-// the names of the kinds not built yet that the projectiles treat apart (the saw and the bosses'
-// parts). A test registry cannot add children to the game's `enemyparent`, so it registers its own
+// the names of the kinds not built yet that the projectiles treat apart (the bosses' parts). A test registry cannot add children to the game's `enemyparent`, so it registers its own
 // under that name; every projectile's sweep and pull then looks at this family.
 #include <vector>
 
@@ -12,7 +11,7 @@
 
 namespace zw_test {
 
-// A member without a stun alarm of its own, as the saw and the boss parts are.
+// A member without a stun alarm of its own, as the boss parts are.
 class t_member : public zw::enemyparent {
 public:
     void on_create() override {
@@ -34,7 +33,6 @@ struct FamilyKinds {
         add_kind<zw::lockonparent>(reg, "lockonparent");
         add_kind<zw::enemyparent>(reg, "enemyparent", "lockonparent");
         add_kind<zw::zombi>(reg, "zombi", "enemyparent");
-        add_kind<t_member>(reg, "sawblade", "enemyparent");
         for (const char* k : pending_boss_parts()) add_kind<t_member>(reg, k, "enemyparent");
     }
     rt::KindRegistry reg{rt::KindRegistry::global()};

@@ -72,18 +72,26 @@ TEST(Implosion, TheStunLastsThirtyFramesAfterTheLastFrameOfThePull) {
     EXPECT_EQ(stunned, 29) << "the stun armed in the last pulled frame ends 30 frames after it";
 }
 
-TEST(Implosion, ASawIsPulledButTheBossesPartsAreNot) {
-    std::vector<const char*> parts = zw_test::pending_boss_parts();
-    for (const char* kind : {"sawblade", "zombi"}) parts.push_back(kind);
-    for (const char* kind : parts) {
-        SCOPED_TRACE(kind);
-        FamilyRoom r;
-        zw::enemyparent* e = r.enemy(kind, 540, 100);
-        zw::implosionamo* im = r.shot<zw::implosionamo>(500, 100, 0, 0, 0);
-        r.engine->perform(*im, rt::Ev::end_step);
-        const bool pulled = std::string(kind) == "sawblade" || std::string(kind) == "zombi";
-        EXPECT_EQ(e->x, pulled ? 535 : 540);
+// How far an implosion's first pull moves an enemy 40 px from it.
+template <class Room>
+double first_pull(const char* kind) {
+    Room r;
+    zw::enemyparent* e = r.enemy(kind, 540, 100);
+    if (!e) {
+        ADD_FAILURE() << "no " << kind;
+        return 0;
     }
+    const int id = e->id();
+    zw::implosionamo* im = r.template shot<zw::implosionamo>(500, 100, 0, 0, 0);
+    r.engine->perform(*im, rt::Ev::end_step);
+    const zw::enemyparent* after = r.enemy_by_id(id);
+    return after ? 540 - after->x : 0;
+}
+
+TEST(Implosion, ASawIsPulledButTheBossesPartsAreNot) {
+    for (const char* kind : zw_test::pending_boss_parts()) EXPECT_EQ(first_pull<FamilyRoom>(kind), 0) << kind;
+    // The game's own saw and zombie.
+    for (const char* kind : {"sawblade", "zombi"}) EXPECT_EQ(first_pull<AmmoRoom>(kind), 5) << kind;
 }
 
 TEST(Implosion, AfterNinetyFramesItTurnsInvisibleAndBurstsInNineExplosionsOverThreeRings) {

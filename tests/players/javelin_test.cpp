@@ -15,13 +15,13 @@ namespace {
 using zw_test::FamilyRoom;
 
 // Numbers showing `dam` that exist now.
-int numbers(const FamilyRoom& r, double dam) {
+int numbers(const zw_test::AmmoRoom& r, double dam) {
     int n = 0;
     for (const zw::damageparticle* d : r.engine->all<zw::damageparticle>()) n += d->dam == dam;
     return n;
 }
 
-zw::javelinamo* javelin(FamilyRoom& r, double x, double y, double speed, double rng = 480) {
+zw::javelinamo* javelin(zw_test::AmmoRoom& r, double x, double y, double speed, double rng = 480) {
     return r.shot<zw::javelinamo>(x, y, speed, 0, 25, rng);
 }
 
@@ -62,27 +62,32 @@ TEST(Javelin, AnOrdinaryEnemyIsHitOnceThenCarriedAndStaysStunnedUntilTheJavelins
     EXPECT_EQ(stunned + 1, zw::javelinamo::kLifeFrames);
 }
 
-TEST(Javelin, ThroughABossPartOrASawItHitsInEveryFrameOfContactAndHoldsNothing) {
-    std::vector<const char*> kinds = zw_test::pending_boss_parts();
-    kinds.push_back("sawblade");
-    for (const char* kind : kinds) {
-        SCOPED_TRACE(kind);
-        FamilyRoom r;
-        zw::enemyparent* part = r.enemy(kind, 330, 100);
-        ASSERT_NE(part, nullptr);
-        const int en = part->id();
-        javelin(r, 300, 100, 4);
-        int hits = 0;
-        for (int f = 0; f < 20; ++f) {
-            r.frame();
-            const zw::enemyparent* p = r.enemy_by_id(en);
-            EXPECT_EQ(p->stunned, 0) << "never held";
-            EXPECT_EQ(p->x, 330) << "never carried";
-            hits += p->dam == 25;
-        }
-        EXPECT_GE(hits, 5) << "a hit in every frame the javelin passes through it";
-        EXPECT_EQ(numbers(r, 25), hits);
+// A javelin flown through a target it must not hold: it hits in every frame of contact.
+template <class Room>
+void passes_through(const char* kind) {
+    SCOPED_TRACE(kind);
+    Room r;
+    zw::enemyparent* part = r.enemy(kind, 330, 100);
+    ASSERT_NE(part, nullptr);
+    part->hp = 5000;  // lives through every hit of the pass
+    const int en = part->id();
+    javelin(r, 300, 100, 4);
+    int hits = 0;
+    for (int f = 0; f < 20; ++f) {
+        r.frame();
+        const zw::enemyparent* p = r.enemy_by_id(en);
+        ASSERT_NE(p, nullptr) << f;
+        EXPECT_EQ(p->stunned, 0) << "never held";
+        EXPECT_EQ(p->x, 330) << "never carried";
+        hits += p->dam == 25;
     }
+    EXPECT_GE(hits, 5) << "a hit in every frame the javelin passes through it";
+    EXPECT_EQ(numbers(r, 25), hits);
+}
+
+TEST(Javelin, ThroughABossPartOrASawItHitsInEveryFrameOfContactAndHoldsNothing) {
+    for (const char* kind : zw_test::pending_boss_parts()) passes_through<FamilyRoom>(kind);
+    passes_through<zw_test::AmmoRoom>("sawblade");  // the game's own saw
 }
 
 TEST(Javelin, StoppedByTerrainItHurtsNothingNewAndBleedsWhatItHoldsEveryThirtyFrames) {

@@ -39,9 +39,8 @@ class StandIns : public ::testing::Test {
 public:
     explicit StandIns(const std::string& room = "sewers1") {
         zw::glob() = zw::GameGlobals{};
-        for (const char* k : {"block", "lava", "forestfire", "sewage", "voltpug", "roadkillcat", "cigar", "vortex",
-                              "fadeout", "bossintro", "forestkronkle", "cowboss", "neckmanhead", "flappybird",
-                              "guymind"})
+        for (const char* k : {"block", "lava", "forestfire", "sewage", "voltpug", "roadkillcat", "cigar", "fadeout",
+                              "bossintro", "forestkronkle", "cowboss", "neckmanhead", "flappybird", "guymind"})
             add_kind<t_thing>(reg, k);
         add_kind<t_thing>(reg, "water", "sewage");
         sprites.add("block", 16, 16);
