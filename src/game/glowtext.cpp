@@ -8,19 +8,25 @@ namespace {
 
 constexpr double kHaloAlpha = 0.1;
 
-// Calls draw(dx, dy) for the twelve halo offsets, under the halo's colour, opacity and blending.
+// Calls draw(dx, dy) for the twelve halo offsets in their order.
 template <class Draw>
-void halo(rt::Renderer& r, rt::Colour colour, Draw&& draw) {
-    DrawStateKeeper keep(r);
-    r.set_colour(colour);
-    r.set_blend(rt::BlendMode::add);
-    r.set_alpha(kHaloAlpha);
+void halo_offsets(Draw&& draw) {
     for (int d = 1; d <= 3; ++d) {
         draw(d, d);
         draw(-d, -d);
         draw(-d, d);
         draw(d, -d);
     }
+}
+
+// The halo offsets under the halo's colour, opacity and blending.
+template <class Draw>
+void halo(rt::Renderer& r, rt::Colour colour, Draw&& draw) {
+    DrawStateKeeper keep(r);
+    r.set_colour(colour);
+    r.set_blend(rt::BlendMode::add);
+    r.set_alpha(kHaloAlpha);
+    halo_offsets(draw);
 }
 
 // The placement of a w x h picture centred at the origin, scaled, then the turns in `turns`.
@@ -59,6 +65,13 @@ void draw_string_glow_transformed_shake(rt::Renderer& r, rt::Random& random, dou
         const double sx = random.random_range(-xscale, xscale);
         const double sy = random.random_range(-yscale, yscale);
         r.draw_text_transformed(x + dx + sx, y + dy + sy, text, xscale, yscale, angle);
+    });
+}
+
+void glow_shake_draws(rt::Random& random, double xscale, double yscale) {
+    halo_offsets([&](double, double) {
+        random.random_range(-xscale, xscale);
+        random.random_range(-yscale, yscale);
     });
 }
 

@@ -31,6 +31,10 @@ void draw_string_glow_ext_transformed(rt::Renderer& r, double x, double y, std::
 void draw_string_glow_transformed_shake(rt::Renderer& r, rt::Random& random, double x, double y,
                                         std::string_view text, rt::Colour colour, double xscale,
                                         double yscale, double angle);
+// The random draws of draw_string_glow_transformed_shake, in its order, without drawing anything:
+// where the shaking text is not drawn (no screen, no font) the run still keeps step with one where
+// it is.
+void glow_shake_draws(rt::Random& random, double xscale, double yscale);
 
 // ---- surfaces drawn centred ----
 // The surface's centre lands on (x, y); scaled, then turned by `angle` degrees as a sprite turns.

@@ -61,7 +61,8 @@ private:
     // The catch pass; false once a cat has been finished, which ends the begin step.
     bool catch_pass();
     void release();
-    void draw_picture();
+    // Its picture, the blur centred on (ox, oy).
+    void draw_picture(rt::Renderer& r, double ox, double oy);
 
     bool from_above_ = false;
     bool box_ = false;

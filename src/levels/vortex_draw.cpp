@@ -15,33 +15,14 @@ constexpr int kSurfaceW = 360, kSurfaceH = 176;
 }  // namespace
 
 void vortex::on_draw() {
-    const rt::Engine& e = eng();
-    if (!e.gfx) return;
+    rt::Engine& e = eng();
     // Across, far behind the view nothing of it shows; from above x is held at the view's right
     // edge, so this always holds there.
     if (!(x + kDrawLead > e.view.x)) return;
-    draw_picture();
-}
-
-void vortex::draw_picture() {
-    rt::Engine& e = eng();
-    rt::Renderer& r = *e.gfx;
+    // The blur's origin jitters anew every frame, every draw fresh; drawn with or without a screen,
+    // so that a run without one keeps step.
     const rt::View& v = e.view;
     rt::Random& rnd = e.random;
-
-    if (!r.surface_exists(vor)) vor = r.surface_create(kSurfaceW, kSurfaceH);
-    if (r.surface_set_target(vor)) {
-        r.clear(0, 0);
-        r.draw_sprite_ext(sprite_index, image_index, 0, 0, 1, 1, image_angle, rt::kWhite, 1);
-        r.draw_sprite_ext(sprite_id(e, "vortex2"), 0, -20, 98, 1, 1, image_angle, rt::kWhite, 1);
-        r.surface_reset_target();
-    }
-
-    // The blur's origin jitters anew every frame, every draw fresh.
-    const int shader = r.shader_find("radblur");
-    r.shader_set(shader);
-    r.shader_set_uniform(r.shader_uniform(shader, "radial_blur"), static_cast<float>(blur_amount));
-    r.shader_set_uniform(r.shader_uniform(shader, "radial_bright"), static_cast<float>(bright_amount));
     double ox, oy;
     if (!from_above_) {
         const double a = rnd.random(720), b = rnd.random(720);
@@ -54,6 +35,25 @@ void vortex::draw_picture() {
         const double c = rnd.random(720), d = rnd.random(720);
         oy = (y - (v.y - 360 + c)) / std::max(1.0, y + 2 * v.y - 360 + d);
     }
+    if (e.gfx) draw_picture(*e.gfx, ox, oy);
+}
+
+void vortex::draw_picture(rt::Renderer& r, double ox, double oy) {
+    rt::Engine& e = eng();
+    const rt::View& v = e.view;
+
+    if (!r.surface_exists(vor)) vor = r.surface_create(kSurfaceW, kSurfaceH);
+    if (r.surface_set_target(vor)) {
+        r.clear(0, 0);
+        r.draw_sprite_ext(sprite_index, image_index, 0, 0, 1, 1, image_angle, rt::kWhite, 1);
+        r.draw_sprite_ext(sprite_id(e, "vortex2"), 0, -20, 98, 1, 1, image_angle, rt::kWhite, 1);
+        r.surface_reset_target();
+    }
+
+    const int shader = r.shader_find("radblur");
+    r.shader_set(shader);
+    r.shader_set_uniform(r.shader_uniform(shader, "radial_blur"), static_cast<float>(blur_amount));
+    r.shader_set_uniform(r.shader_uniform(shader, "radial_bright"), static_cast<float>(bright_amount));
     r.shader_set_uniform(r.shader_uniform(shader, "radial_origin"), static_cast<float>(ox), static_cast<float>(oy));
 
     if (!from_above_) {

@@ -178,15 +178,23 @@ void aimcursor::on_draw() {
 void aimcursor::draw_readout(const lockonparent& t) {
     rt::Engine& e = eng();
     const std::optional<std::string> text = readout(e, t);
+    if (!text) return;
+    // The turns and the copy's colour are drawn with or without a screen (or the font), so that a
+    // run without one keeps step.
+    const double streak = glob().murderstreak;
+    const double turn = e.random.random(kStreakTurn * streak);
+    const int red = static_cast<int>(e.random.irandom(255));
+    const int green = static_cast<int>(e.random.irandom(255));
+    const int blue = static_cast<int>(e.random.irandom(255));
+    const double copy_turn = e.random.random(kStreakTurn * streak);
     rt::Renderer* r = renderer(e);
     const rt::Font* f = font(glob().amofont);
-    if (!text || !r || !f) return;
+    if (!r || !f) return;
     double cx = x, top = y;
     if (const rt::SpriteInfo* s = sprite()) {
         cx = x - s->xorig + s->width / 2.0;
         top = y - s->yorig;
     }
-    const double streak = glob().murderstreak;
     const double scale = 1 + kStreakGrowth * streak;
     const DrawStateKeeper keep(*r);
     const TextStateKeeper keep_text(*r);
@@ -195,13 +203,10 @@ void aimcursor::draw_readout(const lockonparent& t) {
     r->set_valign(rt::VAlign::middle);
     r->set_colour(rt::kWhite);
     r->set_alpha(1);
-    r->draw_text_transformed(cx, top - kReadoutRise, *text, scale, scale, e.random.random(kStreakTurn * streak));
-    const int red = static_cast<int>(e.random.irandom(255));
-    const int green = static_cast<int>(e.random.irandom(255));
-    const int blue = static_cast<int>(e.random.irandom(255));
+    r->draw_text_transformed(cx, top - kReadoutRise, *text, scale, scale, turn);
     r->set_colour(rt::rgb(red, green, blue));
     r->set_alpha(std::min(1.0, kStreakCopy * streak));
-    r->draw_text_transformed(cx, top - kReadoutRise, *text, scale, scale, e.random.random(kStreakTurn * streak));
+    r->draw_text_transformed(cx, top - kReadoutRise, *text, scale, scale, copy_turn);
 }
 
 void aimcursor::fields(rt::FieldSink& f) const {

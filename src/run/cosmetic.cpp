@@ -31,12 +31,13 @@ int flash_copy_count(bool stock, double ms, rt::Random& random) {
 
 void draw_flash(rt::Instance& f, bool stock) {
     rt::Engine& e = f.eng();
+    if (f.sprite_index < 0) return;
+    // The copies' looks are drawn with or without a screen, so that a run without one keeps step.
     rt::Renderer* r = renderer(e);
-    if (!r || f.sprite_index < 0) return;
     rt::Random& rnd = e.random;
     const double ms = glob().murderstreak;
-    const rt::BlendMode before = r->blend();
-    r->set_blend(rt::BlendMode::add);
+    const rt::BlendMode before = r ? r->blend() : rt::BlendMode::normal;
+    if (r) r->set_blend(rt::BlendMode::add);
     const int copies = flash_copy_count(stock, ms, rnd);
     const rt::Box b = e.bbox(f);
     const double grow = std::min(std::max(ms / 10, 0.0), 3.5);
@@ -47,9 +48,11 @@ void draw_flash(rt::Instance& f, bool stock) {
         const double ys = f.image_yscale + rnd.random(1) + grow;
         const double ang = f.image_angle - 30 + rnd.random(60);
         const rt::Colour c = random_colour(rnd);
-        r->draw_sprite_ext(f.sprite_index, f.image_index, px, py, xs, ys, ang, c, 0.55 + rnd.random(0.25));
+        const double alpha = 0.55 + rnd.random(0.25);
+        if (r) r->draw_sprite_ext(f.sprite_index, f.image_index, px, py, xs, ys, ang, c, alpha);
         if (e.fps_real <= kFlashCopiesStopFps) break;
     }
+    if (!r) return;
     r->draw_sprite_ext(f.sprite_index, f.image_index, f.x, f.y, f.image_xscale, f.image_yscale, f.image_angle,
                        rt::kWhite, 0.95);
     r->set_blend(before);

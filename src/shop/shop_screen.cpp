@@ -65,9 +65,40 @@ void draw_actor(rt::Renderer& r, const rt::Instance& a) {
 
 }  // namespace
 
-void shopcontrol::paint(rt::Renderer& r) {
+shopcontrol::Looks shopcontrol::draw_looks() {
+    rt::Random& rnd = eng().random;
+    const GameGlobals& g = glob();
+    Looks l;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (g.p[i].live > 0 && p[i].fin == 1) {
+            l.glows[i][0] = 0.6 + rnd.random(0.1);
+            l.glows[i][1] = 0.2 + rnd.random(0.1);
+        }
+    l.scene_angle = -1 + rnd.random(2);
+    l.scene_tint = random_rgb(rnd);
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (p[i].fin != 0) continue;
+        Looks::Offer& o = l.offers[i];
+        o.dark_dx = rnd.random(6);
+        o.dark_dy = rnd.random(6);
+        o.bright_dx = rnd.random(2);
+        o.bright_dy = rnd.random(2);
+    }
+    if (p[0].fin == 1 && p[1].fin == 1 && alarm[kLeave] > 0) {
+        Looks::Countdown& c = l.countdown;
+        c.colour = random_rgb(rnd);
+        c.x = 176 + rnd.random(8);
+        c.y = 84 + rnd.random(8);
+        c.xscale = 6 + rnd.random(1);
+        c.yscale = 7 + rnd.random(1);
+        c.angle = -30 + rnd.random(60);
+        c.steady_angle = -3 + rnd.random(6);
+    }
+    return l;
+}
+
+void shopcontrol::paint(rt::Renderer& r, const Looks& looks) {
     rt::Engine& e = eng();
-    rt::Random& rnd = e.random;
     const GameGlobals& g = glob();
     DrawStateKeeper keep(r);
     TextStateKeeper keep_text(r);
@@ -93,11 +124,11 @@ void shopcontrol::paint(rt::Renderer& r) {
         if (g.p[static_cast<std::size_t>(i)].live <= 0) continue;
         if (p[static_cast<std::size_t>(i)].fin == 1) {
             r.set_blend(rt::BlendMode::add);
-            put(r, ray, 0, kMarkerX, s.marker_y, 1.25, s.turn * n, 0.6 + rnd.random(0.1));
+            put(r, ray, 0, kMarkerX, s.marker_y, 1.25, s.turn * n, looks.glows[static_cast<std::size_t>(i)][0]);
             r.set_blend(rt::BlendMode::normal);
             put(r, prompts, s.done_prompt, kPromptX, s.prompt_y);
             r.set_blend(rt::BlendMode::add);
-            put(r, ray, 0, kMarkerX, s.marker_y, 1.25, -s.turn * n, 0.2 + rnd.random(0.1));
+            put(r, ray, 0, kMarkerX, s.marker_y, 1.25, -s.turn * n, looks.glows[static_cast<std::size_t>(i)][1]);
             r.set_blend(rt::BlendMode::normal);
         } else {
             put(r, prompts, s.shopping_prompt, kPromptX, s.prompt_y);
@@ -142,8 +173,7 @@ void shopcontrol::paint(rt::Renderer& r) {
     r.set_colour(rt::kBlack);
     r.draw_rectangle(40, 0, 260, 180, false);
     r.set_colour(rt::kWhite);
-    const double angle = -1 + rnd.random(2);
-    draw_surface_center_rotate(r, box, kSceneX, e.view.h / 2, angle, 1, 1, random_rgb(rnd), 1);
+    draw_surface_center_rotate(r, box, kSceneX, e.view.h / 2, looks.scene_angle, 1, 1, looks.scene_tint, 1);
 
     // The merchant's offers, a dark copy shaken hard under a bright one shaken a little.
     r.set_halign(rt::HAlign::center);
@@ -153,24 +183,22 @@ void shopcontrol::paint(rt::Renderer& r) {
         const Side& s = kSides[i];
         const ShopPlayer& sp = p[static_cast<std::size_t>(i)];
         if (sp.fin != 0 || !sf) continue;
+        const Looks::Offer& o = looks.offers[static_cast<std::size_t>(i)];
         r.set_colour(s.offer_dark);
-        const double dx = rnd.random(6), dy = rnd.random(6);
-        r.draw_text_ext(mid - 35 + dx, s.offer_dark_y + dy, sp.offer, 8, 96);
+        r.draw_text_ext(mid - 35 + o.dark_dx, s.offer_dark_y + o.dark_dy, sp.offer, 8, 96);
         r.set_colour(s.offer_bright);
-        const double bx = rnd.random(2), by = rnd.random(2);
-        r.draw_text_ext(mid - 33 + bx, s.offer_bright_y + by, sp.offer, 8, 96);
+        r.draw_text_ext(mid - 33 + o.bright_dx, s.offer_bright_y + o.bright_dy, sp.offer, 8, 96);
     }
 
     // The countdown's seconds, a large faint copy shaking behind a steady one.
     if (p[0].fin == 1 && p[1].fin == 1 && alarm[kLeave] > 0 && sf) {
         const std::string secs = std::to_string(countdown_seconds(alarm[kLeave]));
-        r.set_colour(random_rgb(rnd));
+        const Looks::Countdown& c = looks.countdown;
+        r.set_colour(c.colour);
         r.set_alpha(0.4);
-        const double x = 176 + rnd.random(8), y = 84 + rnd.random(8);
-        const double xs = 6 + rnd.random(1), ys = 7 + rnd.random(1), a = -30 + rnd.random(60);
-        r.draw_text_transformed(x, y, secs, xs, ys, a);
+        r.draw_text_transformed(c.x, c.y, secs, c.xscale, c.yscale, c.angle);
         r.set_alpha(1);
-        r.draw_text_transformed(180, 88, secs, 5, 6, -3 + rnd.random(6));
+        r.draw_text_transformed(180, 88, secs, 5, 6, c.steady_angle);
     }
     r.set_alpha(1);
 }

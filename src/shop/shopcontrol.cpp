@@ -150,7 +150,8 @@ void shopcontrol::on_draw() {
     const rt::Input* in = eng().input;
     const GameGlobals& g = glob();
     done_toggles(read_shop_pad(in, g.p[0].cont), read_shop_pad(in, g.p[1].cont));
-    if (rt::Renderer* r = renderer(eng())) paint(*r);
+    const Looks looks = draw_looks();
+    if (rt::Renderer* r = renderer(eng())) paint(*r, looks);
 }
 
 void shopcontrol::on_destroy() { free_surface(eng(), box); }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "runtime/core/engine.hpp"
+#include "runtime/gfx/image.hpp"
 #include "shop/browsing.hpp"
 #include "shop/items.hpp"
 #include "shop/stock.hpp"
@@ -63,8 +64,25 @@ public:
     // Both done toggles, player 1 first, then the countdown's tick: the first thing the draw
     // pass does, apart from the painting so that it runs without a renderer.
     void done_toggles(const ShopPad& pad1, const ShopPad& pad2);
+    // The random looks of one painting, drawn in the painting's order every frame whether or not
+    // anything is painted (no renderer, no font), so that a run without a screen keeps step.
+    struct Looks {
+        std::array<std::array<double, 2>, 2> glows{};  // each side's two done-marker glows' opacity
+        double scene_angle = 0;
+        rt::Colour scene_tint = 0;
+        struct Offer {
+            double dark_dx = 0, dark_dy = 0, bright_dx = 0, bright_dy = 0;
+        };
+        std::array<Offer, 2> offers{};
+        struct Countdown {
+            rt::Colour colour = 0;
+            double x = 0, y = 0, xscale = 0, yscale = 0, angle = 0, steady_angle = 0;
+        } countdown;
+    };
+    // Draws the looks (shop_screen.cpp).
+    Looks draw_looks();
     // The whole screen (shop_screen.cpp).
-    void paint(rt::Renderer& r);
+    void paint(rt::Renderer& r, const Looks& looks);
 
     rt::Value stock_at(int player, int slot) const override;
 

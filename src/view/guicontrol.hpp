@@ -98,10 +98,10 @@ private:
     void compose_world_picture(rt::Renderer* r);
     void streak_circles(rt::Renderer* r);
     void screen_overlays(rt::Renderer* r, bool live);
-    void get_ready_card(rt::Renderer& r);
-    void coin_notice(rt::Renderer& r);
-    void lock_texts(rt::Renderer& r);
-    void paper_and_final_overlays(rt::Renderer& r);
+    void get_ready_card(rt::Renderer* r);
+    void coin_notice(rt::Renderer* r);
+    void lock_texts(rt::Renderer* r);
+    void paper_and_final_overlays(rt::Renderer* r);
     void fade_step(rt::Renderer* r);
     // The HUD's parts at their places in the composition (guicontrol_hud.cpp).
     void hud_streak_display(rt::Renderer* r);

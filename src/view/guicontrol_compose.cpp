@@ -180,7 +180,21 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain) {
     const double ms = g.murderstreak;
     const bool shop = traits_.world == "shop";
     if (!(shop || pain || ms > 1)) return;
-    if (e.fps_real > 10 && r && r->surface_set_target(bsurf)) {
+    // The pain's and the streak's colours are drawn with or without a screen, so that a run without
+    // one keeps step with one.
+    const bool layered = e.fps_real > 10;
+    double pain_alpha = 0;
+    rt::Colour c1 = 0, c2 = 0, c3 = 0, c4 = 0, flat = 0;
+    if (layered && pain) {
+        pain_alpha = static_cast<double>(rnd.irandom(1));
+    } else if (layered && ms > 1) {
+        c1 = random_colour(rnd);
+        c2 = random_colour(rnd);
+        c3 = random_colour(rnd);
+        c4 = random_colour(rnd);
+        flat = random_colour(rnd);
+    }
+    if (layered && r && r->surface_set_target(bsurf)) {
         r->clear(rt::kBlack);
         if (shop) {
             rt::Instance* gc = first_for<gamecontrol>(e);
@@ -189,16 +203,14 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain) {
         }
         const double own = image_index;
         if (pain) {
-            full_rectangle(*r, kRed, static_cast<double>(rnd.irandom(1)));
+            full_rectangle(*r, kRed, pain_alpha);
             scrolling_rows(*r, sprite_id(e, kPainPattern), 0, 0, own, 4, rt::kWhite, 1);
         } else if (ms > 1) {
-            const rt::Colour c1 = random_colour(rnd), c2 = random_colour(rnd), c3 = random_colour(rnd),
-                             c4 = random_colour(rnd);
             r->set_alpha(0.02222222 * ms);
             r->draw_rectangle_colour(0, 0, kLayerW, kLayerH, c1, c2, c3, c4, false);
             r->set_alpha(1);
             // One flat colour over every tiling.
-            r->set_flash(random_colour(rnd));
+            r->set_flash(flat);
             scrolling_rows(*r, sprite_id(e, kStreakPattern), own, own, own, 7, rt::kWhite, 0.06666667 * ms);
             r->clear_flash();
         }
@@ -317,7 +329,7 @@ void guicontrol::screen_overlays(rt::Renderer* r, bool live) {
             }
             if (ms >= 15) hud_extra_lives(r);
         }
-        if (r && !live) get_ready_card(*r);
+        if (!live) get_ready_card(r);
     }
     if (r) r->shader_reset();
 
@@ -332,17 +344,22 @@ void guicontrol::screen_overlays(rt::Renderer* r, bool live) {
         select_shader(*r, g.acmode == 1 ? nullptr : colour_filter(g.acmode));
         hud_boss_bar(*r);
         if (traits_.box && live) box_map_panel(*r);
-        if (live) coin_notice(*r);
-        lock_texts(*r);
-        paper_and_final_overlays(*r);
     }
+    if (live) coin_notice(r);
+    lock_texts(r);
+    paper_and_final_overlays(r);
     fade_step(r);
     if (r) r->shader_reset();
 }
 
-void guicontrol::get_ready_card(rt::Renderer& r) {
+void guicontrol::get_ready_card(rt::Renderer* screen) {
     rt::Engine& e = eng();
     const GameGlobals& g = glob();
+    // The title's shake is drawn even where the title is not (no screen, no font), so that every
+    // run keeps step.
+    if ((!screen || !font(g.font1)) && room_ != "city1") glow_shake_draws(e.random, 4, 4);
+    if (!screen) return;
+    rt::Renderer& r = *screen;
     full_rectangle(r, rt::kBlack, 1);
     draw_named(r, e, "getready", 0, 0, 0, 2, 1);
     const rt::Font* before = r.font();
@@ -379,7 +396,9 @@ void guicontrol::get_ready_card(rt::Renderer& r) {
 }
 
 // Coins are halved while one of two players is out; the notice stands in the lost player's corner.
-void guicontrol::coin_notice(rt::Renderer& r) {
+// The random looks of the texts below are drawn with or without a screen (or their font), so that
+// a run without one keeps step with one: `r` is null where nothing is drawn.
+void guicontrol::coin_notice(rt::Renderer* r) {
     rt::Engine& e = eng();
     rt::Random& rnd = e.random;
     const GameGlobals& g = glob();
@@ -388,15 +407,16 @@ void guicontrol::coin_notice(rt::Renderer& r) {
     const bool only_p2 = g.p[0].live == 0 && g.p[1].live != 0;
     if (!only_p1 && !only_p2) return;
     const rt::Font* sf = font(g.shopfont);
-    if (!sf) return;
+    if (!sf) r = nullptr;
     const double y = only_p1 ? 335 : 17;
     const double sign = only_p1 ? 1 : -1;  // turned down at the bottom, up at the top
-    const rt::Font* before = r.font();
-    const rt::HAlign halign = r.halign();
-    const rt::VAlign valign = r.valign();
-    r.set_font(sf);
-    r.set_halign(rt::HAlign::left);
-    r.set_valign(rt::VAlign::middle);
+    std::optional<TextStateKeeper> keep;
+    if (r) {
+        keep.emplace(*r);
+        r->set_font(sf);
+        r->set_halign(rt::HAlign::left);
+        r->set_valign(rt::VAlign::middle);
+    }
     const auto dark_red = [&] { return rt::rgb(static_cast<int>(rnd.random(100)), 0, 0); };
     // The ghost count is cut to a whole number.
     const int ghosts = static_cast<int>(rnd.random(7));
@@ -404,60 +424,60 @@ void guicontrol::coin_notice(rt::Renderer& r) {
         const double sx = 1 + rnd.random(2), sy = 1 + rnd.random(2), angle = sign * rnd.random(30);
         const double alpha = 0.4 + rnd.random(0.5);
         const rt::Colour c1 = dark_red(), c2 = dark_red(), c3 = dark_red(), c4 = dark_red();
-        r.draw_text_general(16, y, "-50% COINS", -1, -1, sx, sy, angle, c1, c2, c3, c4, alpha);
+        if (r) r->draw_text_general(16, y, "-50% COINS", -1, -1, sx, sy, angle, c1, c2, c3, c4, alpha);
     }
     const double sx = 3 + rnd.random(2), sy = 3 + rnd.random(2), angle = sign * rnd.random(10);
     const rt::Colour c1 = dark_red(), c2 = dark_red(), c3 = dark_red(), c4 = dark_red();
-    r.draw_text_general(16, y, "-50% COINS", -1, -1, sx, sy, angle, c1, c2, c3, c4, 1);
-    r.set_font(before);
-    r.set_halign(halign);
-    r.set_valign(valign);
+    if (r) r->draw_text_general(16, y, "-50% COINS", -1, -1, sx, sy, angle, c1, c2, c3, c4, 1);
 }
 
-void guicontrol::lock_texts(rt::Renderer& r) {
+void guicontrol::lock_texts(rt::Renderer* r) {
     rt::Random& rnd = eng().random;
     const rt::Font* f1 = font(glob().font1);
-    if (!f1) return;
-    const rt::Font* before = r.font();
-    const rt::HAlign halign = r.halign();
-    const rt::VAlign valign = r.valign();
-    r.set_font(f1);
-    r.set_halign(rt::HAlign::center);
-    r.set_valign(rt::VAlign::middle);
+    if (!f1) r = nullptr;
+    std::optional<TextStateKeeper> keep;
+    if (r) {
+        keep.emplace(*r);
+        r->set_font(f1);
+        r->set_halign(rt::HAlign::center);
+        r->set_valign(rt::VAlign::middle);
+    }
     const auto say = [&](double y, const char* text) {
         const double angle = -2 + rnd.random(4);
-        r.set_colour(rt::rgb(static_cast<int>(rnd.random(255)), 0, 0));
-        r.draw_text_ext_transformed(360, y, text, 10, 999, 2, 2, angle);
+        const rt::Colour red = rt::rgb(static_cast<int>(rnd.random(255)), 0, 0);
+        if (!r) return;
+        r->set_colour(red);
+        r->draw_text_ext_transformed(360, y, text, 10, 999, 2, 2, angle);
     };
     if (width_locked()) say(32, "WIDTH LOCKED");
     if (height_locked()) say(328, "HEIGHT LOCKED");
-    r.set_colour(rt::kWhite);
-    r.set_font(before);
-    r.set_halign(halign);
-    r.set_valign(valign);
+    if (r) r->set_colour(rt::kWhite);
 }
 
-void guicontrol::paper_and_final_overlays(rt::Renderer& r) {
+void guicontrol::paper_and_final_overlays(rt::Renderer* r) {
     rt::Engine& e = eng();
     rt::Random& rnd = e.random;
     const GameGlobals& g = glob();
     const rt::SpriteBank* bank = sprite_bank(e);
-    if (paper_frame(g) == 1) draw_paper(r, bank, 1, 2, 0.25);
-    else if (!finalboss()) draw_paper(r, bank, 0, 2, 0.25);
+    if (r && paper_frame(g) == 1) draw_paper(*r, bank, 1, 2, 0.25);
+    else if (r && !finalboss()) draw_paper(*r, bank, 0, 2, 0.25);
     if (!finalboss()) return;
     rt::Instance* mind = first_named(e, pending::guymind);
     if (!mind) return;
     const double start = real_field(*mind, "hpstart").value_or(0);
     // A mind without a starting health counts as unhurt rather than dividing by zero.
     const double f = start != 0 ? real_field(*mind, "hp").value_or(start) / start : 1;
-    draw_paper(r, bank, 0, 2, 0.125 * f);
-    draw_paper(r, bank, 1, 2, 0.125 * (1 - f));
+    if (r) {
+        draw_paper(*r, bank, 0, 2, 0.125 * f);
+        draw_paper(*r, bank, 1, 2, 0.125 * (1 - f));
+    }
     if (mind->visible) {
         const int s = sprite_id(e, kFinalPattern);
         const double ox = rnd.random(360), oy = rnd.random(176);
-        if (s >= 0) r.draw_sprite_tiled_ext(s, game_clock(e), ox, oy, 2, 2, rt::kWhite, 0.1);
+        if (r && s >= 0) r->draw_sprite_tiled_ext(s, game_clock(e), ox, oy, 2, 2, rt::kWhite, 0.1);
     } else {
-        draw_named(r, e, "fbvignette", 0, 0, 0, 8, 0.6 - rnd.random(0.15));
+        const double alpha = 0.6 - rnd.random(0.15);
+        if (r) draw_named(*r, e, "fbvignette", 0, 0, 0, 8, alpha);
     }
 }
 
