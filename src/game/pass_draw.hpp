@@ -9,7 +9,9 @@ namespace zw {
 
 struct PassDraw {
     rt::Engine& e;
-    rt::Renderer& r;
+    // Null where nothing is drawn: the pass still makes its random draws and its changes to the
+    // world, so that a run without a screen keeps step with one.
+    rt::Renderer* r;
     double F;                // measured frames a second
     double clock;            // the run controller's clock: the frame every coin shows
     double game_clock;       // the game's running clock, which does not restart with rooms

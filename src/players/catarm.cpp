@@ -201,6 +201,8 @@ void catarm::turn_wheels() {
 }
 
 void catarm::run_draw(const PassDraw& k) {
+    if (!k.r) return;
+    rt::Renderer& r = *k.r;
     const double reach = 3.0 * k.e.view.port_w;
     for (int player = 0; player < 2; ++player) {
         const CatKinds& cat = cat_kinds(player);
@@ -208,18 +210,18 @@ void catarm::run_draw(const PassDraw& k) {
         if (pl.aimassist != 1) continue;
         for (rt::Instance* arm : instances_named(k.e, cat.arm()->name)) {
             const double ang = arm->image_angle;
-            const rt::Colour oc = k.r.colour();
-            const double oa = k.r.alpha();
-            k.r.set_colour(cat.aim_colour);
-            k.r.set_alpha(0.5);
+            const rt::Colour oc = r.colour();
+            const double oa = r.alpha();
+            r.set_colour(cat.aim_colour);
+            r.set_alpha(0.5);
             auto line = [&](double dir) {
-                k.r.draw_line(arm->x + rt::lengthdir_x(14, dir), arm->y + rt::lengthdir_y(14, dir),
+                r.draw_line(arm->x + rt::lengthdir_x(14, dir), arm->y + rt::lengthdir_y(14, dir),
                               arm->x + rt::lengthdir_x(reach, dir), arm->y + rt::lengthdir_y(reach, dir));
             };
             line(ang);
             if (pl.helpinghand == 1) line(ang + 180);
-            k.r.set_colour(oc);
-            k.r.set_alpha(oa);
+            r.set_colour(oc);
+            r.set_alpha(oa);
         }
     }
 }

@@ -92,7 +92,7 @@ void fireshield::on_end_step() {
 }
 
 void fireshield::run_draw(const PassDraw& k) {
-    rt::Renderer& r = k.r;
+    rt::Renderer* r = k.r;
     rt::Random& rnd = k.e.random;
     const int shield = k.sprite("fireshield");
     for (rt::Instance* s : instances_for<fireshield>(k.e)) {
@@ -102,10 +102,12 @@ void fireshield::run_draw(const PassDraw& k) {
             const double shrink = rnd.random(0.3);
             const double x = s->xprevious - 2 + rnd.random(4), y = s->yprevious - 2 + rnd.random(4);
             const double alpha = 0.2 + rnd.random(0.25);
-            r.draw_sprite_ext(shield, s->image_index - s->image_speed, x, y, s->image_xscale - shrink,
-                              s->image_yscale - shrink, s->image_angle, s->image_blend, alpha);
+            if (r)
+                r->draw_sprite_ext(shield, s->image_index - s->image_speed, x, y, s->image_xscale - shrink,
+                                   s->image_yscale - shrink, s->image_angle, s->image_blend, alpha);
         }
-        draw_as_is(r, *s, 0.4 + rnd.random(0.1));
+        const double alpha = 0.4 + rnd.random(0.1);
+        if (r) draw_as_is(*r, *s, alpha);
     }
 }
 

@@ -193,10 +193,11 @@ void smokeparticle::run_draw(const PassDraw& k) {
             k.e.destroy(s);
             continue;
         }
-        const rt::Colour oc = k.r.colour();
-        k.r.set_colour(rt::rgb(static_cast<int>(s.colr), static_cast<int>(s.colg), static_cast<int>(s.colb)));
-        k.r.draw_circle(s.x, s.y, 2 * s.image_xscale, false);
-        k.r.set_colour(oc);
+        if (!k.r) continue;
+        const rt::Colour oc = k.r->colour();
+        k.r->set_colour(rt::rgb(static_cast<int>(s.colr), static_cast<int>(s.colg), static_cast<int>(s.colb)));
+        k.r->draw_circle(s.x, s.y, 2 * s.image_xscale, false);
+        k.r->set_colour(oc);
     }
 }
 
@@ -216,7 +217,7 @@ void chargeparticle::run_draw(const PassDraw& k) {
         g.image_xscale = 0.375 * g.charge + e.random.random(0.4);
         g.image_yscale = 0.375 * g.charge + e.random.random(0.4);
         if (g.sprite_index < 0) g.sprite_index = k.sprite("chargeparticle");
-        draw_as_is(k.r, g, g.image_alpha);
+        if (k.r) draw_as_is(*k.r, g, g.image_alpha);
         g.image_angle += 30 * g.charge;
         if (!spark) continue;
         const int n = whole_count(e.random.random(2));
@@ -245,11 +246,12 @@ void minichargeparticle::run_draw(const PassDraw& k) {
         const double s = m.charge - rnd.random(3.8), rad = s * m.charge;
         auto ellipse = [&](double cx, double cy, double alpha) {
             const int edge = std::min(255, static_cast<int>(254 + rnd.random(32)));
-            const double oa = k.r.alpha();
-            k.r.set_alpha(alpha);
-            k.r.draw_ellipse_colour(cx - rad, cy - rad, cx + rad, cy + rad, rt::rgb(0, 254, 254),
-                                    rt::rgb(0, edge, edge), false);
-            k.r.set_alpha(oa);
+            if (!k.r) return;
+            const double oa = k.r->alpha();
+            k.r->set_alpha(alpha);
+            k.r->draw_ellipse_colour(cx - rad, cy - rad, cx + rad, cy + rad, rt::rgb(0, 254, 254),
+                                     rt::rgb(0, edge, edge), false);
+            k.r->set_alpha(oa);
         };
         ellipse(m.x, m.y, 0.4 + rnd.random(0.5));
         ellipse(m.xprevious, m.yprevious, (0.4 + rnd.random(0.5)) / 2);
@@ -258,7 +260,8 @@ void minichargeparticle::run_draw(const PassDraw& k) {
 }
 
 void boxgravpart::run_draw(const PassDraw& k) {
-    for (rt::Instance* s : instances_for<boxgravpart>(k.e)) draw_as_is(k.r, *s, 0.25);
+    if (!k.r) return;
+    for (rt::Instance* s : instances_for<boxgravpart>(k.e)) draw_as_is(*k.r, *s, 0.25);
 }
 
 RT_KIND(cosmstockexplosion, rt::Instance);

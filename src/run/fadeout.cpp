@@ -26,7 +26,7 @@ void fadeout::run_draw(const PassDraw& k) {
             k.e.destroy(*f);
             continue;
         }
-        fill_rect(k.r, k.vx, k.vy, k.vx + k.vw, k.vy + k.vh, rt::kBlack, f->image_alpha);
+        if (k.r) fill_rect(*k.r, k.vx, k.vy, k.vx + k.vw, k.vy + k.vh, rt::kBlack, f->image_alpha);
     }
 }
 

@@ -64,9 +64,11 @@ int ensure(rt::Renderer& r, int surface, int w, int h) {
     return r.surface_create(w, h);
 }
 
+// What the pass is handed. `r` is null where nothing is drawn: the random draws and the changes to
+// the world happen all the same, so that a run without a screen keeps step with one.
 struct Ctx {
     rt::Engine& e;
-    rt::Renderer& r;
+    rt::Renderer* r;
     gamecontrol& gc;
     const std::string& room;
     double gx, gy, vx, vy, vw, vh, c, H;
@@ -79,12 +81,14 @@ struct Ctx {
 // ---------------------------------------------------------------- backdrops
 
 void paint_jungle(Ctx& k) {
-    rt::Renderer& r = k.r;
+    rt::Renderer* r = k.r;
     rt::Random& rnd = k.e.random;
     const bool hot = k.F >= kHeatHazeFps;
     const double t = game_millis(k.e) * 0.01;
-    r.draw_sprite_tiled(k.spr("bgsky"), 0, 0, 0);
-    r.draw_sprite_tiled(k.spr("bgclouds"), 0, -k.gx / 2 - k.c, k.vy);
+    if (r) {
+        r->draw_sprite_tiled(k.spr("bgsky"), 0, 0, 0);
+        r->draw_sprite_tiled(k.spr("bgclouds"), 0, -k.gx / 2 - k.c, k.vy);
+    }
     struct Layer {
         double frame, x, y, scale, haze_div;
         double sx, sy, jitter, shaft_scale, shaft_alpha;
@@ -97,37 +101,40 @@ void paint_jungle(Ctx& k) {
     };
     const int trees = k.spr("bgtrees"), shaft = k.spr("forestlight");
     for (const Layer& L : layers) {
-        tile_row(r, trees, L.frame, L.x, L.y, L.scale, rt::kWhite, 1, k.e.sprites);
+        if (r) tile_row(*r, trees, L.frame, L.x, L.y, L.scale, rt::kWhite, 1, k.e.sprites);
         if (L.haze_div == 0) continue;
-        if (hot) {
-            select_haze(r, static_cast<float>(1 / (L.haze_div * 480)), static_cast<float>(1 / (L.haze_div * 704)),
+        if (r && hot) {
+            select_haze(*r, static_cast<float>(1 / (L.haze_div * 480)), static_cast<float>(1 / (L.haze_div * 704)),
                         static_cast<float>(t), 20);
-            tile_row(r, trees, L.frame, L.x, L.y, L.scale, rt::kWhite, 1, k.e.sprites);
-            r.shader_reset();
-        } else {
-            tile_row(r, trees, L.frame, L.x, L.y, L.scale, rt::kWhite, 1, k.e.sprites);
+            tile_row(*r, trees, L.frame, L.x, L.y, L.scale, rt::kWhite, 1, k.e.sprites);
+            r->shader_reset();
+        } else if (r) {
+            tile_row(*r, trees, L.frame, L.x, L.y, L.scale, rt::kWhite, 1, k.e.sprites);
         }
-        const rt::BlendMode before = r.blend();
-        r.set_blend(rt::BlendMode::add);
+        const rt::BlendMode before = r ? r->blend() : rt::BlendMode::normal;
+        if (r) r->set_blend(rt::BlendMode::add);
         const int copies = one_to(rnd, hot ? 3 : 2);
         const double sc = hot ? L.shaft_scale : L.shaft_scale / 2;
         for (int i = 0; i < copies; ++i) {
             const double px = L.sx + rnd.random(L.jitter), py = L.sy + rnd.random(L.jitter);
-            r.draw_sprite_ext(shaft, 0, px, py, sc, sc, 0, rt::kWhite, L.shaft_alpha + rnd.random(0.15));
+            const double alpha = L.shaft_alpha + rnd.random(0.15);
+            if (r) r->draw_sprite_ext(shaft, 0, px, py, sc, sc, 0, rt::kWhite, alpha);
         }
-        r.set_blend(before);
+        if (r) r->set_blend(before);
     }
 }
 
 void paint_sewers(Ctx& k) {
-    k.r.shader_set("passthrough");
+    if (!k.r) return;
+    k.r->shader_set("passthrough");
     const bool first = k.room == "sewers1";
-    k.r.draw_sprite_tiled(k.spr("bgsewers"), 0, first ? -k.vx : -k.gx / 2, first ? -k.vy : -k.gy / 2);
-    k.r.shader_reset();
+    k.r->draw_sprite_tiled(k.spr("bgsewers"), 0, first ? -k.vx : -k.gx / 2, first ? -k.vy : -k.gy / 2);
+    k.r->shader_reset();
 }
 
 void paint_hell(Ctx& k) {
-    rt::Renderer& r = k.r;
+    if (!k.r) return;
+    rt::Renderer& r = *k.r;
     fill_rect(r, 0, 0, 720, 352, rt::kBlack, 1);
     r.shader_set("passthrough");
     const double R = k.H - k.vy, kk = k.room == "hell2" ? -88 : 0;
@@ -148,14 +155,15 @@ void paint_hell(Ctx& k) {
 }
 
 void paint_tutorial(Ctx& k) {
-    fill_rect(k.r, 0, 0, 720, 352, rt::rgb(10, 10, 10), 1);
+    if (!k.r) return;
+    fill_rect(*k.r, 0, 0, 720, 352, rt::rgb(10, 10, 10), 1);
     const int stars = k.spr("bgstars");
     struct L {
         double x, y, scale;
     };
     const L layers[] = {{-k.gx, k.gy + 96, 0.25}, {-k.gx / 2, k.gy / 2 + 48, 0.5}, {-k.gx / 3, k.gy / 3 + 16, 0.75},
                         {-k.gx / 4, k.gy / 4, 1}};
-    for (const L& l : layers) k.r.draw_sprite_tiled_ext(stars, 0, l.x, l.y, l.scale, l.scale, rt::kWhite, 1);
+    for (const L& l : layers) k.r->draw_sprite_tiled_ext(stars, 0, l.x, l.y, l.scale, l.scale, rt::kWhite, 1);
 }
 
 void box_debris(Ctx& k) {
@@ -178,17 +186,18 @@ void box_debris(Ctx& k) {
             continue;
         }
         b.image_angle += b.rot;
+        if (!k.r) continue;
         const double dx = b.x - (k.vx + 180), dy = b.y - (k.vy + 88);
-        k.r.draw_sprite_ext(b.sprite_index, 0, dx, dy, b.image_xscale, b.image_yscale, b.image_angle, rt::kWhite, 1);
-        k.r.set_flash(rt::kBlack);
-        k.r.draw_sprite_ext(b.sprite_index, 0, dx, dy, b.image_xscale, b.image_yscale, b.image_angle, rt::kBlack,
-                            0.25 + std::max(0.75 - b.image_xscale / 2, 0.0));
-        k.r.clear_flash();
+        k.r->draw_sprite_ext(b.sprite_index, 0, dx, dy, b.image_xscale, b.image_yscale, b.image_angle, rt::kWhite, 1);
+        k.r->set_flash(rt::kBlack);
+        k.r->draw_sprite_ext(b.sprite_index, 0, dx, dy, b.image_xscale, b.image_yscale, b.image_angle, rt::kBlack,
+                             0.25 + std::max(0.75 - b.image_xscale / 2, 0.0));
+        k.r->clear_flash();
     }
 }
 
 void paint_box(Ctx& k) {
-    rt::Renderer& r = k.r;
+    rt::Renderer* r = k.r;
     rt::Random& rnd = k.e.random;
     const int bg = k.spr("bgbox");
     const double x = -k.gx / 2, y = -k.gy / 2 - k.c;
@@ -197,17 +206,20 @@ void paint_box(Ctx& k) {
             for (double f : {0.0, 1.0}) {
                 const rt::Colour c = tinted ? random_colour(rnd) : rt::kWhite;
                 const double a = tinted ? rnd.random(0.05 * glob().levelsurvd) : 1;
-                r.draw_sprite_tiled_ext(bg, f, x, y, s, s, c, a);
+                if (r) r->draw_sprite_tiled_ext(bg, f, x, y, s, s, c, a);
             }
     };
     four(false);
     four(true);
     box_debris(k);
-    r.draw_sprite_ext(k.spr("vignette"), 0, 0, 0, 1, 1, 0, random_colour(rnd), 0.8 + rnd.random(0.1));
+    const rt::Colour tint = random_colour(rnd);
+    const double alpha = 0.8 + rnd.random(0.1);
+    if (r) r->draw_sprite_ext(k.spr("vignette"), 0, 0, 0, 1, 1, 0, tint, alpha);
 }
 
 void paint_city1(Ctx& k) {
-    rt::Renderer& r = k.r;
+    if (!k.r) return;
+    rt::Renderer& r = *k.r;
     gamecontrol& gc = k.gc;
     const double x = gc.x, y = gc.y, H = k.H, vy = k.vy;
     const double y0 = H / 9 - 64;
@@ -260,7 +272,8 @@ void paint_city1(Ctx& k) {
 }
 
 void paint_cityboss(Ctx& k) {
-    rt::Renderer& r = k.r;
+    if (!k.r) return;
+    rt::Renderer& r = *k.r;
     const int bg = k.spr("bgfinalboss");
     const float t = static_cast<float>(game_millis(k.e) * 0.01);
     r.draw_sprite_ext(bg, 0, 0, 0, 1, 1, 0, rt::kWhite, 1);
@@ -276,7 +289,7 @@ void paint_cityboss(Ctx& k) {
 
 void paint_finalboss(Ctx& k) {
     rt::Engine& e = k.e;
-    rt::Renderer& r = k.r;
+    rt::Renderer* r = k.r;
     rt::Random& rnd = e.random;
     rt::Instance* guy = first_named(e, pending::guyboss);
     rt::Instance* mind = first_named(e, pending::guymind);
@@ -285,31 +298,39 @@ void paint_finalboss(Ctx& k) {
     // A mind without a starting health shows the wires only, not a division by zero.
     const double w = start > 0 ? rt::clamp(real_field(*mind, "hp").value_or(0) / start, 0, 1) : 1;
     const double clk = game_clock(e);
-    r.shader_set("passthrough");
-    r.draw_sprite_tiled_ext(k.spr("fbpattern"), clk, 0, 0, 1, 1, random_colour(rnd), 1);
+    const rt::Colour pattern = random_colour(rnd);
+    if (r) {
+        r->shader_set("passthrough");
+        r->draw_sprite_tiled_ext(k.spr("fbpattern"), clk, 0, 0, 1, 1, pattern, 1);
+    }
     auto centred = [&](const char* name, double frame, double scale, double alpha) {
         const double s1 = scale + rnd.random(1), s2 = scale + rnd.random(1);
-        r.draw_sprite_ext(k.spr(name), frame, 180, 88, s1, s2, rnd.random(360), rt::kWhite, alpha);
+        const double angle = rnd.random(360);
+        if (r) r->draw_sprite_ext(k.spr(name), frame, 180, 88, s1, s2, angle, rt::kWhite, alpha);
     };
     centred("fleshbg", 0, 4, 1 - w);
     centred("wiresbg", 0, 4, w);
     const int layers = k.spr("fblayers");
     auto four = [&](double aw, double aflesh) {
-        r.draw_sprite_tiled_ext(layers, 0, clk, 0, 1, 1, rt::kWhite, aw);
-        r.draw_sprite_tiled_ext(layers, 1, -clk, clk / 2, 1, 1, rt::kWhite, aw);
-        r.draw_sprite_tiled_ext(layers, 2, clk / 2, -clk, 1, 1, rt::kWhite, aflesh);
-        r.draw_sprite_tiled_ext(layers, 3, -clk / 3, -clk / 3, 1, 1, rt::kWhite, aflesh);
+        if (!r) return;
+        r->draw_sprite_tiled_ext(layers, 0, clk, 0, 1, 1, rt::kWhite, aw);
+        r->draw_sprite_tiled_ext(layers, 1, -clk, clk / 2, 1, 1, rt::kWhite, aw);
+        r->draw_sprite_tiled_ext(layers, 2, clk / 2, -clk, 1, 1, rt::kWhite, aflesh);
+        r->draw_sprite_tiled_ext(layers, 3, -clk / 3, -clk / 3, 1, 1, rt::kWhite, aflesh);
     };
     four(w, 1 - w);
     if (glob().players == 1) {
-        const rt::BlendMode before = r.blend();
-        r.set_blend(rnd.random(2) < 1 ? rt::BlendMode::normal : rt::BlendMode::add);
-        centred("fleshbg", whole_count(rnd.random(2)), 3, 1 - w);
-        centred("wiresbg", whole_count(rnd.random(2)), 3, w);
+        const rt::BlendMode before = r ? r->blend() : rt::BlendMode::normal;
+        const bool added = !(rnd.random(2) < 1);
+        if (r) r->set_blend(added ? rt::BlendMode::add : rt::BlendMode::normal);
+        const double flesh_frame = whole_count(rnd.random(2));
+        centred("fleshbg", flesh_frame, 3, 1 - w);
+        const double wires_frame = whole_count(rnd.random(2));
+        centred("wiresbg", wires_frame, 3, w);
         four(0.4 * w, 0.4 - 0.4 * w);
-        r.set_blend(before);
+        if (r) r->set_blend(before);
     }
-    r.shader_reset();
+    if (r) r->shader_reset();
 }
 
 void paint_backdrop(Ctx& k) {
@@ -325,63 +346,71 @@ void paint_backdrop(Ctx& k) {
 }
 
 void backdrop(Ctx& k) {
-    rt::Renderer& r = k.r;
+    rt::Renderer* r = k.r;
     gamecontrol& gc = k.gc;
     const double ms = glob().murderstreak;
-    gc.bgsurf = ensure(r, gc.bgsurf, static_cast<int>(k.vw), static_cast<int>(k.vh));
-    if (k.F > kBackdropRepaintFps && r.surface_set_target(gc.bgsurf)) {
-        r.clear(rt::kBlack, 0);
+    if (r) gc.bgsurf = ensure(*r, gc.bgsurf, static_cast<int>(k.vw), static_cast<int>(k.vh));
+    // Without a screen the backdrop is painted as if into its surface.
+    if (k.F > kBackdropRepaintFps && (!r || r->surface_set_target(gc.bgsurf))) {
+        if (r) r->clear(rt::kBlack, 0);
         paint_backdrop(k);
-        r.shader_reset();
-        r.surface_reset_target();
+        if (r) {
+            r->shader_reset();
+            r->surface_reset_target();
+        }
     }
     const bool normal_view = k.vw == 360 && k.vh == 176;
-    if (ms > 5 && k.F >= kStreakBlurFps && normal_view) {
-        r.shader_set("radialblur");
-        r.shader_set_uniform(gc.u_time, static_cast<float>(game_millis(k.e) * 1000 * 0.04));
-        r.shader_set_uniform(gc.u_mouse_pos, 180, 88);
-        r.shader_set_uniform(gc.u_resolution, 360, 176);
-        r.shader_set_uniform(gc.u_radial_blur_offset, static_cast<float>(0.01 * ms));
-        r.shader_set_uniform(gc.u_radial_brightness, 1);
+    if (r && ms > 5 && k.F >= kStreakBlurFps && normal_view) {
+        r->shader_set("radialblur");
+        r->shader_set_uniform(gc.u_time, static_cast<float>(game_millis(k.e) * 1000 * 0.04));
+        r->shader_set_uniform(gc.u_mouse_pos, 180, 88);
+        r->shader_set_uniform(gc.u_resolution, 360, 176);
+        r->shader_set_uniform(gc.u_radial_blur_offset, static_cast<float>(0.01 * ms));
+        r->shader_set_uniform(gc.u_radial_brightness, 1);
     }
     const Wobble w = backdrop_wobble(k.e.random, ms, k.e.view);
-    if (k.room == "finalboss" && any_named(k.e, pending::guymind))
-        fill_rect(r, k.vx, k.vy, k.vx + k.vw, k.vy + k.vh, rt::kBlack, 1);
-    draw_surface_center_ext_ext(r, gc.bgsurf, w.cx, w.cy, w.xscale, w.yscale, w.angle, w.angle, w.angle,
-                                rt::kWhite, 1);
+    if (r && k.room == "finalboss" && any_named(k.e, pending::guymind))
+        fill_rect(*r, k.vx, k.vy, k.vx + k.vw, k.vy + k.vh, rt::kBlack, 1);
+    if (r)
+        draw_surface_center_ext_ext(*r, gc.bgsurf, w.cx, w.cy, w.xscale, w.yscale, w.angle, w.angle, w.angle,
+                                    rt::kWhite, 1);
     if (glob().world == "box") {
-        const rt::BlendMode before = r.blend();
-        r.set_blend(rt::BlendMode::add);
-        draw_surface_center_ext_ext(r, gc.bgsurf, w.cx, w.cy, w.xscale, w.yscale, w.angle, w.angle, w.angle,
-                                    random_colour(k.e.random), 0.05 * glob().levelsurvd);
-        r.set_blend(before);
+        const rt::Colour tint = random_colour(k.e.random);
+        if (r) {
+            const rt::BlendMode before = r->blend();
+            r->set_blend(rt::BlendMode::add);
+            draw_surface_center_ext_ext(*r, gc.bgsurf, w.cx, w.cy, w.xscale, w.yscale, w.angle, w.angle, w.angle,
+                                        tint, 0.05 * glob().levelsurvd);
+            r->set_blend(before);
+        }
     }
-    r.shader_reset();
+    if (r) r->shader_reset();
 }
 
 // ---------------------------------------------------------------- on others' behalf
 
 void forest_boss(Ctx& k) {
-    for (rt::Instance* c : instances_for<bosscannon1>(k.e)) draw_as_is(k.r, *c, c->image_alpha);
+    if (k.r)
+        for (rt::Instance* c : instances_for<bosscannon1>(k.e)) draw_as_is(*k.r, *c, c->image_alpha);
     bosstank1::run_draw(k.pass());
 }
 
 // The fires, shields and lava of the additive layer. The lava pools are drawn here until their kind
 // is built.
 void fires(Ctx& k) {
-    rt::Renderer& r = k.r;
+    rt::Renderer* r = k.r;
     rt::Random& rnd = k.e.random;
     for (const rt::Kind* kind : {kind_for<molotovfire>(k.e), kind_for<enemymolotovfire>(k.e)}) {
         for (rt::Instance* f : kind ? k.e.instances_of(kind) : std::vector<rt::Instance*>{}) {
-            draw_as_is(r, *f, f->image_alpha);
-            fire_glow(&r, rnd, *f);
+            if (r) draw_as_is(*r, *f, f->image_alpha);
+            fire_glow(r, rnd, *f);
         }
     }
     const PassDraw d = k.pass();
     fireshield::run_draw(d);
     lava::run_draw(d);
     for (rt::Instance* l : instances_for<plava>(k.e)) {
-        draw_as_is(r, *l, 0.2);
+        if (r) draw_as_is(*r, *l, 0.2);
         lava::draw_shaken(d, *l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
     }
 }
@@ -404,9 +433,9 @@ void draw_pass(rt::Engine& e, gamecontrol& gc) {
     const rt::View& v = e.view;
     if (glob().world == "hell") gc.hellani = gc.hellani < 3 ? gc.hellani + 0.3 : 0;
     rt::Renderer* r = renderer(e);
-    if (gc.finished2 != 1 || !r) return;
+    if (gc.finished2 != 1) return;
     const rt::Instance* cam = first_for<guicontrol>(e);
-    Ctx k{e, *r, gc, gc.room_, cam ? cam->x : v.x, cam ? cam->y : v.y, v.x, v.y, v.w, v.h, gc.clock(),
+    Ctx k{e, r, gc, gc.room_, cam ? cam->x : v.x, cam ? cam->y : v.y, v.x, v.y, v.w, v.h, gc.clock(),
           static_cast<double>(e.room_height), e.fps_real};
     if (gc.room_ != "test") backdrop(k);
     const PassDraw d = k.pass();
@@ -415,15 +444,16 @@ void draw_pass(rt::Engine& e, gamecontrol& gc) {
     jumpthrupf::run_draw(d);
     catarm::run_draw(d);
     smokeparticle::run_draw(d);
-    r->shader_set("passthrough");
+    if (r) r->shader_set("passthrough");
     bloodpart::run_draw(d);
     if (gc.room_ == "forestboss") forest_boss(k);
-    r->set_blend(rt::BlendMode::add);
+    if (r) r->set_blend(rt::BlendMode::add);
     fires(k);
     chargeparticle::run_draw(d);
     boxgravpart::run_draw(d);
-    r->shader_reset();
+    if (r) r->shader_reset();
     if (k.F > kSparksFps) minichargeparticle::run_draw(d);
+    if (!r) return;
     r->set_blend(rt::BlendMode::normal);
     r->set_alpha(1);
 }

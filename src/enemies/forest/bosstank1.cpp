@@ -25,9 +25,10 @@
 namespace zw {
 
 void bosstank1::run_draw(const PassDraw& k) {
-    rt::Renderer& r = k.r;
     for (rt::Instance* t : instances_for<bosstank1>(k.e)) {
         if (const auto* tank = dynamic_cast<const bosstank1*>(t); tank && tank->intro == 1) {
+            if (!k.r) continue;
+            rt::Renderer& r = *k.r;
             // The assembled machine: cannons either side, the body upside down above, the tank,
             // its safe with three digit windows and the done overlay.
             const int cannon = k.sprite("bosscannon1"), safe = k.sprite("forestbosssafe");
@@ -43,7 +44,7 @@ void bosstank1::run_draw(const PassDraw& k) {
         } else {
             t->solid = true;
             t->image_speed = 1;
-            draw_as_is(r, *t, t->image_alpha);
+            if (k.r) draw_as_is(*k.r, *t, t->image_alpha);
         }
     }
 }

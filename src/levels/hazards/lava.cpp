@@ -19,18 +19,20 @@ void lava::draw_shaken(const PassDraw& k, const rt::Instance& l, int sprite, dou
     rt::Random& rnd = k.e.random;
     const double ds = -0.1 + rnd.random(0.2);
     const double x = l.x - 1 + rnd.random(2), y = l.y + dy - 1 + rnd.random(2);
-    k.r.draw_sprite_ext(sprite, frame, x, y, l.image_xscale + ds, l.image_yscale + ds, l.image_angle, l.image_blend,
-                        alpha);
+    if (k.r)
+        k.r->draw_sprite_ext(sprite, frame, x, y, l.image_xscale + ds, l.image_yscale + ds, l.image_angle,
+                             l.image_blend, alpha);
 }
 
 void lava::run_draw(const PassDraw& k) {
-    rt::Renderer& r = k.r;
     rt::Random& rnd = k.e.random;
     const int top = k.sprite("plavatop");
     for (rt::Instance* l : instances_for<lava>(k.e)) {
         if (l->x < k.vx - 32 || l->x > k.vx + 360 + 32) continue;
-        draw_as_is(r, *l, 0.2);
-        r.draw_sprite_ext(top, k.game_clock, l->x, l->y - 16, 1, 1, 0, rt::kWhite, 0.2);
+        if (k.r) {
+            draw_as_is(*k.r, *l, 0.2);
+            k.r->draw_sprite_ext(top, k.game_clock, l->x, l->y - 16, 1, 1, 0, rt::kWhite, 0.2);
+        }
         draw_shaken(k, *l, l->sprite_index, l->image_index, 0, 0.3 + rnd.random(0.3));
         draw_shaken(k, *l, top, k.game_clock, -16, 0.3 + rnd.random(0.3));
     }

@@ -17,9 +17,10 @@ void coin::on_create() {
 }
 
 void coin::run_draw(const PassDraw& k) {
+    if (!k.r) return;
     const int spr = k.sprite("coin");
     for (rt::Instance* c : instances_for<coin>(k.e))
-        k.r.draw_sprite_ext(spr, k.clock, c->x, c->y, c->image_xscale, c->image_yscale, c->image_angle, c->image_blend,
+        k.r->draw_sprite_ext(spr, k.clock, c->x, c->y, c->image_xscale, c->image_yscale, c->image_angle, c->image_blend,
                             c->image_alpha);
 }
 

@@ -39,13 +39,13 @@ void jumpthrupf::on_end_step() {
 
 void jumpthrupf::run_draw(const PassDraw& k) {
     const rt::Kind* kind = kind_for<jumpthrupf>(k.e);
-    if (!kind) return;
+    if (!kind || !k.r) return;
     for (rt::Instance* p : k.e.instances_of(kind)) {
         if (p->kind() != kind) continue;  // this kind alone, not its children
         const double limit = std::min(176.0, 352 - k.vh + p->y);
         for (double off = 0; off < limit; off += 16)
-            k.r.draw_sprite_ext(p->sprite_index, 1, p->x, p->y + off, 1, 1, 0, rt::kWhite, 1);
-        k.r.draw_sprite_ext(p->sprite_index, 0, p->x, p->y, p->image_xscale, p->image_yscale, p->image_angle,
+            k.r->draw_sprite_ext(p->sprite_index, 1, p->x, p->y + off, 1, 1, 0, rt::kWhite, 1);
+        k.r->draw_sprite_ext(p->sprite_index, 0, p->x, p->y, p->image_xscale, p->image_yscale, p->image_angle,
                             p->image_blend, 1);
     }
 }
