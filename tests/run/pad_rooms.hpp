@@ -60,6 +60,69 @@ constexpr int kJumpEvery = 30, kJumpHeld = 12;
 constexpr long kLiveFrom = 330;  // the level is live and the entry box falls
 constexpr int kRight = 32785, kRun = 32775, kShoot = 32774, kJump = 32776;
 
+// The game's services in memory (no network, no disk, a silent mixer, two pad slots read at each
+// frame's start) and the engine on the game's room list over them.
+struct Rig {
+    rt::ScriptedNet net;
+    rt::MemoryFileSystem files;
+    rt::RuntimeSettings settings;
+    rt::Mixer mixer{sounds()};
+    rt::Input input{2};
+    std::unique_ptr<rt::Engine> e;
+
+    Rig() {
+        std::string error;
+        e = std::make_unique<rt::Engine>(rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error));
+        e->files = &files;
+        e->http = &net;
+        e->settings = &settings;
+        e->sprites = &sprites();
+        e->audio = &mixer;
+        e->input = &input;
+        e->frame_start_hooks.push_back([this](long f) { input.begin_frame(f); });
+    }
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
+
+    // Enters `room` as `--start-room` enters it, with the random source at `seed` (and `seeds` for
+    // the levels' generators, when given).
+    void start(const std::string& room, std::uint64_t seed, rt::SeedSource* seeds = nullptr) {
+        rt::Options opt;
+        opt.headless = true;
+        opt.start_room = room;
+        const rt::GameSetup setup = zw::game_setup();
+        setup.init(*e, opt);
+        e->globals.reset_all();
+        if (setup.before_start_room) setup.before_start_room(*e, opt);
+        if (seeds) e->seeds = seeds;
+        e->random.seed_with(seed);
+        e->start(e->rooms().find(room));
+    }
+
+    // The pad: from frame 1 it holds right, runs and fires; every kJumpEvery frames it presses jump
+    // and lets go kJumpHeld frames later. `pad(f)` posts what frame f brings, before the frame.
+    void pad(long frame) {
+        auto post = [&](rt::InputKind kind, int code, bool down, double value = 0) {
+            rt::InputEvent ev;
+            ev.frame = frame;
+            ev.kind = kind;
+            ev.slot = 0;
+            ev.code = code;
+            ev.down = down;
+            ev.value = value;
+            input.post(ev);
+        };
+        if (frame == 1) {
+            post(rt::InputKind::pad_connect, 0, true);
+            post(rt::InputKind::pad_axis, kRight, false, 1);
+            post(rt::InputKind::pad_button, kRun, true);
+            post(rt::InputKind::pad_button, kShoot, true);
+        }
+        if (frame % kJumpEvery == 0) post(rt::InputKind::pad_button, kJump, true);
+        if (frame % kJumpEvery == kJumpHeld) post(rt::InputKind::pad_button, kJump, false);
+    }
+};
+
 // Plays `room` with the random source at `seed` for at most `cap` frames. `timed` measures each
 // frame's cost; `each` runs after every frame (the test looks at the room there).
 inline Outcome play(const std::string& room, std::uint64_t seed, long cap, bool timed = false,
@@ -69,20 +132,8 @@ inline Outcome play(const std::string& room, std::uint64_t seed, long cap, bool 
         std::uint64_t next_seed() override { return s++; }
         std::uint64_t s;
     } seeds(seed);
-    std::string error;
-    rt::ScriptedNet net;
-    rt::MemoryFileSystem files;
-    rt::RuntimeSettings settings;
-    rt::Mixer mixer(sounds());
-    rt::Input input(2);
-    auto e = std::make_unique<rt::Engine>(rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error));
-    e->files = &files;
-    e->http = &net;
-    e->settings = &settings;
-    e->sprites = &sprites();
-    e->audio = &mixer;
-    e->input = &input;
-    e->frame_start_hooks.push_back([&input](long f) { input.begin_frame(f); });
+    Rig rig;
+    rt::Engine* e = rig.e.get();
     Outcome out;
     bool started = false, ended = false;
     e->trace_sink = [&](const nlohmann::json& j) {
@@ -92,32 +143,9 @@ inline Outcome play(const std::string& room, std::uint64_t seed, long cap, bool 
         out.how = ev == "restart" || j.value("room", "") == room ? "restart" : "next room";
         out.next = j.value("room", room);
     };
-    rt::Options opt;
-    opt.headless = true;
-    opt.start_room = room;
-    const rt::GameSetup setup = zw::game_setup();
-    setup.init(*e, opt);
-    e->globals.reset_all();
-    if (setup.before_start_room) setup.before_start_room(*e, opt);
-    e->seeds = &seeds;
-    e->random.seed_with(seed);
-    e->start(e->rooms().find(room));
+    rig.start(room, seed, &seeds);
     started = true;  // entering the room itself is not its end
 
-    auto post = [&](long frame, rt::InputKind kind, int code, bool down, double value = 0) {
-        rt::InputEvent ev;
-        ev.frame = frame;
-        ev.kind = kind;
-        ev.slot = 0;
-        ev.code = code;
-        ev.down = down;
-        ev.value = value;
-        input.post(ev);
-    };
-    post(1, rt::InputKind::pad_connect, 0, true);
-    post(1, rt::InputKind::pad_axis, kRight, false, 1);
-    post(1, rt::InputKind::pad_button, kRun, true);
-    post(1, rt::InputKind::pad_button, kShoot, true);
     // A frame's cost is the CPU time of this thread, so that a busy machine does not inflate it.
     auto now_ms = [] {
         timespec t{};
@@ -125,8 +153,7 @@ inline Outcome play(const std::string& room, std::uint64_t seed, long cap, bool 
         return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
     };
     for (long f = 1; f <= cap && !ended && !e->ended(); ++f) {
-        if (f % kJumpEvery == 0) post(f, rt::InputKind::pad_button, kJump, true);
-        if (f % kJumpEvery == kJumpHeld) post(f, rt::InputKind::pad_button, kJump, false);
+        rig.pad(f);
         const double t0 = timed ? now_ms() : 0;
         e->run_frame();
         if (timed) {

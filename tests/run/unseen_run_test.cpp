@@ -13,7 +13,6 @@
 
 #include "pad_rooms.hpp"
 #include "runtime/gfx/drawing_kit.hpp"
-#include "runtime/input/input_script.hpp"
 
 namespace {
 
@@ -27,48 +26,20 @@ struct Moment {
 };
 
 // Plays `room` from its start for `frames` frames, drawn into a 720 x 352 screen or with no
-// renderer at all, with the pad of the long forest runs when `pad`; the moment after every frame.
+// renderer at all, under the pad of the long forest runs when `pad`; the moment after every frame.
 std::vector<Moment> play(const std::string& room, bool drawn, long frames, bool pad,
                          const std::set<std::string>& shown) {
-    std::string error;
-    rt::ScriptedNet net;
-    rt::MemoryFileSystem files;
-    rt::RuntimeSettings settings;
-    rt::Mixer mixer(zw_pad_rooms::sounds());
-    rt::Input input(2);
+    zw_pad_rooms::Rig rig;
+    rt::Engine* e = rig.e.get();
     std::unique_ptr<rt::DrawingKit> kit;
-    auto e = std::make_unique<rt::Engine>(rt::RoomTable::load_json_file(rt::data_dir() + "/rooms.json", &error));
-    e->files = &files;
-    e->http = &net;
-    e->settings = &settings;
-    e->audio = &mixer;
-    e->input = &input;
     if (drawn) {
         kit = std::make_unique<rt::DrawingKit>(rt::data_dir() + "/sprites.json", 720, 352);
         kit->attach(*e);
-    } else {
-        e->sprites = &zw_pad_rooms::sprites();
     }
-    e->frame_start_hooks.push_back([&input](long f) { input.begin_frame(f); });
-    rt::Options opt;
-    opt.headless = true;
-    opt.start_room = room;
-    const rt::GameSetup setup = zw::game_setup();
-    setup.init(*e, opt);
-    e->globals.reset_all();
-    if (setup.before_start_room) setup.before_start_room(*e, opt);
-    e->random.seed_with(3);
-    e->start(e->rooms().find(room));
-    if (pad) {
-        const std::string script = "1 pad0 connect\n1 pad0 axis 32785 1\n1 pad0 32775 down\n1 pad0 32774 down\n";
-        std::string jumps;
-        for (long f = zw_pad_rooms::kJumpEvery; f <= frames; f += zw_pad_rooms::kJumpEvery)
-            jumps += std::to_string(f) + " pad0 32776 down\n" + std::to_string(f + zw_pad_rooms::kJumpHeld) +
-                     " pad0 32776 up\n";
-        input.post(rt::parse_input_script(script + jumps).events);
-    }
+    rig.start(room, 3);
     std::vector<Moment> out;
     for (long f = 1; f <= frames && !e->ended(); ++f) {
+        if (pad) rig.pad(f);
         e->run_frame();
         rt::Random next = e->random;
         // The random source every frame, the whole state now and then and at the end.

@@ -308,17 +308,24 @@ TEST(Slime, AStunnedSlimeHangsMidHopUntilTheStunEnds) {
 TEST(Slime, HopsTowardTheCatAndRestsOnTheGroundBetweenHops) {
     PassRoom r("forest1");
     floor(r);
-    auto* s = on_floor<zw::slime>(r, 400);
+    const zw::slime* made = on_floor<zw::slime>(r, 400);
+    const int id = made->id();
     r.cat(0, 600, 100);
-    double top = s->y, left = s->x;
+    double top = made->y;
+    const double left = made->x;
     int landings = 0;
     double vs = 0;
-    for (int f = 0; f < 120; ++f) {
+    // A hop takes up to some 70 frames (its timer is random): long enough for two whatever the draws.
+    for (int f = 0; f < 160; ++f) {
         r.run();
+        const zw::slime* s = r.e().get<zw::slime>(id);
+        ASSERT_NE(s, nullptr) << f;
         top = std::min(top, s->y);
         if (vs > 0 && s->vspeed() == 0) ++landings;
         vs = s->vspeed();
     }
+    zw::slime* s = r.e().get<zw::slime>(id);
+    ASSERT_NE(s, nullptr);
     EXPECT_LT(top, standing_y(r, *s) - 10) << "it hopped";
     EXPECT_GT(s->x, left + 10) << "toward the cat";
     EXPECT_GE(landings, 2);
