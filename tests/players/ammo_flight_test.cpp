@@ -10,6 +10,7 @@
 #include "players/chainsawamo.hpp"
 #include "players/eyeballamo.hpp"
 #include "players/waspamo.hpp"
+#include "view/guicontrol.hpp"
 
 namespace {
 
@@ -117,6 +118,8 @@ TEST(Eyeball, ASlowBounceEndsItAnOrbitingOneNeitherBouncesNorEndsAndItLastsOneHu
     ASSERT_FALSE(r.gone(orb->id()));
     EXPECT_EQ(orb->vspeed(), vs);
     EXPECT_EQ(orb->dam, 25);
+    // Without gravity it meets nothing: the camera puts gravity back in every step, so it goes.
+    for (zw::guicontrol* cam : r.engine->all<zw::guicontrol>()) r.engine->destroy(*cam);
     zw::glob().grav = 0;
     const int lid = r.shot<zw::eyeballamo>(700, 60, 0, 0, 25, 1)->id();
     EXPECT_EQ(r.life(lid, 200), 120) << "its range is not used";
