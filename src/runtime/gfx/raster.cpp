@@ -16,6 +16,11 @@ constexpr int kChunk = 256;
 
 bool g_vector = avx2::available();
 bool g_shortcuts = true;
+bool g_one_pass = true;
+// Polygons whose box is at most this many pixels each way (damage numbers, coins, explosion
+// copies, turned sprites) go through one pass over all their rows: their cost is the set-up of
+// each row's stages, not the pixels.
+constexpr int kOnePassSide = 64;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Span kernels, branch-free so that the compiler can vectorise them; built for AVX2 as well as the
@@ -686,6 +691,12 @@ bool use_shortcuts(bool on) {
     return was;
 }
 
+bool use_one_pass_polygons(bool on) {
+    bool was = g_one_pass;
+    g_one_pass = on;
+    return was;
+}
+
 bool use_vector_kernels(bool on) {
     bool was = g_vector;
     g_vector = on && avx2::available();
@@ -703,11 +714,13 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     c.y1 = std::min(c.y1, st.target->height);
     if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
 
-    double miny = v[0].y, maxy = v[0].y;
+    double miny = v[0].y, maxy = v[0].y, minx = v[0].x, maxx = v[0].x;
     for (int i = 1; i < n; ++i) {
         if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) return;
         miny = std::min(miny, v[i].y);
         maxy = std::max(maxy, v[i].y);
+        minx = std::min(minx, v[i].x);
+        maxx = std::max(maxx, v[i].x);
     }
     if (!std::isfinite(v[0].x) || !std::isfinite(v[0].y)) return;
     int y0 = ceil_clamped(miny - 0.5, c.y0, c.y1);
@@ -809,7 +822,22 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     // span that starts at the same texel position on the same picture row as the span above has
     // the same texels, so those fetched for the row above serve again (the stages after the fetch
     // only read them). Each chunk of the row keeps where its texels came from.
-    const bool reuse_rows = g_shortcuts && tex && !distort && !wrap && dv == 0 && du != 65536 && read_only && !gouraud;
+    // A small polygon without shading, colour filter, distortion or tiling: each row's span is
+    // noted here and the texels fetched, tinted, flashed and blended in one pass after the walk.
+    // Texel positions along its rows then stay well inside 32 bits, as the vector kernels need.
+    const auto fits = [&](const Plane& p) {
+        if (!(std::fabs(p.a) < 128)) return false;
+        for (double x : {minx - 2, maxx + 2})
+            for (double y : {miny - 2, maxy + 2})
+                if (!(std::fabs(p.at(x, y)) < 16000)) return false;
+        return true;
+    };
+    const bool one_pass = g_one_pass && g_shortcuts && g_vector && !distort && !wrap && !gouraud && !filtered &&
+                          maxx - minx < kOnePassSide && y1 - y0 <= kOnePassSide && (!tex || (fits(pu) && fits(pv)));
+    avx2::SpanRun runs[kOnePassSide];
+    int run_count = 0;
+    const bool reuse_rows =
+        g_shortcuts && !one_pass && tex && !distort && !wrap && dv == 0 && du != 65536 && read_only && !gouraud;
     RowTexels* rows = reuse_rows ? &row_texels(c.x1 - c.x0) : nullptr;
     int last_ix0 = 0, last_ix1 = -1;
     for (int y = y0; y < y1; ++y) {
@@ -826,6 +854,13 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         int ix0 = ceil_clamped(xl - 0.5, c.x0, c.x1);
         int ix1 = ceil_clamped(xr - 0.5, c.x0, c.x1);
         Pixel* drow = st.target->row(y);
+        if (one_pass) {
+            if (ix0 < ix1) {
+                const double xc = ix0 + 0.5;
+                runs[run_count++] = {drow + ix0, ix1 - ix0, tex ? fx(pu.at(xc, yc)) : 0, tex ? fx(pv.at(xc, yc)) : 0};
+            }
+            continue;
+        }
         const bool same_span = ix0 == last_ix0 && ix1 == last_ix1;
         if (reuse_rows) {
             last_ix0 = ix0;
@@ -891,6 +926,27 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                 case BlendMode::opaque: span_opaque(d, src, len); break;
             }
         }
+    }
+    if (run_count > 0) {
+        avx2::RunStages s;
+        if (tex) {
+            s.px = t.px;
+            s.w = t.w;
+            s.h = t.h;
+            s.du = du;
+            s.dv = dv;
+        }
+        s.blend = st.blend == BlendMode::normal ? avx2::RunBlend::over
+                  : st.blend == BlendMode::add  ? avx2::RunBlend::add
+                                                : avx2::RunBlend::opaque;
+        s.tint = !identity;
+        s.ka = static_cast<std::uint32_t>(um[0]);
+        s.kr = static_cast<std::uint32_t>(um[1]);
+        s.kg = static_cast<std::uint32_t>(um[2]);
+        s.kb = static_cast<std::uint32_t>(um[3]);
+        s.flash = st.flash;
+        s.flash_colour = st.flash_colour;
+        avx2::fill_runs(runs, run_count, s);
     }
 }
 

@@ -84,5 +84,8 @@ bool use_vector_kernels(bool on);
 // shading and blending in one pass) give the same pixels as the staged pipeline; tests switch
 // them off to compare. Returns whether they were in use.
 bool use_shortcuts(bool on);
+// Small polygons are drawn in one pass over all their rows, with the same pixels as row by row;
+// tests switch it off to compare. Returns whether it was in use.
+bool use_one_pass_polygons(bool on);
 
 }  // namespace rt

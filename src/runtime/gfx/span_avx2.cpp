@@ -53,15 +53,23 @@ RT_AVX2 inline __m256i keep(__m256i q, __m256i ia_lo, __m256i ia_hi) {
     return _mm256_packus_epi16(lo, hi);
 }
 
-RT_AVX2 inline __m256i over8(__m256i p, __m256i q) {
-    // Each pixel's alpha byte spread over its four channel lanes.
+// Each pixel's alpha byte spread over its four 16-bit channel lanes, for the two halves that the
+// byte unpacking gives.
+RT_AVX2 inline __m256i alpha_lanes_lo(__m256i p) {
     const __m256i a_lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
                                           3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    return _mm256_shuffle_epi8(p, a_lo);
+}
+RT_AVX2 inline __m256i alpha_lanes_hi(__m256i p) {
     const __m256i a_hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
                                           11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    return _mm256_shuffle_epi8(p, a_hi);
+}
+
+RT_AVX2 inline __m256i over8(__m256i p, __m256i q) {
     const __m256i c255 = _mm256_set1_epi16(255);
-    __m256i ia_lo = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(p, a_lo));
-    __m256i ia_hi = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(p, a_hi));
+    __m256i ia_lo = _mm256_sub_epi16(c255, alpha_lanes_lo(p));
+    __m256i ia_hi = _mm256_sub_epi16(c255, alpha_lanes_hi(p));
     // A 32-bit sum, as the portable kernel does, so even a source that is not premultiplied
     // gives the same word.
     return _mm256_add_epi32(p, keep(q, ia_lo, ia_hi));
@@ -351,9 +359,102 @@ RT_AVX2 void greyscale(Pixel* b, int n) {
     }
 }
 
+namespace {
+
+// The flat colour at each pixel's own opacity: channel c x alpha / 255 rounded, the opacity kept
+// (its factor is 255, and alpha x 255 / 255 rounds back to alpha).
+RT_AVX2 inline __m256i flash8(__m256i p, __m256i f) {
+    __m256i lo = div255(_mm256_mullo_epi16(alpha_lanes_lo(p), f));
+    __m256i hi = div255(_mm256_mullo_epi16(alpha_lanes_hi(p), f));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+template <RunBlend Blend, bool Textured, bool Tint, bool Flash>
+RT_AVX2 void fill_runs_as(const SpanRun* runs, int count, const RunStages& s) {
+    const __m256i k = factors(s.ka, s.kr, s.kg, s.kb);
+    const __m256i f = factors(255, (s.flash_colour >> 16) & 255u, (s.flash_colour >> 8) & 255u, s.flash_colour & 255u);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i zero = _mm256_setzero_si256(), white = _mm256_set1_epi32(-1);
+    const __m256i last_u = _mm256_set1_epi32(s.w - 1), last_v = _mm256_set1_epi32(s.h - 1), vw = _mm256_set1_epi32(s.w);
+    const __m256i su = eight(s.du), sv = eight(s.dv);
+    const int* base = reinterpret_cast<const int*>(s.px);
+    // Unscaled, unturned runs lying inside one picture row are read where they lie.
+    const bool rows = Textured && s.du == 65536 && s.dv == 0;
+    const std::int64_t W = static_cast<std::int64_t>(s.w) << 16, H = static_cast<std::int64_t>(s.h) << 16;
+    for (int r = 0; r < count; ++r) {
+        const SpanRun& run = runs[r];
+        Pixel* d = run.d;
+        const int n = run.n;
+        const Pixel* in_row = nullptr;
+        if (rows && run.u >= 0 && static_cast<std::int64_t>(run.u) + (static_cast<std::int64_t>(n - 1) << 16) < W &&
+            run.v >= 0 && run.v < H)
+            in_row = s.px + static_cast<std::size_t>(run.v >> 16) * static_cast<std::size_t>(s.w) +
+                     static_cast<std::size_t>(run.u >> 16);
+        __m256i vu = start(run.u, s.du), vv = start(run.v, s.dv);
+        for (int i = 0; i < n; i += 8) {
+            const bool whole = i + 8 <= n;
+            const __m256i m = whole ? white : tail_mask(n - i);
+            __m256i p = white;
+            if (Textured) {
+                if (in_row) {
+                    p = whole ? load(in_row + i) : load_n(in_row + i, m);
+                } else {
+                    // Held to the picture, every lane's index is a texel, the tail's too.
+                    const __m256i iu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vu, 16), zero), last_u);
+                    const __m256i iv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vv, 16), zero), last_v);
+                    p = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
+                    vu = _mm256_add_epi32(vu, su);
+                    vv = _mm256_add_epi32(vv, sv);
+                }
+            }
+            if (Tint) p = scale8(p, k);
+            if (Flash) p = flash8(p, f);
+            __m256i out;
+            if (Blend == RunBlend::over) {
+                // Lanes past the tail hold real texels; they are never stored.
+                if (_mm256_testz_si256(p, m)) continue;
+                if (_mm256_testc_si256(_mm256_or_si256(p, _mm256_andnot_si256(m, white)), alpha)) out = p;
+                else out = over8(p, whole ? load(d + i) : load_n(d + i, m));
+            } else if (Blend == RunBlend::add) {
+                out = _mm256_adds_epu8(whole ? load(d + i) : load_n(d + i, m), p);
+            } else {
+                out = _mm256_or_si256(p, alpha);
+            }
+            if (whole) store(d + i, out);
+            else store_n(d + i, m, out);
+        }
+    }
+}
+
+template <RunBlend Blend>
+RT_AVX2 void fill_runs_blend(const SpanRun* runs, int count, const RunStages& s) {
+    const int kind = (s.px ? 4 : 0) | (s.tint ? 2 : 0) | (s.flash ? 1 : 0);
+    switch (kind) {
+        case 0: fill_runs_as<Blend, false, false, false>(runs, count, s); break;
+        case 1: fill_runs_as<Blend, false, false, true>(runs, count, s); break;
+        case 2: fill_runs_as<Blend, false, true, false>(runs, count, s); break;
+        case 3: fill_runs_as<Blend, false, true, true>(runs, count, s); break;
+        case 4: fill_runs_as<Blend, true, false, false>(runs, count, s); break;
+        case 5: fill_runs_as<Blend, true, false, true>(runs, count, s); break;
+        case 6: fill_runs_as<Blend, true, true, false>(runs, count, s); break;
+        default: fill_runs_as<Blend, true, true, true>(runs, count, s); break;
+    }
+}
+
+}  // namespace
+
+RT_AVX2 void fill_runs(const SpanRun* runs, int count, const RunStages& s) {
+    switch (s.blend) {
+        case RunBlend::over: fill_runs_blend<RunBlend::over>(runs, count, s); break;
+        case RunBlend::add: fill_runs_blend<RunBlend::add>(runs, count, s); break;
+        case RunBlend::opaque: fill_runs_blend<RunBlend::opaque>(runs, count, s); break;
+    }
+}
+
 #else
 
 bool available() { return false; }
+void fill_runs(const SpanRun*, int, const RunStages&) {}
 void over(Pixel*, const Pixel*, int) {}
 void scale4_over(Pixel*, const Pixel*, int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
 void add(Pixel*, const Pixel*, int) {}

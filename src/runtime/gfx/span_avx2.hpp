@@ -44,6 +44,28 @@ void fetch_radial(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v,
                   std::int32_t dv, int n, Pixel* out, std::int32_t cu, std::int32_t cv, std::int32_t strength,
                   std::int32_t brightness);
 
+// A whole small polygon in one pass: for every run (a stretch of one target row and the texel
+// position of its first pixel) the nearest texels, held to the picture's edge, optionally tinted
+// by k / 256 per channel, optionally given the flat colour at their own opacity, then blended.
+// Gives the pixels of the staged kernels above; positions along a run must not pass 32 bits.
+struct SpanRun {
+    Pixel* d;
+    int n;
+    std::int32_t u, v;
+};
+enum class RunBlend { over, add, opaque };
+struct RunStages {
+    const Pixel* px = nullptr;  // none: opaque white texels
+    int w = 0, h = 0;
+    std::int32_t du = 0, dv = 0;
+    RunBlend blend = RunBlend::over;
+    bool tint = false;
+    std::uint32_t ka = 256, kr = 256, kg = 256, kb = 256;
+    bool flash = false;
+    std::uint32_t flash_colour = 0;
+};
+void fill_runs(const SpanRun* runs, int count, const RunStages& s);
+
 // Grey of weights 77, 150, 29 (of 256) for red, green, blue; opacity kept; in place.
 void greyscale(Pixel* b, int n);
 

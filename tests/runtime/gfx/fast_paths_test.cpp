@@ -471,5 +471,96 @@ TEST(FastPaths, TurnedTextDrawnALineAtATimeDiffersFromGlyphByGlyphInARarePixelAt
     EXPECT_LE(draws_differing, kDraws / 100);
 }
 
+
+// Many small draws of one kind of state: turned, scaled and mirrored sprites and sprite parts at
+// sub-pixel positions, partly off the target, their edges falling between texels; turned text;
+// small untextured rectangles and circles. Returns a hash over the screen and a surface.
+struct SmallDrawState {
+    const char* name;
+    BlendMode blend;
+    bool tinted, flash;
+};
+std::uint64_t draw_small_polygons(Renderer& r, const Scene& sc, const SmallDrawState& state, unsigned seed) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<double> U(0, 1);
+    auto pick = [&](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
+    const int surface = r.surface_create(47, 29);
+    r.surface_set_target(surface);
+    r.clear(rgb(200, 40, 90), 0.6);
+    r.surface_reset_target();
+    r.clear(rgb(30, 60, 20), 1);
+    for (int it = 0; it < 900; ++it) {
+        r.reset_state();
+        r.set_font(&sc.font);
+        const bool on_surface = pick(4) == 0;
+        if (on_surface) r.surface_set_target(surface);
+        r.set_blend(state.blend);
+        if (state.flash) r.set_flash(rgb(pick(256), pick(256), pick(256)));
+        const Colour col = state.tinted ? rgb(pick(256), pick(256), pick(256)) : kWhite;
+        const double al = state.tinted ? U(g) * 1.2 : 1.0;
+        r.set_colour(col);
+        r.set_alpha(al);
+        const double x = U(g) * 220 - 10, y = U(g) * 140 - 10;
+        const double xs = (0.3 + U(g) * 1.7) * (pick(4) == 0 ? -1 : 1);
+        const double ys = (0.3 + U(g) * 1.7) * (pick(4) == 0 ? -1 : 1);
+        const double angle = pick(5) == 0 ? 90.0 * pick(4) : U(g) * 720 - 360;
+        const int s = pick(7);
+        switch (pick(6)) {
+            case 0: case 1: r.draw_sprite_ext(s, pick(2), x, y, xs, ys, angle, col, al); break;
+            case 2:
+                r.draw_sprite_part_ext(s, pick(2), pick(6) - 2, pick(6) - 2, pick(30) + 1, pick(30) + 1, x, y, xs, ys,
+                                       col, al);
+                break;
+            case 3: r.draw_text_transformed(x, y, pick(2) ? "B1A" : "1!", xs, ys, angle); break;
+            case 4:
+                r.transform_rotate_z(angle);
+                r.transform_translate(x, y);
+                r.draw_rectangle(0, 0, U(g) * 40, U(g) * 40, false);
+                break;
+            case 5: r.draw_circle(x, y, U(g) * 25, false); break;
+        }
+        if (on_surface) r.surface_reset_target();
+    }
+    r.reset_state();
+    r.draw_surface_ext(surface, 3, 5, 1, 1, 0, kWhite, 1);
+    return image_hash(r.screen()) * 31 + image_hash(*r.surface_image(surface));
+}
+
+TEST(FastPaths, SmallPolygonsDrawnInOnePassMatchTheRowByRowPipeline) {
+    const SmallDrawState states[] = {
+        {"over", BlendMode::normal, false, false},    {"over tinted", BlendMode::normal, true, false},
+        {"over flashed", BlendMode::normal, false, true}, {"over tinted flashed", BlendMode::normal, true, true},
+        {"add", BlendMode::add, false, false},        {"add tinted", BlendMode::add, true, false},
+        {"add tinted flashed", BlendMode::add, true, true}, {"opaque", BlendMode::opaque, false, false},
+        {"opaque tinted", BlendMode::opaque, true, false}, {"opaque flashed", BlendMode::opaque, false, true},
+    };
+    for (bool runs : {false, true}) {
+        Scene sc;
+        sc.bank = random_bank(sc.g, runs);
+        for (const SmallDrawState& state : states) {
+            for (unsigned seed : {31u, 32u}) {
+                Renderer one_pass(sc.bank, 200, 120);
+                const std::uint64_t a = draw_small_polygons(one_pass, sc, state, seed);
+                const bool was = use_one_pass_polygons(false);
+                Renderer row_by_row(sc.bank, 200, 120);
+                const std::uint64_t b = draw_small_polygons(row_by_row, sc, state, seed);
+                use_one_pass_polygons(was);
+                EXPECT_EQ(a, b) << state.name << ", seed " << seed << (runs ? ", art in runs" : "");
+            }
+        }
+    }
+    // And among every other kind of draw.
+    Scene sc;
+    for (unsigned seed : {41u, 42u, 43u}) {
+        Renderer one_pass(sc.bank, 200, 120);
+        const std::uint64_t a = draw_random(one_pass, sc, seed, 1500);
+        const bool was = use_one_pass_polygons(false);
+        Renderer row_by_row(sc.bank, 200, 120);
+        const std::uint64_t b = draw_random(row_by_row, sc, seed, 1500);
+        use_one_pass_polygons(was);
+        EXPECT_EQ(a, b) << "random scene, seed " << seed;
+    }
+}
+
 }  // namespace
 }  // namespace rt
