@@ -201,6 +201,12 @@ inline std::int32_t fx(double v) {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(v + kBias) - static_cast<std::int64_t>(kBias));
 }
 
+// The same for a value known to be a number within the clamp.
+inline std::int32_t fx_in_range(double v) {
+    constexpr double kBias = 4294967296.0 * 64;
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(v * 65536.0 + 0.5 + kBias) - static_cast<std::int64_t>(kBias));
+}
+
 // ceil() without the library call; the argument is first held to a range where int is exact.
 inline int ceil_clamped(double v, int lo, int hi) {
     if (!(v > lo)) return lo;
@@ -683,6 +689,49 @@ RowTexels& row_texels(int width) {
     return r;
 }
 
+// Hands each row of the convex polygon from y0 to y1 that it covers to `span(y, yc, ix0, ix1)`
+// with the pixels [ix0, ix1) whose centres lie inside, held to [x0, x1) (possibly none). The two
+// chains of edges from the top vertex down to the bottom one are walked row by row. An edge is
+// always walked downward from its upper end, starting on the first row whose centre it spans, so
+// two polygons sharing an edge get the same crossings on every row.
+template <class Span>
+inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Span&& span) {
+    int top = 0, bottom = 0;
+    for (int i = 1; i < n; ++i) {
+        if (v[i].y < v[top].y) top = i;
+        if (v[i].y > v[bottom].y) bottom = i;
+    }
+    struct Chain {
+        int a, b, step;
+        double x = 0, slope = 0;
+    };
+    auto enter = [&](Chain& ch, double yc) {
+        while (v[ch.b].y <= yc) {
+            if (ch.b == bottom) return false;
+            ch.a = ch.b;
+            ch.b = (ch.b + ch.step + n) % n;
+        }
+        ch.slope = (v[ch.b].x - v[ch.a].x) / (v[ch.b].y - v[ch.a].y);
+        ch.x = v[ch.a].x + (yc - v[ch.a].y) * ch.slope;
+        return true;
+    };
+    Chain left{top, (top + 1) % n, 1}, right{top, (top + n - 1) % n, n - 1};
+    bool alive = enter(left, y0 + 0.5) && enter(right, y0 + 0.5);
+    for (int y = y0; y < y1; ++y) {
+        double yc = y + 0.5;
+        if (y > y0) {
+            if (yc >= v[left.b].y) alive = alive && enter(left, yc);
+            else left.x += left.slope;
+            if (yc >= v[right.b].y) alive = alive && enter(right, yc);
+            else right.x += right.slope;
+        }
+        if (!alive) break;
+        double xl = std::min(left.x, right.x), xr = std::max(left.x, right.x);
+        if (!(xl < xr)) continue;
+        span(y, yc, ceil_clamped(xl - 0.5, x0, x1), ceil_clamped(xr - 0.5, x0, x1));
+    }
+}
+
 }  // namespace
 
 bool use_shortcuts(bool on) {
@@ -770,31 +819,6 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     if (st.shader) setup_shader(st.shader, tex ? &t : nullptr, setup);
     bool distort = setup.haze || setup.radial || setup.blur;
 
-    // The two chains of edges from the top vertex down to the bottom one, walked row by row.
-    // An edge is always walked downward from its upper end, starting on the first row whose
-    // centre it spans, so two polygons sharing an edge get the same crossings on every row.
-    int top = 0, bottom = 0;
-    for (int i = 1; i < n; ++i) {
-        if (v[i].y < v[top].y) top = i;
-        if (v[i].y > v[bottom].y) bottom = i;
-    }
-    struct Chain {
-        int a, b, step;
-        double x = 0, slope = 0;
-    };
-    auto enter = [&](Chain& ch, double yc) {
-        while (v[ch.b].y <= yc) {
-            if (ch.b == bottom) return false;
-            ch.a = ch.b;
-            ch.b = (ch.b + ch.step + n) % n;
-        }
-        ch.slope = (v[ch.b].x - v[ch.a].x) / (v[ch.b].y - v[ch.a].y);
-        ch.x = v[ch.a].x + (yc - v[ch.a].y) * ch.slope;
-        return true;
-    };
-    Chain left{top, (top + 1) % n, 1}, right{top, (top + n - 1) % n, n - 1};
-    bool alive = enter(left, y0 + 0.5) && enter(right, y0 + 0.5);
-
     // Which stages run is the same for every span of the polygon.
     const bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
     bool fused_tint = !gouraud && !identity && st.blend == BlendMode::normal && !st.flash && !filtered;
@@ -839,32 +863,28 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     const bool reuse_rows =
         g_shortcuts && !one_pass && tex && !distort && !wrap && dv == 0 && du != 65536 && read_only && !gouraud;
     RowTexels* rows = reuse_rows ? &row_texels(c.x1 - c.x0) : nullptr;
-    int last_ix0 = 0, last_ix1 = -1;
-    for (int y = y0; y < y1; ++y) {
-        double yc = y + 0.5;
-        if (y > y0) {
-            if (yc >= v[left.b].y) alive = alive && enter(left, yc);
-            else left.x += left.slope;
-            if (yc >= v[right.b].y) alive = alive && enter(right, yc);
-            else right.x += right.slope;
-        }
-        if (!alive) break;
-        double xl = std::min(left.x, right.x), xr = std::max(left.x, right.x);
-        if (!(xl < xr)) continue;
-        int ix0 = ceil_clamped(xl - 0.5, c.x0, c.x1);
-        int ix1 = ceil_clamped(xr - 0.5, c.x0, c.x1);
+    // The texels kept for the rows below are kept tinted, so the rows that take them again only
+    // blend. And where nothing but the texels decides a pixel (opaque blending, read-only stages),
+    // a row with the texels of the row above is that row again.
+    const bool tint_rows = reuse_rows && fused_tint;
+    const bool copy_rows = reuse_rows && st.blend == BlendMode::opaque;
+    int last_ix0 = 0, last_ix1 = -1, last_y = y0 - 2;
+    if (one_pass) {
+        each_span(v, n, y0, y1, c.x0, c.x1, [&](int y, double yc, int ix0, int ix1) {
+            if (ix0 >= ix1) return;
+            const double xc = ix0 + 0.5;
+            runs[run_count++] = {st.target->row(y) + ix0, ix1 - ix0, tex ? fx_in_range(pu.at(xc, yc)) : 0,
+                                 tex ? fx_in_range(pv.at(xc, yc)) : 0};
+        });
+    }
+    if (!one_pass) each_span(v, n, y0, y1, c.x0, c.x1, [&](int y, double yc, int ix0, int ix1) {
         Pixel* drow = st.target->row(y);
-        if (one_pass) {
-            if (ix0 < ix1) {
-                const double xc = ix0 + 0.5;
-                runs[run_count++] = {drow + ix0, ix1 - ix0, tex ? fx(pu.at(xc, yc)) : 0, tex ? fx(pv.at(xc, yc)) : 0};
-            }
-            continue;
-        }
         const bool same_span = ix0 == last_ix0 && ix1 == last_ix1;
+        const bool follows = y == last_y + 1;
         if (reuse_rows) {
             last_ix0 = ix0;
             last_ix1 = ix1;
+            last_y = y;
         }
         for (int x = ix0; x < ix1; x += kChunk) {
             int len = std::min(kChunk, ix1 - x);
@@ -879,8 +899,14 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                     Pixel* texels = rows->texels.data() + (x - ix0);
                     if (!same_span || rows->u[chunk] != u || rows->row[chunk] != (vv >> 16)) {
                         fetch_plain(t, u, vv, du, dv, len, texels);
+                        if (tint_rows)
+                            tint_scale4(texels, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
+                                        static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
                         rows->u[chunk] = u;
                         rows->row[chunk] = vv >> 16;
+                    } else if (copy_rows && follows) {
+                        std::memcpy(drow + x, st.target->row(y - 1) + x, static_cast<std::size_t>(len) * sizeof(Pixel));
+                        continue;
                     }
                     src = texels;
                 }
@@ -893,6 +919,10 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                 std::fill(buf, buf + len, 0xFFFFFFFFu);
             }
             // 2. colour blend and opacity
+            if (tint_rows) {
+                blend_over(drow + x, src, len);
+                continue;
+            }
             if (fused_tint) {
                 blend_scale4_over(drow + x, src, len, static_cast<std::uint32_t>(um[0]),
                                   static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
@@ -926,7 +956,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                 case BlendMode::opaque: span_opaque(d, src, len); break;
             }
         }
-    }
+    });
     if (run_count > 0) {
         avx2::RunStages s;
         if (tex) {

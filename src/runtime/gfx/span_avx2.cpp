@@ -376,7 +376,7 @@ RT_AVX2 void fill_runs_as(const SpanRun* runs, int count, const RunStages& s) {
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i zero = _mm256_setzero_si256(), white = _mm256_set1_epi32(-1);
     const __m256i last_u = _mm256_set1_epi32(s.w - 1), last_v = _mm256_set1_epi32(s.h - 1), vw = _mm256_set1_epi32(s.w);
-    const __m256i su = eight(s.du), sv = eight(s.dv);
+    const __m256i su = eight(s.du), sv = eight(s.dv), du_lanes = start(0, s.du), dv_lanes = start(0, s.dv);
     const int* base = reinterpret_cast<const int*>(s.px);
     // Unscaled, unturned runs lying inside one picture row are read where they lie.
     const bool rows = Textured && s.du == 65536 && s.dv == 0;
@@ -390,7 +390,8 @@ RT_AVX2 void fill_runs_as(const SpanRun* runs, int count, const RunStages& s) {
             run.v >= 0 && run.v < H)
             in_row = s.px + static_cast<std::size_t>(run.v >> 16) * static_cast<std::size_t>(s.w) +
                      static_cast<std::size_t>(run.u >> 16);
-        __m256i vu = start(run.u, s.du), vv = start(run.v, s.dv);
+        __m256i vu = _mm256_add_epi32(_mm256_set1_epi32(run.u), du_lanes);
+        __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(run.v), dv_lanes);
         for (int i = 0; i < n; i += 8) {
             const bool whole = i + 8 <= n;
             const __m256i m = whole ? white : tail_mask(n - i);
