@@ -456,7 +456,7 @@ void fetch_plain(const Texture& t, std::int32_t u, std::int32_t v, std::int32_t 
             return;
         }
         if (g_vector) {
-            avx2::fetch_inside(row, 0, u, 0, du, 0, n, out);
+            avx2::fetch_row(row, t.w, u, du, n, out);
             return;
         }
         for (int i = 0; i < n; ++i, u += du) out[i] = row[u >> 16];

@@ -237,6 +237,42 @@ RT_AVX2 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v
     }
 }
 
+RT_AVX2 void fetch_row(const Pixel* row, int w, std::int32_t u, std::int32_t du, int n, Pixel* out) {
+    // Shrunk by at most two, eight texels of a forward row lie among the sixteen from the first:
+    // two loads and a pick from them instead of a gather, where those sixteen are in the row.
+    if (du <= 0 || du > 2 * 65536) {
+        fetch_inside(row, 0, u, 0, du, 0, n, out);
+        return;
+    }
+    __m256i vu = start(u, du);
+    const __m256i su = eight(du), seven = _mm256_set1_epi32(7);
+    const int* base = reinterpret_cast<const int*>(row);
+    auto eight_texels = [&]() RT_AVX2 {
+        const __m256i idx = _mm256_srai_epi32(vu, 16);
+        vu = _mm256_add_epi32(vu, su);
+        const int first = _mm256_cvtsi256_si32(idx);
+        if (first + 16 > w) return _mm256_i32gather_epi32(base, idx, 4);
+        const __m256i at = _mm256_sub_epi32(idx, _mm256_set1_epi32(first));
+        const __m256i lo = _mm256_permutevar8x32_epi32(load(row + first), at);
+        const __m256i hi = _mm256_permutevar8x32_epi32(load(row + first + 8), at);
+        return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(at, seven));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(out + i, eight_texels());
+    if (i < n) {
+        // Lanes past the end may point past the row; only a gather could read them, and the
+        // forward pick reads the sixteen it checked.
+        const __m256i m = tail_mask(n - i);
+        const __m256i idx = _mm256_srai_epi32(vu, 16);
+        const int first = _mm256_cvtsi256_si32(idx);
+        if (first + 16 > w) {
+            store_n(out + i, m, _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, _mm256_and_si256(idx, m), m, 4));
+        } else {
+            store_n(out + i, m, eight_texels());
+        }
+    }
+}
+
 RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,
                         std::int32_t dv, int n, Pixel* out, const std::int32_t* tab_u, const std::int32_t* tab_v,
                         std::uint32_t pv, std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu) {
@@ -465,6 +501,7 @@ void gouraud(Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t
 void gouraud_over(Pixel*, const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                   std::int32_t, std::int32_t, std::int32_t) {}
 void fetch_inside(const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*) {}
+void fetch_row(const Pixel*, int, std::int32_t, std::int32_t, int, Pixel*) {}
 void greyscale(Pixel*, int) {}
 void fetch_haze(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*,
                 const std::int32_t*, const std::int32_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}

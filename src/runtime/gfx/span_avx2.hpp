@@ -31,6 +31,9 @@ void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std::int32_t
 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v, std::int32_t du,
                   std::int32_t dv, int n, Pixel* out);
 
+// Nearest texels along one row of `w` texels, the span's texels all inside it.
+void fetch_row(const Pixel* row, int w, std::int32_t u, std::int32_t du, int n, Pixel* out);
+
 // Heat haze: nearest texels at spots moved by the two sine tables, indexed by the row's and the
 // column's 16.16 phases (which wrap with the 32-bit word); coordinates held to the picture.
 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,

@@ -562,5 +562,43 @@ TEST(FastPaths, SmallPolygonsDrawnInOnePassMatchTheRowByRowPipeline) {
     }
 }
 
+
+TEST(FastPaths, RowsScaledWithoutATurnFetchTheTexelsThePortableKernelsFetch) {
+    // Shrunk by up to two, a row's texels are picked from loaded runs of the picture's row; near
+    // the row's end, mirrored, or shrunk more, they are gathered one by one. Every scale and start
+    // must give the portable kernels' texels, up to the picture's last column.
+    std::mt19937 g(77);
+    SpriteBank bank;
+    for (int w : {5, 16, 17, 23, 40, 333}) {
+        Image img(w, 3);
+        for (Pixel& p : img.pixels) p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), int(g() % 256));
+        SpriteInfo i;
+        i.name = "w" + std::to_string(w);
+        i.width = w;
+        i.height = 3;
+        bank.add(i, {img});
+    }
+    const double scales[] = {0.45, 0.5, 0.5001, 0.6, 0.75, 0.999, 1.001, 1.2, 1.7, 1.99, 2.0, 2.01, 3.0, -0.7, -1.5};
+    const bool was_one_pass = use_one_pass_polygons(false);
+    for (double xs : scales) {
+        for (int sprite = 0; sprite < bank.size(); ++sprite) {
+            std::uint64_t hashes[2];
+            for (int k = 0; k < 2; ++k) {
+                const bool was = use_vector_kernels(k == 0);
+                Renderer r(bank, 400, 90);
+                for (int row = 0; row < 30; ++row) {
+                    // Starts off the target's left edge, mid-pixel, and across it.
+                    const double x = (row % 10) * 7.3 - 20 + (xs < 0 ? 150 : 0);
+                    r.draw_sprite_ext(sprite, 0, x, row * 3, xs, 1, 0, kWhite, 1);
+                }
+                hashes[k] = image_hash(r.screen());
+                use_vector_kernels(was);
+            }
+            EXPECT_EQ(hashes[0], hashes[1]) << "scale " << xs << ", picture " << bank.info(sprite)->width << " wide";
+        }
+    }
+    use_one_pass_polygons(was_one_pass);
+}
+
 }  // namespace
 }  // namespace rt
