@@ -286,10 +286,14 @@ RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int3
     const int* base = reinterpret_cast<const int*>(px);
     // Table positions are always within the tables and texel positions are held to the picture,
     // so lanes past the span's end read valid memory too; only the store is masked.
+    // On an unturned row the row's phase stays put, and so does the shift it picks.
+    const bool row_phase_fixed = dpv == 0;
+    const __m256i fixed_off_u = _mm256_set1_epi32(tab_u[(pv >> 16) & 1023u]);
     auto eight_texels = [&]() RT_AVX2 {
-        const __m256i kv = _mm256_and_si256(_mm256_srli_epi32(vpv, 16), entries);
         const __m256i ku = _mm256_and_si256(_mm256_srli_epi32(vpu, 16), entries);
-        const __m256i off_u = _mm256_i32gather_epi32(tab_u, kv, 4), off_v = _mm256_i32gather_epi32(tab_v, ku, 4);
+        const __m256i off_u = row_phase_fixed ? fixed_off_u
+                                              : _mm256_i32gather_epi32(tab_u, _mm256_and_si256(_mm256_srli_epi32(vpv, 16), entries), 4);
+        const __m256i off_v = _mm256_i32gather_epi32(tab_v, ku, 4);
         __m256i iu = _mm256_srai_epi32(_mm256_add_epi32(vu, off_u), 16);
         __m256i iv = _mm256_srai_epi32(_mm256_add_epi32(vv, off_v), 16);
         iu = _mm256_min_epi32(_mm256_max_epi32(iu, zero), last_u);
