@@ -947,7 +947,10 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             if (filtered)
                 apply_filter(setup.filter, st.shader ? st.shader->levels : 4, buf, len);
             // 4. flat colour: every pixel takes the colour and keeps its opacity
-            if (st.flash) span_flash(buf, len, fr, fg >> 8);
+            if (st.flash) {
+                if (g_vector) avx2::flash(buf, len, st.flash_colour);
+                else span_flash(buf, len, fr, fg >> 8);
+            }
             // 5. blend
             Pixel* d = drow + x;
             switch (st.blend) {

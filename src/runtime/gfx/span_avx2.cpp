@@ -492,9 +492,20 @@ RT_AVX2 void fill_runs(const SpanRun* runs, int count, const RunStages& s) {
     }
 }
 
+RT_AVX2 void flash(Pixel* b, int n, std::uint32_t colour) {
+    const __m256i f = factors(255, (colour >> 16) & 255u, (colour >> 8) & 255u, colour & 255u);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(b + i, flash8(load(b + i), f));
+    if (i < n) {
+        const __m256i m = tail_mask(n - i);
+        store_n(b + i, m, flash8(load_n(b + i, m), f));
+    }
+}
+
 #else
 
 bool available() { return false; }
+void flash(Pixel*, int, std::uint32_t) {}
 void fill_runs(const SpanRun*, int, const RunStages&) {}
 void over(Pixel*, const Pixel*, int) {}
 void scale4_over(Pixel*, const Pixel*, int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}

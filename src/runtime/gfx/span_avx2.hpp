@@ -69,6 +69,9 @@ struct RunStages {
 };
 void fill_runs(const SpanRun* runs, int count, const RunStages& s);
 
+// The flat colour (0xRRGGBB) at each pixel's own opacity, in place.
+void flash(Pixel* b, int n, std::uint32_t colour);
+
 // Grey of weights 77, 150, 29 (of 256) for red, green, blue; opacity kept; in place.
 void greyscale(Pixel* b, int n);
 
