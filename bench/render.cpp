@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/gfx/renderer.hpp"
+#include "placeholder_sprites.hpp"
 
 namespace {
 
@@ -34,20 +35,7 @@ template <class F>
     phase_ms[k] += ms_since(t);
 }
 
-int make_sprite(rt::SpriteBank& bank, const char* name, int w, int h, int frames, const char* shape,
-                rt::Colour c) {
-    rt::SpriteInfo i;
-    i.name = name;
-    i.width = w;
-    i.height = h;
-    i.xorig = w / 2;
-    i.yorig = h / 2;
-    rt::SpriteLook look;
-    look.colour = c;
-    look.shape = shape;
-    look.letters = std::string(name).substr(0, 2);
-    return bank.add(i, rt::make_placeholder(look, w, h, frames));
-}
+using bench::make_sprite;
 
 
 // The heaviest frame of play, drawn as the game draws it; returns the screen's hash.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_support.hpp"
+#include "placeholder_sprites.hpp"
 #include "runtime/gfx/font.hpp"
 #include "runtime/gfx/placeholder.hpp"
 #include "runtime/gfx/raster.hpp"
@@ -17,19 +18,7 @@
 
 namespace {
 
-int make_sprite(rt::SpriteBank& bank, const char* name, int w, int h, int frames, const char* shape, rt::Colour c) {
-    rt::SpriteInfo i;
-    i.name = name;
-    i.width = w;
-    i.height = h;
-    i.xorig = w / 2;
-    i.yorig = h / 2;
-    rt::SpriteLook look;
-    look.colour = c;
-    look.shape = shape;
-    look.letters = std::string(name).substr(0, 2);
-    return bank.add(i, rt::make_placeholder(look, w, h, frames));
-}
+using bench::make_sprite;
 
 struct Thing {
     double x, y, angle;
