@@ -21,7 +21,7 @@ std::vector<rt::Instance*> instances_named(const rt::Engine& engine, std::string
 
 bool any_named(const rt::Engine& engine, std::string_view name) {
     const rt::Kind* k = kind_named(engine, name);
-    return k && engine.first(k) != nullptr;
+    return k && engine.any(k);
 }
 
 rt::Instance* first_named(const rt::Engine& e, std::string_view name) {

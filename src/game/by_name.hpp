@@ -39,8 +39,7 @@ rt::Kind* pending_kind(const rt::Engine& e) {
 // as well as the game's. Null when the engine has no such kind.
 template <class T>
 rt::Kind* kind_for(const rt::Engine& e) {
-    const rt::Kind* type = rt::kind_of<T>();
-    return type ? kind_named(e, type->name) : nullptr;
+    return e.kinds().find_like(rt::kind_of<T>());
 }
 // Awake instances of T's kind and its children, as a snapshot; empty when the engine has none.
 template <class T>
@@ -61,7 +60,8 @@ T* first_typed(const rt::Engine& e) {
 }
 template <class T>
 bool any_for(const rt::Engine& e) {
-    return first_for<T>(e) != nullptr;
+    const rt::Kind* k = kind_for<T>(e);
+    return k && e.any(k);
 }
 // Creates an instance of T's kind (its create event runs at once); null when the engine has none.
 template <class T>

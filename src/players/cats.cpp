@@ -24,11 +24,13 @@ const CatKinds kCats[2] = {
 // registry by the type's name, because test fixtures stand in for the cats in registries of their
 // own; once they share the game's registry this is a plain typed lookup.
 rt::Instance* first_of_own_kind(const rt::Engine& e, const rt::Kind* type) {
-    const rt::Kind* k = kind_named(e, type->name);
+    const rt::Kind* k = e.kinds().find_like(type);
     if (!k) return nullptr;
-    for (rt::Instance* i : e.instances_of(k))
-        if (i->kind() == k) return i;
-    return nullptr;
+    rt::Instance* first = nullptr;
+    e.each_of(k, [&](rt::Instance& i) {
+        if (i.kind() == k && (!first || i.id() < first->id())) first = &i;
+    });
+    return first;
 }
 
 }  // namespace
@@ -36,8 +38,7 @@ rt::Instance* first_of_own_kind(const rt::Engine& e, const rt::Kind* type) {
 const CatKinds& cat_kinds(int player) { return kCats[player == 0 ? 0 : 1]; }
 
 rt::Kind* own_kind(const rt::Engine& e, rt::Kind* (*kind)()) {
-    const rt::Kind* type = kind();
-    return type ? kind_named(e, type->name) : nullptr;
+    return e.kinds().find_like(kind());
 }
 
 rt::Instance* cat_body(const rt::Engine& e, int player) { return first_of_own_kind(e, cat_kinds(player).body()); }

@@ -151,7 +151,7 @@ bool parentamo::counter_handoff(rt::Instance& enemy) {
 rt::Instance* parentamo::sweep() const {
     const rt::Engine& e = eng();
     const rt::Kind* enemies = kind_for<enemyparent>(e);
-    if (!enemies || !e.first(enemies)) return nullptr;
+    if (!enemies || !e.any(enemies)) return nullptr;
     const rt::Box now = e.space().box(*this);
     if (now.empty()) return nullptr;
     // The box's far edges lie one pixel past its last pixels: the rectangle runs from corner to

@@ -165,12 +165,13 @@ void Space::make_key(const Instance& inst, double* key) const {
 }
 
 Box Space::cached_box(const Instance& inst) const {
-    double key[8];
-    make_key(inst, key);
-    key[7] = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
-    if (!std::equal(key, key + 8, inst.box_key_)) {
+    const double* k = inst.box_key_;
+    const double sprites = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
+    if (!(k[0] == inst.x && k[1] == inst.y && k[2] == inst.image_xscale && k[3] == inst.image_yscale &&
+          k[4] == inst.image_angle && k[5] == inst.sprite_index && k[6] == inst.mask_index && k[7] == sprites)) {
         const Box b = shape_box(shape_of(engine_, inst, inst.x, inst.y));
-        std::copy(key, key + 8, inst.box_key_);
+        make_key(inst, inst.box_key_);
+        inst.box_key_[7] = sprites;
         inst.box_cache_[0] = b.left;
         inst.box_cache_[1] = b.top;
         inst.box_cache_[2] = b.right;
@@ -333,8 +334,8 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
         if (i->alive() && i->active() && (!kind || i->is(kind))) fn(*i);
 }
 
-Instance* Space::first_hit(const Box& area, const Kind* kind, const Instance* notme,
-                           const std::function<bool(const Instance&)>& hit) const {
+template <class Hit>
+Instance* Space::first_hit(const Box& area, const Kind* kind, const Instance* notme, Hit&& hit) const {
     Instance* best = nullptr;
     candidates(area, kind, [&](Instance& i) {
         if (&i == notme || (best && i.id() > best->id())) return;
@@ -345,7 +346,12 @@ Instance* Space::first_hit(const Box& area, const Kind* kind, const Instance* no
 
 // ---------------------------------------------------------------- masks
 
-Box Space::box(const Instance& inst) const { return shape_box(shape_of(engine_, inst, inst.x, inst.y)); }
+Box Space::box(const Instance& inst) const {
+    // The cache does not see a sprite taken out of the catalogue: without one there is no mask.
+    const int mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
+    if (mask < 0 || !engine_.sprites || !engine_.sprites->info(mask)) return {};
+    return cached_box(inst);
+}
 
 bool Space::covers(const Instance& inst, int px, int py) const {
     return shape_covers(shape_of(engine_, inst, inst.x, inst.y), px, py);
@@ -399,8 +405,9 @@ bool Space::place_free(const Instance& self, double x, double y) const { return 
 
 Instance* Space::collision_point(double x, double y, const Kind* kind, bool precise, const Instance* notme) const {
     const double px = std::floor(x), py = std::floor(y);
-    return first_hit({px, py, px, py}, kind, notme, [&](const Instance& i) {
-        return shape_meets_area(shape_of(engine_, i, i.x, i.y), {px, py, px, py}, precise);
+    const Box area{px, py, px, py};
+    return first_hit(area, kind, notme, [&](const Instance& i) {
+        return boxes_meet(cached_box(i), area) && shape_meets_area(shape_of(engine_, i, i.x, i.y), area, precise);
     });
 }
 

@@ -92,8 +92,8 @@ private:
     // Calls fn for each awake candidate whose box may meet the box, in no set order.
     template <class F>
     void candidates(const Box& area, const Kind* kind, F&& fn, bool solid_only = false) const;
-    Instance* first_hit(const Box& area, const Kind* kind, const Instance* notme,
-                        const std::function<bool(const Instance&)>& hit) const;
+    template <class Hit>
+    Instance* first_hit(const Box& area, const Kind* kind, const Instance* notme, Hit&& hit) const;
     bool solid_at(const Instance& self, double x, double y) const;
 
     Engine& engine_;

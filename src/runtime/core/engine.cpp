@@ -140,6 +140,15 @@ Instance* Engine::first(const Kind* kind) const {
     return best;
 }
 
+bool Engine::any(const Kind* kind) const {
+    kind = own_kind(kind);
+    if (!kind) return false;
+    for (Kind* k : kind->family)
+        for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
+            if (i->alive() && i->active_ && i->kind_ == k) return true;
+    return false;
+}
+
 std::vector<Instance*> Engine::snapshot() const {
     std::vector<Instance*> out;
     out.reserve(order_.size());

@@ -124,10 +124,13 @@ public:
                 if (i->alive() && i->active_ && i->kind_ == k) fn(*i);
     }
     Instance* first(const Kind* kind) const;
+    // Whether any awake instance of the kind or its children exists (first without the search
+    // for the earliest).
+    bool any(const Kind* kind) const;
     template <class T>
     T* first() const { return static_cast<T*>(first(need(kind_of<T>()))); }
     template <class T>
-    bool exists() const { return first(need(kind_of<T>())) != nullptr; }
+    bool exists() const { return any(need(kind_of<T>())); }
     // Every awake instance, in instance order, as a snapshot.
     std::vector<Instance*> snapshot() const;
     int instance_count() const;  // awake and alive

@@ -19,10 +19,11 @@ std::uint64_t KindRegistry::next_serial() {
 
 Kind* KindRegistry::add(std::unique_ptr<Kind> kind) {
     if (frozen_) throw std::logic_error("kind registered after start: " + kind->name);
-    for (auto& k : kinds_)
-        if (k->name == kind->name) throw std::logic_error("kind registered twice: " + kind->name);
+    if (by_name_.count(kind->name)) throw std::logic_error("kind registered twice: " + kind->name);
     kinds_.push_back(std::move(kind));
-    return kinds_.back().get();
+    Kind* k = kinds_.back().get();
+    by_name_.emplace(k->name, k);
+    return k;
 }
 
 void KindRegistry::freeze() {
@@ -59,8 +60,16 @@ void KindRegistry::freeze() {
 }
 
 Kind* KindRegistry::find(std::string_view name) const {
-    for (auto& k : kinds_) if (k->name == name) return k.get();
+    if (auto it = by_name_.find(name); it != by_name_.end()) return it->second;
     return base_ ? base_->find(name) : nullptr;
+}
+
+Kind* KindRegistry::find_like(const Kind* like) const {
+    if (!like) return nullptr;
+    if (!frozen_ || !global().has(like)) return find(like->name);
+    auto [it, fresh] = like_.try_emplace(like, nullptr);
+    if (fresh) it->second = find(like->name);
+    return it->second;
 }
 
 Kind* KindRegistry::by_number(int number) const {

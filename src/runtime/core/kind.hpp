@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace rt {
@@ -66,6 +67,10 @@ public:
     // Numbers the kinds by name (so numbers do not depend on link order) and links parents.
     void freeze();
     Kind* find(std::string_view name) const;
+    // find(like->name), remembered per kind once this registry is frozen (when nothing can change
+    // the answer). Code that names a built kind by its type asks this, often once a frame per
+    // instance. Only kinds of the global registry are remembered: they live as long as the program.
+    Kind* find_like(const Kind* like) const;
     Kind* by_number(int number) const;
     // Whether the kind is one of this registry's (a base's included); any other finds nothing here.
     bool has(const Kind* kind) const { return kind && by_number(kind->number) == kind; }
@@ -79,6 +84,9 @@ private:
     const std::uint64_t serial_ = next_serial();
     KindRegistry* base_ = nullptr;
     std::vector<std::unique_ptr<Kind>> kinds_;
+    // This registry's own kinds by name (the views point into the kinds' names, which stay put).
+    std::unordered_map<std::string_view, Kind*> by_name_;
+    mutable std::unordered_map<const Kind*, Kind*> like_;
     std::vector<Kind*> ordered_;
     bool frozen_ = false;
 };

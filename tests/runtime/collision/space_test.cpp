@@ -303,6 +303,10 @@ TEST_F(Collision, AnInstanceIsFoundWhereItStandsNowHoweverItChangedSinceTheLastQ
         {"another sprite", [](t_body& b, int ball) { b.sprite_index = ball; }, 150, 96, 150, 105},
         {"a mask of its own", [](t_body& b, int ball) { b.mask_index = ball; b.sprite_index = -1; }, 150, 96, 150, 105},
     };
+    const auto point = [&](double x, double y) { return e.space().collision_point(x, y, k, true, nullptr) == c; };
+    const auto same_box = [](const rt::Box& a, const rt::Box& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
     for (const auto& cs : kCases) {
         SCOPED_TRACE(cs.change);
         c->x = 150;
@@ -312,10 +316,44 @@ TEST_F(Collision, AnInstanceIsFoundWhereItStandsNowHoweverItChangedSinceTheLastQ
         c->sprite_index = cat_spr;
         c->mask_index = -1;
         ASSERT_TRUE(at(150, 100));
+        ASSERT_TRUE(point(150, 100));
+        const rt::Box before = e.bbox(*c);
         cs.apply(*c, ball_spr);
         EXPECT_TRUE(at(cs.in_x, cs.in_y));
         EXPECT_FALSE(at(cs.out_x, cs.out_y));
+        EXPECT_TRUE(point(cs.in_x, cs.in_y));
+        EXPECT_FALSE(point(cs.out_x, cs.out_y));
+        // The box as an instance never asked before has it: the one asked before must not keep
+        // the box it had then.
+        t_body* twin = cat(0, 0);
+        twin->x = c->x;
+        twin->y = c->y;
+        twin->image_xscale = c->image_xscale;
+        twin->image_angle = c->image_angle;
+        twin->sprite_index = c->sprite_index;
+        twin->mask_index = c->mask_index;
+        const rt::Box now = e.bbox(*c);
+        EXPECT_TRUE(same_box(now, e.bbox(*twin)))
+            << now.left << "," << now.top << " " << now.right << "," << now.bottom;
+        EXPECT_FALSE(same_box(now, before));
+        e.destroy(*twin);
     }
+}
+
+// A sprite made at run time can be taken out while an instance still names it: from then on the
+// instance has no mask, however recently its box was asked for.
+TEST_F(Collision, AnInstanceWhoseSpriteIsTakenOutHasNoBoxAndMeetsNothing) {
+    const int picture = sprites.add("picture", 10, 10);
+    t_body* c = cat(100, 100);
+    c->sprite_index = picture;
+    const rt::Kind* k = rt::kind_of<t_body>();
+    ASSERT_FALSE(e.bbox(*c).empty());
+    ASSERT_EQ(e.space().collision_point(104, 104, k, true, nullptr), c);
+    sprites.remove(picture);
+    EXPECT_TRUE(e.bbox(*c).empty());
+    EXPECT_EQ(e.space().collision_point(104, 104, k, true, nullptr), nullptr);
+    EXPECT_EQ(e.space().collision_rectangle(100, 100, 110, 110, k, true, nullptr), nullptr);
+    EXPECT_TRUE(e.space().instances_place(*cat(100, 100), 100, 100, k).empty());
 }
 
 }  // namespace

@@ -38,11 +38,20 @@ public:
         return -1;
     }
     const rt::SpriteInfo* info(int sprite) const override {
-        return sprite >= 0 && sprite < static_cast<int>(infos_.size()) ? &infos_[static_cast<std::size_t>(sprite)] : nullptr;
+        if (sprite < 0 || sprite >= static_cast<int>(infos_.size())) return nullptr;
+        const auto at = static_cast<std::size_t>(sprite);
+        return gone_.size() > at && gone_[at] ? nullptr : &infos_[at];
+    }
+    // Takes a sprite out, as a sprite made at run time is: its number then names none.
+    void remove(int sprite) {
+        if (sprite < 0 || sprite >= static_cast<int>(infos_.size())) return;
+        gone_.resize(infos_.size(), 0);
+        gone_[static_cast<std::size_t>(sprite)] = 1;
     }
 
 private:
     std::vector<rt::SpriteInfo> infos_;
+    std::vector<char> gone_;
 };
 
 }  // namespace rt_test

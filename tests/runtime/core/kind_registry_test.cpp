@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine_fixture.hpp"
@@ -17,6 +18,8 @@ class t_game_thing : public rt::Instance {};
 RT_KIND(t_game_thing, rt::Instance);
 class t_game_child : public t_game_thing {};
 RT_KIND(t_game_child, t_game_thing);
+class t_game_other : public rt::Instance {};
+RT_KIND(t_game_other, rt::Instance);
 
 class t_stand_in : public rt::Instance {};
 
@@ -105,6 +108,41 @@ TEST(KindLookups, AStandInCannotJoinTheFamilyOfAGameKind) {
     rt::KindRegistry reg{rt::KindRegistry::global()};
     zw_test::add_kind<t_stand_in>(reg, "t_stray", "t_game_thing");
     EXPECT_THROW(reg.freeze(), std::logic_error);
+}
+
+// Naming a kind by a kind of the game's: the answer is the one by name, whether or not it was
+// asked before, and a registry not yet frozen answers as it stands when asked.
+TEST(KindLookups, AKindNamedLikeAGameKindIsTheOneOfThatNameEveryTimeItIsAsked) {
+    rt::KindRegistry reg{rt::KindRegistry::global()};
+    rt::Kind* shadow = zw_test::add_kind<t_stand_in>(reg, "t_game_thing");
+    EXPECT_EQ(reg.find_like(rt::kind_of<t_game_child>()), rt::kind_of<t_game_child>()) << "asked before the freeze";
+    rt::Kind* late = zw_test::add_kind<t_stand_in>(reg, "t_game_child");
+    EXPECT_EQ(reg.find_like(rt::kind_of<t_game_child>()), late) << "a kind added later shadows it from then on";
+    reg.freeze();
+    rt::KindRegistry other;
+    rt::Kind* foreign = zw_test::add_kind<t_stand_in>(other, "t_game_thing");
+    zw_test::add_kind<t_stand_in>(other, "t_nowhere");
+    other.freeze();
+    const struct {
+        const char* what;
+        const rt::Kind* like;
+        const rt::Kind* found;
+    } kCases[] = {
+        {"a game kind a stand-in shadows", rt::kind_of<t_game_thing>(), shadow},
+        {"a game kind shadowed after a lookup", rt::kind_of<t_game_child>(), late},
+        {"a game kind no stand-in shadows", rt::kind_of<t_game_other>(), rt::kind_of<t_game_other>()},
+        {"a kind of another registry, by its name", foreign, shadow},
+        {"a kind of another registry this one lacks", other.find("t_nowhere"), nullptr},
+        {"no kind", nullptr, nullptr},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(c.what) + (round ? ", asked again" : ""));
+            EXPECT_EQ(reg.find_like(c.like), c.found);
+            if (c.like) EXPECT_EQ(reg.find_like(c.like), reg.find(c.like->name));
+        }
+    // The game's own registry answers for its kinds with themselves.
+    EXPECT_EQ(rt::KindRegistry::global().find_like(rt::kind_of<t_game_thing>()), rt::kind_of<t_game_thing>());
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ RT_KIND(t_become_target, rt::Instance);
 class t_parkholder : public rt::Placeholder {};
 RT_KIND(t_parkholder, rt::Instance);
 
+class t_mortal_child : public t_mortal {};
+RT_KIND(t_mortal_child, t_mortal);
+
 TEST(Lifecycle, ACreatedInstanceExistsWithItsFieldsForTheRestOfTheCreatingEvent) {
     g_events.clear();
     rt::Engine e(rt_test::rooms({rt_test::room("r")}));
@@ -213,6 +216,44 @@ TEST(Lifecycle, MotionSavesPreviousPositionAppliesFrictionThenGravityThenMoves) 
     EXPECT_EQ(m->yprevious, 10);
     EXPECT_NEAR(m->x, 11.5, 1e-12);
     EXPECT_NEAR(m->y, 11, 1e-12) << "gravity is added before the move";
+}
+
+// Whether any instance of a kind is there, through every way one comes and goes: the quick test
+// must agree with the first and the count at each step.
+TEST(Lifecycle, AnyInstanceOfAKindIsThereExactlyWhileAnAwakeOneOfItOrItsChildrenIs) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    const rt::Kind* mortal = rt::kind_of<t_mortal>();
+    const rt::Kind* holder = rt::kind_of<t_parkholder>();
+    int id = 0;
+    const struct {
+        const char* what;
+        void (*apply)(rt::Engine&, int& id);
+        bool mortal, holder;
+    } kSteps[] = {
+        {"none yet", [](rt::Engine&, int&) {}, false, false},
+        {"a child made", [](rt::Engine& en, int& i) { i = en.create<t_mortal_child>(0, 0)->id(); }, true, false},
+        {"put to sleep", [](rt::Engine& en, int& i) { en.set_active(*en.get<t_mortal>(i), false); }, false, false},
+        {"woken", [](rt::Engine& en, int&) { en.activate_all(); }, true, false},
+        {"parked", [](rt::Engine& en, int& i) { en.park(*en.get<t_mortal>(i), rt::kind_of<t_parkholder>()); }, false, true},
+        {"the holder asleep", [](rt::Engine& en, int&) { en.deactivate_kind(rt::kind_of<t_parkholder>()); }, false, false},
+        {"the holder woken", [](rt::Engine& en, int&) { en.activate_kind(rt::kind_of<t_parkholder>()); }, false, true},
+        {"brought back", [](rt::Engine& en, int& i) { en.unpark(*en.get<t_parkholder>(i)); }, true, false},
+        {"become another kind", [](rt::Engine& en, int& i) { en.become(*en.get<t_mortal>(i), rt::kind_of<t_become_target>()); }, false, false},
+        {"one more, then destroyed", [](rt::Engine& en, int& i) { i = en.create<t_mortal>(0, 0)->id(); en.destroy(*en.find(i)); }, false, false},
+        {"one more, kept over a frame", [](rt::Engine& en, int& i) { i = en.create<t_mortal>(0, 0)->id(); en.run_frame(); }, true, false},
+        {"destroyed in a step", [](rt::Engine& en, int& i) { en.get<t_mortal>(i)->hp = 0; en.run_frame(); }, false, false},
+    };
+    for (const auto& s : kSteps) {
+        SCOPED_TRACE(s.what);
+        s.apply(e, id);
+        EXPECT_EQ(e.any(mortal), s.mortal);
+        EXPECT_EQ(e.any(mortal), e.first(mortal) != nullptr);
+        EXPECT_EQ(e.any(mortal), e.count(mortal) > 0);
+        EXPECT_EQ(e.exists<t_mortal>(), s.mortal);
+        EXPECT_EQ(e.any(holder), s.holder);
+        EXPECT_EQ(e.any(holder), e.count(holder) > 0);
+    }
 }
 
 }  // namespace
