@@ -150,6 +150,22 @@ void Space::index_family(const Kind* kind) {
     if (!kind) return;  // a kind this engine does not have has nothing to index
     if (indexed_.size() < engine_.kinds().all().size() + 1) indexed_.resize(engine_.kinds().all().size() + 1, 0);
     for (const Kind* k : kind->family) indexed_[static_cast<std::size_t>(k->number)] = 1;
+    family_index_.clear();
+}
+
+Space::FamilyIndex Space::family_index(const Kind* own) const {
+    const auto n = static_cast<std::size_t>(own->number);
+    if (family_index_.size() <= n) family_index_.resize(engine_.kinds().all().size() + 1, kUnknown);
+    FamilyIndex& f = family_index_[n];
+    if (f == kUnknown) {
+        bool any = false, all = true;
+        for (const Kind* k : own->family) {
+            if (indexed(k)) any = true;
+            else all = false;
+        }
+        f = !any ? kNone : all ? kAll : kSome;
+    }
+    return f;
 }
 
 bool Space::indexed(const Kind* kind) const {
@@ -292,12 +308,8 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
         kind = engine_.own_kind(kind);
         if (!kind) return;  // no instances of a kind this engine does not have
     }
-    bool any_indexed = kind == nullptr, all_indexed = kind != nullptr;
-    if (kind)
-        for (const Kind* k : kind->family) {
-            if (indexed(k)) any_indexed = true;
-            else all_indexed = false;
-        }
+    const FamilyIndex f = kind ? family_index(kind) : kSome;
+    const bool any_indexed = f != kNone, all_indexed = f == kAll;
     if (!any_indexed) {
         // The visitors only look: no snapshot (and no sorting) is needed.
         engine_.each_of(kind, fn);

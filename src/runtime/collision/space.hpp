@@ -96,8 +96,13 @@ private:
     Instance* first_hit(const Box& area, const Kind* kind, const Instance* notme, Hit&& hit) const;
     bool solid_at(const Instance& self, double x, double y) const;
 
+    // How much of a kind's family the grid holds (kNone, kSome or kAll; kUnknown until asked).
+    enum FamilyIndex : signed char { kUnknown = -1, kNone, kSome, kAll };
+    FamilyIndex family_index(const Kind* own) const;
+
     Engine& engine_;
     std::vector<char> indexed_;  // by kind number
+    mutable std::vector<FamilyIndex> family_index_;  // by kind number
     mutable std::vector<Entry> entries_;
     std::vector<std::size_t> free_;
     mutable std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;

@@ -503,8 +503,8 @@ void Engine::apply_motion() {
         if (!p || !p->alive() || !p->active_) continue;
         p->xprevious = p->x;
         p->yprevious = p->y;
-        if (p->friction != 0 && p->speed_ != 0) {
-            const double s = p->speed_;
+        if (p->friction != 0 && p->speed() != 0) {
+            const double s = p->speed();
             p->set_speed(std::fabs(s) <= p->friction ? 0 : s - sign(s) * p->friction);
         }
         if (p->gravity != 0) {

@@ -12,28 +12,47 @@ Instance::Instance() {
 }
 
 void Instance::sync_from_components() {
-    speed_ = std::hypot(hspeed_, vspeed_);
+    speed_stale_ = true;
     // A standing instance keeps its last heading, so a later speed change goes the same way.
-    if (hspeed_ != 0 || vspeed_ != 0) direction_ = point_direction(0, 0, hspeed_, vspeed_);
+    if (hspeed_ != 0 || vspeed_ != 0) {
+        heading_h_ = hspeed_;
+        heading_v_ = vspeed_;
+        direction_stale_ = true;
+    }
+}
+
+void Instance::resolve_speed() const {
+    speed_ = std::hypot(hspeed_, vspeed_);
+    speed_stale_ = false;
+}
+
+void Instance::resolve_direction() const {
+    direction_ = point_direction(0, 0, heading_h_, heading_v_);
+    direction_stale_ = false;
 }
 
 void Instance::set_hspeed(double v) { hspeed_ = v; sync_from_components(); }
 void Instance::set_vspeed(double v) { vspeed_ = v; sync_from_components(); }
 
 void Instance::set_speed(double v) {
+    const double d = direction();
     speed_ = v;
-    hspeed_ = lengthdir_x(v, direction_);
-    vspeed_ = lengthdir_y(v, direction_);
+    speed_stale_ = false;
+    hspeed_ = lengthdir_x(v, d);
+    vspeed_ = lengthdir_y(v, d);
 }
 
 void Instance::set_direction(double d) {
+    const double s = speed();
     direction_ = wrap_angle(d);
-    hspeed_ = lengthdir_x(speed_, direction_);
-    vspeed_ = lengthdir_y(speed_, direction_);
+    direction_stale_ = false;
+    hspeed_ = lengthdir_x(s, direction_);
+    vspeed_ = lengthdir_y(s, direction_);
 }
 
 void Instance::motion_set(double dir, double spd) {
     direction_ = wrap_angle(dir);
+    direction_stale_ = false;
     set_speed(spd);
 }
 
@@ -74,6 +93,8 @@ void Instance::copy_builtins_from(const Instance& o) {
     visible = o.visible; solid = o.solid; persistent = o.persistent; depth = o.depth;
     for (int i = 0; i < kAlarmCount; ++i) alarm[i] = o.alarm[i];
     hspeed_ = o.hspeed_; vspeed_ = o.vspeed_; speed_ = o.speed_; direction_ = o.direction_;
+    heading_h_ = o.heading_h_; heading_v_ = o.heading_v_;
+    speed_stale_ = o.speed_stale_; direction_stale_ = o.direction_stale_;
 }
 
 }  // namespace rt

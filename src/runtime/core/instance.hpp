@@ -94,8 +94,14 @@ public:
     // speed/direction and hspeed/vspeed are two views of one motion; setting either updates the other.
     double hspeed() const { return hspeed_; }
     double vspeed() const { return vspeed_; }
-    double speed() const { return speed_; }
-    double direction() const { return direction_; }
+    double speed() const {
+        if (speed_stale_) resolve_speed();
+        return speed_;
+    }
+    double direction() const {
+        if (direction_stale_) resolve_direction();
+        return direction_;
+    }
     void set_hspeed(double v);
     void set_vspeed(double v);
     void set_speed(double v);
@@ -118,8 +124,16 @@ private:
     friend class Space;
     enum class State : unsigned char { live, dead, suspended };
     void sync_from_components();
+    void resolve_speed() const;
+    void resolve_direction() const;
 
-    double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
+    // The components are the motion; speed and direction follow them, reckoned when first read
+    // after a change (most moving instances never ask). The heading is that of the last
+    // components that were not both 0, kept in heading_h_ and heading_v_ until it is reckoned.
+    double hspeed_ = 0, vspeed_ = 0;
+    mutable double speed_ = 0, direction_ = 0;
+    double heading_h_ = 0, heading_v_ = 0;
+    mutable bool speed_stale_ = false, direction_stale_ = false;
     int id_ = 0;
     Kind* kind_ = nullptr;
     Engine* engine_ = nullptr;

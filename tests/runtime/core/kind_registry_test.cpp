@@ -139,7 +139,9 @@ TEST(KindLookups, AKindNamedLikeAGameKindIsTheOneOfThatNameEveryTimeItIsAsked) {
         for (const auto& c : kCases) {
             SCOPED_TRACE(std::string(c.what) + (round ? ", asked again" : ""));
             EXPECT_EQ(reg.find_like(c.like), c.found);
-            if (c.like) EXPECT_EQ(reg.find_like(c.like), reg.find(c.like->name));
+            if (c.like) {
+                EXPECT_EQ(reg.find_like(c.like), reg.find(c.like->name));
+            }
         }
     // The game's own registry answers for its kinds with themselves.
     EXPECT_EQ(rt::KindRegistry::global().find_like(rt::kind_of<t_game_thing>()), rt::kind_of<t_game_thing>());

@@ -203,6 +203,85 @@ TEST(Lifecycle, SpeedAndDirectionStayCoupledWithTheComponents) {
     EXPECT_NEAR(m->vspeed(), 2, 1e-12) << "y grows downward";
 }
 
+// A speed set on an instance goes along the heading of its last motion that was not standing,
+// however the motion came to be and whatever was or was not asked of it in between.
+TEST(Lifecycle, ASpeedSetGoesAlongTheLastHeadingTheMotionHadWhateverWasAskedBetween) {
+    const struct {
+        const char* what;
+        void (*apply)(rt::Engine&, int id);
+        double hspeed, vspeed;  // after set_speed(2)
+    } kCases[] = {
+        {"stopped one component at a time",
+         [](rt::Engine& e, int id) {
+             auto* m = e.get<t_mortal>(id);
+             m->set_hspeed(3);
+             m->set_vspeed(-4);
+             m->set_hspeed(0);  // heading straight up now
+             m->set_vspeed(0);
+         },
+         0, -2},
+        {"two pushes that cancel",
+         [](rt::Engine& e, int id) {
+             auto* m = e.get<t_mortal>(id);
+             m->motion_add(180, 3);
+             m->motion_add(0, 3);
+         },
+         -2, 0},
+        {"turned while standing, then a standing component",
+         [](rt::Engine& e, int id) {
+             auto* m = e.get<t_mortal>(id);
+             m->set_direction(90);
+             m->set_hspeed(0);
+         },
+         0, -2},
+        {"pulled down a frame, then stopped",
+         [](rt::Engine& e, int id) {
+             e.get<t_mortal>(id)->gravity = 1;
+             e.run_frame();
+             auto* m = e.get<t_mortal>(id);
+             m->gravity = 0;
+             m->set_vspeed(0);
+         },
+         0, 2},
+        {"parked and brought back",
+         [](rt::Engine& e, int id) {
+             auto* m = e.get<t_mortal>(id);
+             m->set_hspeed(-1);
+             m->set_vspeed(-1);
+             m->set_vspeed(0);
+             e.unpark(*e.park(*m, rt::kind_of<t_parkholder>()));
+         },
+         -2, 0},
+        {"slowed by friction over a frame",
+         [](rt::Engine& e, int id) {
+             auto* m = e.get<t_mortal>(id);
+             m->set_hspeed(3);
+             m->set_vspeed(4);
+             m->friction = 1;
+             e.run_frame();
+             m = e.get<t_mortal>(id);
+             EXPECT_NEAR(m->speed(), 4, 1e-12);
+             EXPECT_NEAR(m->hspeed(), 2.4, 1e-12);
+             EXPECT_NEAR(m->vspeed(), 3.2, 1e-12);
+             m->friction = 0;
+         },
+         1.2, 1.6},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+        e.start();
+        const int id = e.create<t_mortal>(100, 100)->id();
+        c.apply(e, id);
+        auto* m = e.get<t_mortal>(id);
+        ASSERT_NE(m, nullptr);
+        m->set_speed(2);
+        EXPECT_NEAR(m->hspeed(), c.hspeed, 1e-12);
+        EXPECT_NEAR(m->vspeed(), c.vspeed, 1e-12);
+        EXPECT_DOUBLE_EQ(m->speed(), 2);
+    }
+}
+
 TEST(Lifecycle, MotionSavesPreviousPositionAppliesFrictionThenGravityThenMoves) {
     rt::Engine e(rt_test::rooms({rt_test::room("r")}));
     e.start();
