@@ -53,6 +53,15 @@ struct Timing {
     double mean() const { return n ? total / n : 0.0; }
 };
 
+// The mean wall-clock time of one call, in microseconds, over `calls` calls: for the file work,
+// whose cost is also the waiting on the disk.
+template <class F>
+double micros_per_call(int calls, F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) f();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / calls;
+}
+
 // The mean and the worst of a run of whole frames, in milliseconds.
 struct FrameFigure {
     double mean = 0, worst = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.hpp"
 #include "game/globals.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/io/file_system.hpp"
@@ -19,12 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <class F>
-double micros_per_call(int calls, F&& f) {
-    auto start = Clock::now();
-    for (int i = 0; i < calls; ++i) f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls;
-}
+using bench::micros_per_call;
 
 }  // namespace
 

@@ -7,20 +7,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_support.hpp"
 #include "runtime/io/file_system.hpp"
 #include "runtime/io/ini.hpp"
 #include "runtime/io/json.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-template <class F>
-double micros_per_call(int calls, F&& f) {
-    auto start = Clock::now();
-    for (int i = 0; i < calls; ++i) f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls;
-}
+using bench::micros_per_call;
 
 // 181 keys in ten sections, the shape of the game's save file.
 rt::IniData save_shaped() {

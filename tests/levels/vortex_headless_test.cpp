@@ -42,9 +42,9 @@ TEST(VortexHeadless, InTheForestItChasesTheIdleCatKillsItAndTheRoomStartsOver) {
         const char* room;
         double per_frame;  // its speed while the cat lives
         bool kills;        // within the run
-        int frames;
+        int frames;  // a little past the room's start over when it kills, else past the dumps
     };
-    const Case cases[] = {{"forest1", 1, true, 1000}, {"forest2", 1.75, true, 800}, {"forestboss", 0, false, 620}};
+    const Case cases[] = {{"forest1", 1, true, 940}, {"forest2", 1.75, true, 710}, {"forestboss", 0, false, 601}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
         IdleRun run(c.room);

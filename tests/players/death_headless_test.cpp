@@ -74,7 +74,7 @@ TEST(DeathHeadless, AKilledCatSpendsALifeAndComesBackOutOfItsCapsule) {
 
 TEST(DeathHeadless, OnTheLastLifeTheRunMovesToTheGameOverScreen90FramesLater) {
     ForestRun run;
-    ASSERT_EQ(run.play("--set livei=1 --frames 640 --trace " + run.file("trace.jsonl")), 0);
+    ASSERT_EQ(run.play("--set livei=1 --frames 635 --trace " + run.file("trace.jsonl")), 0);
     std::ifstream in(run.file("trace.jsonl"));
     long moved = -1;
     for (std::string line; std::getline(in, line);) {
