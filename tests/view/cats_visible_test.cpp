@@ -3,6 +3,7 @@
 // ground, its grass and the platforms in front of it do not swallow it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -25,21 +26,21 @@ namespace fs = std::filesystem;
 const char* const kBodies[2][4] = {{"voltpug", "voltpugidle", "voltpugwalk", "voltpugjumpland"},
                                    {"roadkillcat", "roadkillcatidle", "roadkillcatwalk", "roadkillcatjumpland"}};
 
-// The shipped sprite table with one cat's body pictures made clear, in a file of its own. The
-// sizes stay, so the game plays exactly as with the shipped table; only that body is not drawn.
-struct TableWithoutBody {
+// The shipped sprite table with the cats' body pictures made clear, in a file of its own. The
+// sizes stay, so the game plays exactly as with the shipped table; only the bodies are not drawn.
+struct TableWithoutBodies {
     fs::path path;
-    explicit TableWithoutBody(int player) {
+    explicit TableWithoutBodies(int players) {
         std::ifstream in(rt::data_dir() + "/sprites.json");
         nlohmann::json doc = nlohmann::json::parse(in);
-        const std::set<std::string> bodies(std::begin(kBodies[player]), std::end(kBodies[player]));
+        std::set<std::string> bodies;
+        for (int p = 0; p < players; ++p) bodies.insert(std::begin(kBodies[p]), std::end(kBodies[p]));
         for (auto& row : doc["sprites"])
             if (bodies.count(row["name"].get<std::string>())) row["look"]["role"] = "hidden";
-        path = fs::temp_directory_path() /
-               ("zwomp-cats-" + std::to_string(::getpid()) + "-" + std::to_string(player) + ".json");
+        path = fs::temp_directory_path() / ("zwomp-cats-" + std::to_string(::getpid()) + ".json");
         std::ofstream(path) << doc.dump();
     }
-    ~TableWithoutBody() {
+    ~TableWithoutBodies() {
         std::error_code ec;
         fs::remove(path, ec);
     }
@@ -65,6 +66,7 @@ struct Shot {
     struct Body {
         int sprite = -1;
         double image = 0;
+        double x = 0, y = 0;  // in the world picture
     } body[2];
     int own[2] = {0, 0};
 };
@@ -107,7 +109,7 @@ Shot play(const std::string& room, int players, const std::string& table) {
     s.frame = e.frame();
     for (zw::catbody* c : cats(e)) {
         if (!standing(e, *c)) return Shot{};
-        s.body[c->player] = {c->sprite_index, c->image_index};
+        s.body[c->player] = {c->sprite_index, c->image_index, c->x - e.view.x, c->y - e.view.y};
         const rt::Image* f = d.bank.frame(c->sprite_index, c->image_index);
         for (rt::Pixel p : f ? f->pixels : std::vector<rt::Pixel>()) s.own[c->player] += rt::pixel_alpha(p) > 0;
     }
@@ -116,10 +118,16 @@ Shot play(const std::string& room, int players, const std::string& table) {
     return s;
 }
 
-int differing(const rt::Image& a, const rt::Image& b) {
+// The pixels that differ within `reach` of (x, y): the cats stand 80 apart, so each one's square
+// holds only its own picture.
+int differing(const rt::Image& a, const rt::Image& b, double x, double y, int reach = 32) {
     if (a.width != b.width || a.height != b.height) return -1;
     int n = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    for (int py = std::max(0, static_cast<int>(y) - reach); py < std::min(a.height, static_cast<int>(y) + reach); ++py)
+        for (int px = std::max(0, static_cast<int>(x) - reach); px < std::min(a.width, static_cast<int>(x) + reach); ++px) {
+            const std::size_t i = static_cast<std::size_t>(py) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(px);
+            n += a.pixels[i] != b.pixels[i];
+        }
     return n;
 }
 
@@ -134,13 +142,15 @@ TEST(CatsOnTheGround, EachCatStandingOnForestGroundShowsAtLeastHalfOfItself) {
         const Shot seen = play(c.room, c.players, "");
         ASSERT_GE(seen.frame, 0) << "the cats never stood on ground";
         ASSERT_FALSE(seen.world.empty());
+        const TableWithoutBodies table(c.players);
+        const Shot hidden = play(c.room, c.players, table.path.string());
+        ASSERT_EQ(hidden.frame, seen.frame);
         for (int player = 0; player < c.players; ++player) {
             ASSERT_GT(seen.own[player], 100) << "player " << player + 1 << " has a body to see";
-            TableWithoutBody table(player);
-            const Shot hidden = play(c.room, c.players, table.path.string());
-            ASSERT_EQ(hidden.frame, seen.frame);
-            EXPECT_EQ(hidden.body[player].sprite, seen.body[player].sprite) << "the same run";
-            const int shown = differing(seen.world, hidden.world);
+            const Shot::Body& b = seen.body[player];
+            EXPECT_EQ(hidden.body[player].sprite, b.sprite) << "the same run";
+            EXPECT_EQ(hidden.body[player].x, b.x);
+            const int shown = differing(seen.world, hidden.world, b.x, b.y);
             EXPECT_GE(2 * shown, seen.own[player])
                 << "player " << player + 1 << " shows " << shown << " of " << seen.own[player] << " pixels";
         }
