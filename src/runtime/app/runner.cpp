@@ -289,6 +289,7 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         const auto work_start = clock::now();
         if (desktop && !desktop->pump()) break;
         if (!desktop) engine.fps = engine.room_speed;
+        if (game.before_frame && !game.before_frame(engine, input)) break;
         engine.run_frame();
         if (!scenario.failure().empty()) {
             std::fprintf(stderr, "zwomp: %s\n", scenario.failure().c_str());
