@@ -17,6 +17,8 @@
 //   --step     frames a move lasts (default 15).
 //   --frames   the frame at which the search gives up (default 30000).
 //   --verbose  the best few candidates of every choice, with where they led.
+//   -- ARGS    the rest goes to the game as its own options, e.g. `-- --start-room forestboss`
+//              to try a room alone (the script then replays only with the same options).
 //
 // The game runs here exactly as the headless program runs it: the same runner and frame loop,
 // the renderer attached. In a play room, at each step and for each cat in turn, the search forks
@@ -280,7 +282,10 @@ void boss_aim(const rt::Engine& e, rt::Input& in, long f, int player, bool commi
     const rt::Instance* c = cat_of(e, player);
     want.aim_x = want.aim_y = 0;
     if (t && c) {
-        const double dx = t->x - c->x, dy = t->y - c->y, d = std::hypot(dx, dy);
+        // From the cat's middle to the middle of the target's mask.
+        const rt::Box tb = e.space().box(*t), cb = e.space().box(*c);
+        const double dx = (tb.left + tb.right) / 2 - (cb.left + cb.right) / 2;
+        const double dy = (tb.top + tb.bottom) / 2 - (cb.top + cb.bottom) / 2, d = std::hypot(dx, dy);
         if (d > 1) {
             want.aim_x = std::round(dx / d * 100) / 100;
             want.aim_y = std::round(dy / d * 100) / 100;
@@ -313,9 +318,11 @@ void shop_frame(rt::Input& in, long f) {
 // ---- judging ----
 
 // Reaching the next room beats everything, a life lost costs more than any way on; then the
-// pixels gained to the right. In the boss room, where the way on is the fight, a cat should
-// stay near where it stood when the room began.
+// pixels gained to the right, or near the goal towards it. In the boss room, where the way on is
+// the fight, a cat should stay near where it stood when the room began.
 double home_x[2] = {0, 0};
+// Near the goal the way on is to it, which in the forest stands raised on a block.
+constexpr double kNearGoal = 480;
 // What a point of health is worth. A cat that found no way on for long takes a hit (a run
 // through fire, in the time a hit leaves it unhurt) rather than wait for the vortex.
 constexpr double kHurtCost = 25000, kDesperateHurtCost = 50;
@@ -329,7 +336,7 @@ double score(const Probe& start, const Report& r) {
         s -= 1e5 * r.lost[i] + hurt_cost * r.hurt[i];
         const double x = r.end.cat[i] ? r.end.x[i] : start.x[i];
         const double y = r.end.cat[i] ? r.end.y[i] : start.y[i];
-        if (aiming && start.goal)
+        if (start.goal && (aiming || std::fabs(start.x[i] - start.goal_x) < kNearGoal))
             s += std::hypot(start.x[i] - start.goal_x, start.y[i] - start.goal_y) -
                  std::hypot(x - start.goal_x, y - start.goal_y);
         else if (aiming) s -= 0.1 * std::fabs(x - home_x[i]);
@@ -437,7 +444,8 @@ std::vector<Report> look_ahead(rt::Engine& e, rt::Input& in, long f, const std::
 void short_plans(std::vector<Candidate>& cands, const Candidate& base, int player, bool all_follow_ups) {
     for (int m = 0; m < kMoveCount; ++m)
         for (int t : kFollowUps) {
-            if (!all_follow_ups && t != kRunMove) continue;
+            // In the boss room a cat that is not hurt stays; elsewhere it runs on.
+            if (!all_follow_ups && t != (aiming ? kWait : kRunMove)) continue;
             Candidate c = base;
             c.moves[static_cast<std::size_t>(player)] = {m, t, t};
             cands.push_back(c);
@@ -508,7 +516,7 @@ Pick pick(rt::Engine& e, rt::Input& in, long f, const Probe& start, const std::v
 // Each cat's x at the last decisions: a cat that has not got on over several is stuck even when
 // each single plan seems to lead somewhere.
 std::array<std::vector<double>, 2> recent_x;
-constexpr std::size_t kStuckAfter = 4;
+constexpr std::size_t kStuckAfter = 3;
 constexpr double kStuckRange = 24;
 constexpr int kDesperateAfter = 2;  // deep searches that found nothing before a hit is taken
 std::array<int, 2> failed_deep{};
@@ -543,7 +551,8 @@ int decide(rt::Engine& e, rt::Input& in, long f) {
         const Candidate before = best;
         Pick top = pick(e, in, f, start, cands, best);
         if (child) return 0;
-        if (top.report.lost[i] > 0 || top.report.hurt[i] > 0 || top.report.end.x[i] - start.x[i] < kClearWay || aiming) {
+        const bool unhurt = top.report.lost[i] == 0 && top.report.hurt[i] == 0;
+        if (!unhurt || (!aiming && top.report.end.x[i] - start.x[i] < kClearWay)) {
             cands.clear();
             short_plans(cands, before, k, true);
             best = before;
@@ -655,8 +664,13 @@ long last_event_frame(const rt::InputScript& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> passed;  // after "--": options for the game's runner
     for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i], v = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--") {
+            passed.assign(argv + i + 1, argv + argc);
+            break;
+        }
         if (a == "--verbose") {
             cfg.verbose = true;
             --i;
@@ -720,10 +734,11 @@ int main(int argc, char** argv) {
     std::ofstream(prefix_file) << prefix_text;
     std::filesystem::create_directories(saves / "save");
     const std::string save_dir = (saves / "save").string();
-    const char* args[] = {"zwomp", "--headless", "--input", prefix_file.c_str(), "--save-dir", save_dir.c_str()};
+    std::vector<const char*> args = {"zwomp", "--headless", "--input", prefix_file.c_str(), "--save-dir", save_dir.c_str()};
+    for (const std::string& a : passed) args.push_back(a.c_str());
     rt::GameSetup setup = zw::game_setup();
     setup.before_frame = before_frame;
-    const int status = rt::run_app(static_cast<int>(std::size(args)), args, setup);
+    const int status = rt::run_app(static_cast<int>(args.size()), args.data(), setup);
     if (child) ::_exit(1);  // a lookahead whose run ended early: judged as lost
     std::filesystem::remove_all(saves);
     return status;
