@@ -273,12 +273,13 @@ const rt::Instance* boss_target(const rt::Engine& e, long f) {
 }
 
 // The right stick points at the target. At the pilot shoot stays held; a digit or the button
-// steps once a frame however many shots meet it, so there one shot at a time flies.
+// steps once a frame however many shots meet it, so there shoot is let go while a shot flies.
 void boss_aim(const rt::Engine& e, rt::Input& in, long f, int player, bool commit) {
     Pad want = pads[static_cast<std::size_t>(player)];
     const rt::Instance* t = boss_target(e, f);
     const bool pilot = t && t->is(zw::kind_for<zw::forestkronkle>(e));
-    want.shoot = t && (pilot || (!want.shoot && !zw::first_for<zw::parentamo>(e)));
+    // A gun fires on the frame after the press, with the button still held.
+    want.shoot = t && (pilot || !zw::first_for<zw::parentamo>(e));
     const rt::Instance* c = cat_of(e, player);
     want.aim_x = want.aim_y = 0;
     if (t && c) {
