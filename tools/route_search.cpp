@@ -78,6 +78,7 @@ struct Move {
     bool run;
     int jump;
     bool edge = false;  // jump where the floor ahead ends
+    bool wall = false;  // jump once clinging to a wall: a wall jump leaves at full speed
 };
 
 // A jump's push lasts five frames however long the button is held, so two lengths cover it.
@@ -87,11 +88,12 @@ constexpr Move kMoves[] = {
     {"walkhop", 1, false, 2}, {"walkjump", 1, false, 6}, {"wait", 0, false, 0},  {"waitjump", 0, false, 6},
     {"back", -1, true, 0},   {"backjump", -1, true, 6}, {"backwalk", -1, false, 0}, {"backwalkjump", -1, false, 6},
     {"runedge", 1, true, 0, true}, {"walkedge", 1, false, 0, true},
+    {"walkwall", 1, false, 0, false, true}, {"backwalkwall", -1, false, 0, false, true},
 };
 constexpr int kMoveCount = static_cast<int>(std::size(kMoves));
-constexpr int kRunMove = 0, kRunJump = 2, kWait = 6, kBack = 8, kRunEdge = 12;
+constexpr int kRunMove = 0, kRunJump = 2, kWait = 6, kBack = 8, kRunEdge = 12, kWallJump = 14;
 // The second move of a candidate, played twice: enough to see whether the first leads somewhere.
-constexpr int kFollowUps[] = {kRunMove, kRunJump, 3, 5, kWait, kBack, kRunEdge};
+constexpr int kFollowUps[] = {kRunMove, kRunJump, 3, 5, kWait, kBack, kRunEdge, kWallJump};
 
 constexpr int kRun = 32775, kJump = 32776, kShoot = 32774, kDone = 32772, kBuy = 32769, kRight = 32784;
 constexpr int kStickX = 32785, kAimX = 32787, kAimY = 32788;
@@ -172,29 +174,25 @@ Probe probe(const rt::Engine& e) {
 
 // ---- posting input ----
 
-void post(rt::Input& in, rt::InputEvent ev, bool commit) {
+// A pad event from frame f: a button (down or up) or an axis (at value).
+void post_pad(rt::Input& in, long f, int slot, rt::InputKind kind, int code, bool down, double value, bool commit) {
+    rt::InputEvent ev;
+    ev.frame = f;
+    ev.kind = kind;
+    ev.slot = slot;
+    ev.code = code;
+    ev.down = down;
+    ev.value = value;
     in.post(ev);
     if (commit) found.push_back(ev);
 }
 
 void post_button(rt::Input& in, long f, int slot, int code, bool down, bool commit) {
-    rt::InputEvent ev;
-    ev.frame = f;
-    ev.kind = rt::InputKind::pad_button;
-    ev.slot = slot;
-    ev.code = code;
-    ev.down = down;
-    post(in, ev, commit);
+    post_pad(in, f, slot, rt::InputKind::pad_button, code, down, 0, commit);
 }
 
 void post_axis(rt::Input& in, long f, int slot, int code, double value, bool commit) {
-    rt::InputEvent ev;
-    ev.frame = f;
-    ev.kind = rt::InputKind::pad_axis;
-    ev.slot = slot;
-    ev.code = code;
-    ev.value = value;
-    post(in, ev, commit);
+    post_pad(in, f, slot, rt::InputKind::pad_axis, code, false, value, commit);
 }
 
 // Sets a pad's stick, run and shoot as `want` has them, from frame f; only changes are posted.
@@ -232,18 +230,23 @@ void post_move(rt::Input& in, long f, int slot, int move, bool commit) {
     }
 }
 
-// An edge move presses jump on the frame a cat on the floor finds none 8 pixels ahead.
+// An edge move presses jump on the frame a cat on the floor finds none 8 pixels ahead; a wall
+// move on the first frame its cat clings to a wall.
 void edge_jumps(const rt::Engine& e, rt::Input& in, long f, bool commit) {
     for (int k = 0; k < cfg.players; ++k) {
         const auto i = static_cast<std::size_t>(k);
         int move = -1;
         for (const auto& [from, m] : schedule[i])
             if (from <= f) move = m;
-        if (move < 0 || !kMoves[move].edge || jump_held_to[i] >= f) continue;
-        rt::Instance* c = cat_of(e, k);
+        if (move < 0 || (!kMoves[move].edge && !kMoves[move].wall) || jump_held_to[i] >= f) continue;
+        auto* c = dynamic_cast<zw::catbody*>(cat_of(e, k));
         if (!c) continue;
-        const double ahead = 8 * kMoves[move].stick;
-        if (e.space().place_free(*c, c->x, c->y + 1) || !e.space().place_free(*c, c->x + ahead, c->y + 1)) continue;
+        if (kMoves[move].edge) {
+            const double ahead = 8 * kMoves[move].stick;
+            if (e.space().place_free(*c, c->x, c->y + 1) || !e.space().place_free(*c, c->x + ahead, c->y + 1)) continue;
+        } else if (c->angle != 90) {
+            continue;
+        }
         post_button(in, f, k, kJump, true, commit);
         post_button(in, f + 6, k, kJump, false, commit);
         jump_held_to[i] = f + 6;
@@ -474,7 +477,7 @@ void run_up_plans(std::vector<Candidate>& cands, const Candidate& base, int play
 void deep_plans(std::vector<Candidate>& cands, const Candidate& base, int player) {
     for (int a = 0; a < kMoveCount; ++a)
         for (int b = 0; b < kMoveCount; ++b)
-            for (int c3 : {kRunEdge, 5}) {
+            for (int c3 : {kRunEdge, kWallJump}) {
                 Candidate c = base;
                 c.moves[static_cast<std::size_t>(player)] = {a, b, c3, kRunMove, kRunMove};
                 c.commit = std::max(base.commit, 3);
