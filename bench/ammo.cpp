@@ -4,8 +4,11 @@
 // as soon as the last one fades. 30 zombies stand at the view's left edge, out of the saws' and the
 // patches' way, so the frames measure the sweeps rather than the blood of hits. Patches and saws
 // that end are made again, so every measured frame holds the full load. The logic alone and the whole frame with the
-// software renderer; the target for the whole frame is 4 ms.
+// software renderer; the target for the whole frame is 4 ms. Between them the same frames with
+// their draw events run but nothing drawn, as a game without a screen runs: the smoke thins and
+// goes in the draw pass, so without the draw events it would pile up as it never does in play.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench_support.hpp"
@@ -19,6 +22,7 @@
 #include "players/lazeramo.hpp"
 #include "players/molotovfire.hpp"
 #include "players/shootfx.hpp"
+#include "run/cosmetic.hpp"
 
 namespace {
 
@@ -46,12 +50,15 @@ void top_up(rt::Engine& e, double ground) {
     }
 }
 
-double measure(bool draw, int frames, int* segments) {
+double measure(bench::HeldScene::Frames what, int frames, int* segments) {
     bench::HeldScene scene("forest1");
     rt::Engine& e = scene.e;
     zw::PlayerGlobals& p = zw::glob().p[0];
     p.wpn[1] = rt::Value("tyriant");
     p.amo[1] = rt::Value("lazer");
+    // Loaded with rounds: the HUD drops a used-up kind from the wheel, and the muzzles made here
+    // never use any up.
+    p.lazers = 1e6;
     p.helpinghand = 1;
     p.bread = 1;
     const rt::Instance* cat = zw::cat_body(e, 0);
@@ -59,22 +66,27 @@ double measure(bool draw, int frames, int* segments) {
     scene.zombies(kEnemies, [&](int i) { return std::pair(e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4); });
     top_up(e, ground);
     *segments = 0;
-    const double ms = scene.measure(draw, frames, [&](int) {
+    const double ms = scene.measure(what, frames, [&](int) {
         *segments = std::max(*segments, e.count<zw::lazeramo>());
         top_up(e, ground);
     });
-    scene.print_end();
+    scene.print_end(", " + std::to_string(e.count<zw::smokeparticle>()) + " smoke puffs");
     return ms;
 }
 
 }  // namespace
 
 int main() {
+    using Frames = bench::HeldScene::Frames;
     int segments = 0;
-    const double logic = measure(false, kLogicFrames, &segments);
+    const double logic = measure(Frames::logic, kLogicFrames, &segments);
     std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  logic %.3f ms (%.0f frames/s)\n",
                 kPatches, kSaws, segments, logic, 1000 / logic);
-    const double whole = measure(true, kDrawnFrames, &segments);
+    const double unseen = measure(Frames::no_renderer, kLogicFrames, &segments);
+    std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  draw events without a renderer "
+                "%.3f ms (%.0f frames/s)\n",
+                kPatches, kSaws, segments, unseen, 1000 / unseen);
+    const double whole = measure(Frames::whole, kDrawnFrames, &segments);
     std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  whole frame %.3f ms (target 4 ms)\n",
                 kPatches, kSaws, segments, whole);
     return 0;

@@ -44,14 +44,14 @@ void top_up(rt::Engine& e) {
     }
 }
 
-double measure(bool draw, int frames, int* bullets) {
+double measure(bench::HeldScene::Frames what, int frames, int* bullets) {
     bench::HeldScene scene("forest1");
     rt::Engine& e = scene.e;
     zw::glob().p[0].wpn[1] = rt::Value("tyriant");
     scene.zombies(kEnemies, [&](int i) { return std::pair(e.view.x + 4 + (i % 3) * 8, e.view.y + 10 + (i / 3) * 4); });
     top_up(e);
     *bullets = 0;
-    const double ms = scene.measure(draw, frames, [&](int) {
+    const double ms = scene.measure(what, frames, [&](int) {
         *bullets = std::max(*bullets, e.count<zw::gunamobullet>());
         top_up(e);
     });
@@ -63,10 +63,15 @@ double measure(bool draw, int frames, int* bullets) {
 
 int main() {
     int bullets = 0;
-    const double logic = measure(false, kLogicFrames, &bullets);
+    using Frames = bench::HeldScene::Frames;
+    const double logic = measure(Frames::logic, kLogicFrames, &bullets);
     std::printf("ammo forest1 %d tyriant guns (up to %d bullets) %d flames  logic %.3f ms (%.0f frames/s)\n", kGuns,
                 bullets, kFlames, logic, 1000 / logic);
-    const double whole = measure(true, kDrawnFrames, &bullets);
+    const double unseen = measure(Frames::no_renderer, kLogicFrames, &bullets);
+    std::printf("ammo forest1 %d tyriant guns (up to %d bullets) %d flames  draw events without a renderer %.3f ms "
+                "(%.0f frames/s)\n",
+                kGuns, bullets, kFlames, unseen, 1000 / unseen);
+    const double whole = measure(Frames::whole, kDrawnFrames, &bullets);
     std::printf("ammo forest1 %d tyriant guns (up to %d bullets) %d flames  whole frame %.3f ms (target 4 ms)\n", kGuns,
                 bullets, kFlames, whole);
     return 0;

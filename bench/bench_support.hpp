@@ -147,11 +147,25 @@ struct HeldScene {
             if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, p))) c->recov = 60;
     }
 
-    // The mean of `frames` frames, drawn or not, each timed alone: `before(i)` runs ahead of frame
-    // i and `after(i)` after it (after the hold), both outside the time.
+    // What a measured frame runs.
+    enum class Frames {
+        logic,        // the logic phases alone: no draw event runs
+        no_renderer,  // every phase, the draw events without a renderer, as a game without a
+                      // screen runs them: what the draw pass keeps (smoke that thins, sparks that
+                      // fade) changes as in play, and nothing is drawn
+        whole,        // every phase, drawn by the software renderer
+    };
+
+    // The mean of `frames` frames, each timed alone: `before(i)` runs ahead of frame i and
+    // `after(i)` after it (after the hold), both outside the time.
     template <class Before, class After>
-    double measure(bool draw, int frames, Before&& before, After&& after) {
-        e.draw_enabled = draw;
+    double measure(Frames what, int frames, Before&& before, After&& after) {
+        e.draw_enabled = what != Frames::logic;
+        if (what == Frames::no_renderer) {
+            e.gfx = nullptr;
+            e.draw_sink = nullptr;
+            e.drawing = nullptr;
+        }
         Timing t;
         for (int i = 0; i < frames; ++i) {
             before(i);
@@ -161,11 +175,21 @@ struct HeldScene {
             hold();
             after(i);
         }
+        if (what == Frames::no_renderer) game.kit.attach(e);
         return t.mean();
     }
     template <class After>
+    double measure(Frames what, int frames, After&& after) {
+        return measure(what, frames, [](int) {}, after);
+    }
+    // Drawn by the software renderer, or the logic phases alone.
+    template <class Before, class After>
+    double measure(bool draw, int frames, Before&& before, After&& after) {
+        return measure(draw ? Frames::whole : Frames::logic, frames, before, after);
+    }
+    template <class After>
     double measure(bool draw, int frames, After&& after) {
-        return measure(draw, frames, [](int) {}, after);
+        return measure(draw ? Frames::whole : Frames::logic, frames, after);
     }
 
     // The line under a case: the view and what the room holds at the end, and `more`.

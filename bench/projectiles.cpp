@@ -40,7 +40,7 @@ void top_up(rt::Engine& e) {
     }
 }
 
-double measure(bool draw, bool lighter, int frames, int* bullets, int* hit) {
+double measure(bench::HeldScene::Frames what, bool lighter, int frames, int* bullets, int* hit) {
     // The zombies stay to be swept; the cat among them must live on to own the bullets.
     bench::HeldScene scene("forest1");
     rt::Engine& e = scene.e;
@@ -48,7 +48,7 @@ double measure(bool draw, bool lighter, int frames, int* bullets, int* hit) {
     scene.zombies(kEnemies, [&](int i) { return std::pair(e.view.x + 7 * i, e.view.y + 120 + (i % 5) * 10); });
     top_up(e);
     *hit = 0;
-    const double ms = scene.measure(draw, frames, [&](int) {
+    const double ms = scene.measure(what, frames, [&](int) {
         for (int id : scene.enemies)
             if (auto* z = e.get<zw::enemyparent>(id)) *hit += z->hurt == 1;
         top_up(e);
@@ -60,13 +60,18 @@ double measure(bool draw, bool lighter, int frames, int* bullets, int* hit) {
 }  // namespace
 
 int main() {
+    using Frames = bench::HeldScene::Frames;
     for (const bool lighter : {false, true}) {
         const char* with = lighter ? "  with the lighter" : "";
         int bullets = 0, hit = 0;
-        const double logic = measure(false, lighter, kLogicFrames, &bullets, &hit);
+        const double logic = measure(Frames::logic, lighter, kLogicFrames, &bullets, &hit);
         std::printf("projectiles forest1 %d bullets x %d zombies%s  logic %.3f ms (%.0f frames/s)  zombies hurt %d\n",
                     bullets, kEnemies, with, logic, 1000 / logic, hit);
-        const double whole = measure(true, lighter, kDrawnFrames, &bullets, &hit);
+        const double unseen = measure(Frames::no_renderer, lighter, kLogicFrames, &bullets, &hit);
+        std::printf("projectiles forest1 %d bullets x %d zombies%s  draw events without a renderer %.3f ms "
+                    "(%.0f frames/s)  zombies hurt %d\n",
+                    bullets, kEnemies, with, unseen, 1000 / unseen, hit);
+        const double whole = measure(Frames::whole, lighter, kDrawnFrames, &bullets, &hit);
         std::printf("projectiles forest1 %d bullets x %d zombies%s  whole frame %.3f ms (target 4 ms)\n", bullets,
                     kEnemies, with, whole);
     }
