@@ -45,8 +45,9 @@ struct CoinKinds {
     const rt::Kind* fire = nullptr;
 };
 
+// Most rooms hold no sewage, lava or fire: a kind with nothing awake is not looked for.
 bool at(const rt::Engine& e, double x, double y, const rt::Kind* k) {
-    return k && e.space().collision_point(x, y, k, true, nullptr) != nullptr;
+    return k && e.any(k) && e.space().collision_point(x, y, k, true, nullptr) != nullptr;
 }
 
 // Player i's body, null when that cat is not in the room.

@@ -16,6 +16,7 @@ Engine::Engine(RoomTable rooms, KindRegistry& kinds) : kinds_(kinds), rooms_(std
     kinds_.freeze();
     space_ = std::make_unique<Space>(*this);
     lists_.resize(kinds_.all().size() + 1);
+    awake_.assign(lists_.size(), 0);
     list_unsorted_.assign(lists_.size(), 0);
     current_ = this;
 }
@@ -61,6 +62,7 @@ Instance* Engine::create(Kind* kind, double x, double y) {
     order_.push_back(std::move(obj));
     by_id_[inst->id_] = inst;
     list_instance(inst);
+    count_awake(*inst, 1);
     space_->added(*inst);
     // The create event runs at once, so the new instance is there for whatever the caller does
     // next; it may destroy itself, which the caller sees through the handle.
@@ -75,6 +77,7 @@ void Engine::bury(std::unique_ptr<Instance> obj) {
 
 void Engine::destroy(Instance& inst) {
     if (inst.state_ != Instance::State::live) return;
+    count_awake(inst, -1);
     inst.state_ = Instance::State::dead;  // leaves every query before its destroy event runs
     by_id_.erase(inst.id_);
     space_->removed(inst);
@@ -124,9 +127,7 @@ int Engine::count(const Kind* kind) const {
     int n = 0;
     kind = own_kind(kind);
     if (!kind) return 0;
-    for (Kind* k : kind->family)
-        for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
-            if (i->alive() && i->active_ && i->kind_ == k) ++n;
+    for (Kind* k : kind->family) n += awake_[static_cast<std::size_t>(k->number)];
     return n;
 }
 
@@ -144,8 +145,7 @@ bool Engine::any(const Kind* kind) const {
     kind = own_kind(kind);
     if (!kind) return false;
     for (Kind* k : kind->family)
-        for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
-            if (i->alive() && i->active_ && i->kind_ == k) return true;
+        if (awake_[static_cast<std::size_t>(k->number)] > 0) return true;
     return false;
 }
 
@@ -229,7 +229,9 @@ Instance* Engine::park(Instance& inst, Kind* as) {
     ph->original = inst.kind_->number;
     // Solidity belongs to the kind: a stand-in blocks nothing. The body keeps its own value.
     ph->solid = false;
+    count_awake(inst, -1);
     inst.state_ = Instance::State::suspended;
+    count_awake(*ph, 1);
     ph->body_ = swap_in(inst, std::move(obj));
     return ph;
 }
@@ -243,6 +245,8 @@ Instance* Engine::unpark(Instance& placeholder) {
     take_identity(*inst, *ph, inst->kind_);
     inst->solid = own_solid;
     inst->state_ = Instance::State::live;
+    count_awake(*inst, 1);
+    count_awake(*ph, -1);
     ph->state_ = Instance::State::dead;
     bury(swap_in(*ph, std::move(body)));
     return inst;
@@ -257,14 +261,16 @@ Instance* Engine::become(Instance& inst, Kind* to) {
     auto obj = to->make();
     Instance* next = obj.get();
     take_identity(*next, inst, to);
+    count_awake(inst, -1);
     inst.state_ = Instance::State::dead;
+    count_awake(*next, 1);
     bury(swap_in(inst, std::move(obj)));
     call(*next, Ev::create, 0, nullptr);
     if (next->alive()) space_->refresh(*next);
     return next;
 }
 
-void Engine::set_active(Instance& inst, bool active) { inst.active_ = active; }
+void Engine::set_active(Instance& inst, bool active) { set_awake(inst, active); }
 
 std::vector<Instance*> Engine::snapshot_all() const {
     std::vector<Instance*> out;
@@ -276,12 +282,12 @@ std::vector<Instance*> Engine::snapshot_all() const {
 
 void Engine::deactivate_all(const Instance* except) {
     for (auto& p : order_)
-        if (p && p->alive() && p.get() != except) p->active_ = false;
+        if (p && p->alive() && p.get() != except) set_awake(*p, false);
 }
 
 void Engine::set_kind_active(const Kind* kind, bool active) {
     for (auto& p : order_)
-        if (p && p->alive() && (!kind || p->kind_->is_a(kind))) p->active_ = active;
+        if (p && p->alive() && (!kind || p->kind_->is_a(kind))) set_awake(*p, active);
 }
 
 void Engine::set_active_region(double left, double top, double width, double height, bool inside, bool active) {
@@ -291,7 +297,7 @@ void Engine::set_active_region(double left, double top, double width, double hei
         Box b = space_->box(*p);
         if (b.empty()) b = {p->x, p->y, p->x, p->y};
         const bool meets = b.left <= right && b.right >= left && b.top <= bottom && b.bottom >= top;
-        if (meets == inside) p->active_ = active;
+        if (meets == inside) set_awake(*p, active);
     }
 }
 
@@ -359,6 +365,7 @@ void Engine::leave_room(bool keep_persistent) {
         Instance* i = slot.get();
         if (keep_persistent && i->alive() && i->active_ && i->persistent) continue;
         if (i->alive()) by_id_.erase(i->id_);
+        count_awake(*i, -1);
         i->state_ = Instance::State::dead;
         bury(std::move(slot));
     }
@@ -398,6 +405,7 @@ void Engine::enter_room(int index) {
         order_.push_back(std::move(obj));
         by_id_[inst->id_] = inst;
         list_instance(inst);
+        count_awake(*inst, 1);
         space_->added(*inst);
         call(*inst, Ev::create, 0, nullptr);
         if (!p.code.empty() && inst->alive())

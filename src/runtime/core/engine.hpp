@@ -110,6 +110,8 @@ public:
         for (Instance* i : instances_of(need(kind_of<T>())))
             if (i->alive() && i->active() && i->is(kind_of<T>())) fn(*static_cast<T*>(i));
     }
+    // Awake instances of a kind and its children; kept as they come and go, so asking costs one
+    // sum over the family.
     int count(const Kind* kind) const;
     template <class T>
     int count() const { return count(need(kind_of<T>())); }
@@ -225,6 +227,17 @@ private:
     void deliver_http();
     void finish_frame();
     void list_instance(Instance* inst);
+    // The awake count of the instance's kind moves by `by` when it is alive and awake.
+    void count_awake(const Instance& inst, int by) {
+        if (inst.alive() && inst.active_) awake_[static_cast<std::size_t>(inst.kind_->number)] += by;
+    }
+    // Wakes or puts to sleep an instance, keeping the awake count.
+    void set_awake(Instance& inst, bool active) {
+        if (inst.active_ == active) return;
+        count_awake(inst, -1);
+        inst.active_ = active;
+        count_awake(inst, 1);
+    }
     void bury(std::unique_ptr<Instance> obj);
     void take_identity(Instance& to, const Instance& from, Kind* kind);
     std::unique_ptr<Instance> swap_in(Instance& out, std::unique_ptr<Instance> obj);
@@ -246,6 +259,9 @@ private:
     // the frame ends, so indices stay valid through a frame.
     std::vector<std::unique_ptr<Instance>> order_;
     std::vector<std::vector<Instance*>> lists_;          // by kind number: that kind's own instances
+    // By kind number: how many instances of exactly that kind are alive and awake, kept through
+    // every step that makes, removes, parks, brings back, re-makes, wakes or puts one to sleep.
+    std::vector<int> awake_;
     std::vector<char> list_unsorted_;
     std::unordered_map<int, Instance*> by_id_;
     std::vector<std::unique_ptr<Instance>> graveyard_;  // freed at the end of the frame

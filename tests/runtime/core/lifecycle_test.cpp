@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,144 @@ TEST(Lifecycle, AnyInstanceOfAKindIsThereExactlyWhileAnAwakeOneOfItOrItsChildren
         EXPECT_EQ(e.exists<t_mortal>(), s.mortal);
         EXPECT_EQ(e.any(holder), s.holder);
         EXPECT_EQ(e.any(holder), e.count(holder) > 0);
+    }
+}
+
+// Puts its instance to sleep in its step once `nap` is set, and parks another in its destroy.
+class t_napper : public t_mortal {
+public:
+    bool nap = false;
+    int park_on_destroy = 0;
+    void on_step() override {
+        if (nap) eng().set_active(*this, false);
+        t_mortal::on_step();
+    }
+    void on_destroy() override {
+        if (rt::Instance* i = eng().find(park_on_destroy)) eng().park(*i, rt::kind_of<t_parkholder>());
+    }
+};
+RT_KIND(t_napper, t_mortal);
+
+// The count of each kind the engine keeps as instances come and go, against a full walk over
+// the instances: after every way an instance comes, goes, sleeps or changes kind, each kind's
+// count (its children's included) is the number of its awake instances.
+rt::PlacedInstance placed(const char* kind, double x, double y) {
+    rt::PlacedInstance p;
+    p.kind = kind;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+void expect_counts_match(const rt::Engine& e, const char* after) {
+    for (const rt::Kind* k : {rt::kind_of<t_mortal>(), rt::kind_of<t_mortal_child>(), rt::kind_of<t_napper>(),
+                              rt::kind_of<t_parkholder>(), rt::kind_of<t_become_target>(), rt::kind_of<t_suicidal>()}) {
+        ASSERT_EQ(e.count(k), static_cast<int>(e.instances_of(k).size())) << k->name << " after " << after;
+        ASSERT_EQ(e.any(k), e.count(k) > 0) << k->name << " after " << after;
+    }
+}
+
+TEST(Lifecycle, EachKindsCountIsItsAwakeInstancesThroughEveryWayOneComesGoesSleepsOrChangesKind) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r", {placed("t_mortal", 1, 1), placed("t_mortal_child", 2, 2)}),
+                                 rt_test::room("q", {placed("t_napper", 3, 3)})}));
+    e.start();
+    std::vector<int> ids;
+    const auto mortal = [&](std::size_t n) { return e.get<t_mortal>(ids.at(n)); };
+    const struct {
+        const char* what;
+        std::function<void()> apply;
+    } kSteps[] = {
+        {"the room's placements", [] {}},
+        {"made", [&] { for (int i = 0; i < 4; ++i) ids.push_back(e.create<t_mortal>(i, 0)->id()); }},
+        {"children made", [&] { for (int i = 0; i < 3; ++i) ids.push_back(e.create<t_mortal_child>(i, 9)->id()); }},
+        {"made and gone in its create", [&] { e.create<t_suicidal>(0, 0); }},
+        {"destroyed", [&] { e.destroy(*mortal(0)); }},
+        {"destroyed twice", [&] { if (rt::Instance* i = e.find(ids[1])) { e.destroy(*i); e.destroy(*i); } }},
+        {"asleep", [&] { e.set_active(*mortal(2), false); }},
+        {"asleep twice", [&] { for (rt::Instance* i : e.snapshot_all()) if (i->id() == ids[2]) e.set_active(*i, false); }},
+        {"asleep, then destroyed and woken", [&] {
+             for (rt::Instance* i : e.snapshot_all())
+                 if (i->id() == ids[2]) {
+                     e.destroy(*i);
+                     e.set_active(*i, true);
+                 }
+         }},
+        {"a kind asleep", [&] { e.deactivate_kind(rt::kind_of<t_mortal_child>()); }},
+        {"a kind woken", [&] { e.activate_kind(rt::kind_of<t_mortal_child>()); }},
+        {"parked", [&] { e.park(*mortal(3), rt::kind_of<t_parkholder>()); }},
+        {"the placeholder asleep", [&] { e.deactivate_kind(rt::kind_of<t_parkholder>()); }},
+        {"brought back while asleep", [&] {
+             for (rt::Instance* i : e.snapshot_all()) if (i->id() == ids[3]) e.unpark(*i);
+         }},
+        {"woken", [&] { e.activate_all(); }},
+        {"parked and brought back", [&] { e.unpark(*e.park(*mortal(4), rt::kind_of<t_parkholder>())); }},
+        {"become another kind", [&] { e.become(*mortal(5), rt::kind_of<t_become_target>()); }},
+        {"all asleep but one", [&] { e.deactivate_all(e.find(ids[6])); }},
+        {"a region woken", [&] { e.set_active_region(0, 0, 2, 2, true, true); }},
+        {"the rest of a region woken", [&] { e.set_active_region(0, 0, 2, 2, false, true); }},
+        {"a region asleep", [&] { e.set_active_region(0, 8, 4, 4, true, false); }},
+        {"a frame", [&] { e.activate_all(); e.run_frame(); }},
+        {"asleep in its own step", [&] {
+             auto* n = e.create<t_napper>(0, 0);
+             n->nap = true;
+             e.run_frame();
+         }},
+        {"parked in another's destroy", [&] {
+             auto* n = e.create<t_napper>(0, 0);
+             n->park_on_destroy = ids[6];
+             n->hp = 0;
+             e.run_frame();
+         }},
+        {"kept into the next room", [&] {
+             for (rt::Instance* i : e.snapshot()) i->persistent = i->id() % 2 == 0;
+             e.goto_room("q");
+             e.run_frame();
+         }},
+        {"the room restarted", [&] { e.restart_room(); e.run_frame(); }},
+        {"the game restarted", [&] { e.restart_game(); e.run_frame(); }},
+    };
+    for (const auto& s : kSteps) {
+        s.apply();
+        expect_counts_match(e, s.what);
+    }
+}
+
+// The same after a long run of steps drawn at random.
+TEST(Lifecycle, EachKindsCountStaysItsAwakeInstancesThroughARandomRunOfLifecycleSteps) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r", {placed("t_mortal", 1, 1)}), rt_test::room("q")}));
+    e.start();
+    std::mt19937 rnd(7);
+    const auto pick = [&](std::vector<rt::Instance*> from) -> rt::Instance* {
+        return from.empty() ? nullptr : from[rnd() % from.size()];
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const std::string what = "step " + std::to_string(step);
+        rt::Instance* any = pick(e.snapshot_all());
+        switch (rnd() % 14) {
+            case 0: e.create<t_mortal>(rnd() % 20, rnd() % 20); break;
+            case 1: e.create<t_mortal_child>(rnd() % 20, rnd() % 20); break;
+            case 2: e.create<t_suicidal>(0, 0); break;
+            case 3: if (any) e.destroy(*any); break;
+            case 4: if (any) e.set_active(*any, rnd() % 2 == 0); break;
+            case 5: if (any && !any->is<t_parkholder>()) e.park(*any, rt::kind_of<t_parkholder>()); break;
+            case 6: if (rt::Instance* h = pick(e.instances_of(rt::kind_of<t_parkholder>()))) e.unpark(*h); break;
+            case 7: if (any) e.become(*any, rnd() % 2 ? rt::kind_of<t_become_target>() : rt::kind_of<t_mortal>()); break;
+            case 8: e.deactivate_all(any); break;
+            case 9: rnd() % 2 ? e.activate_all() : e.deactivate_kind(rt::kind_of<t_mortal>()); break;
+            case 10: e.set_active_region(rnd() % 20, rnd() % 20, 5, 5, rnd() % 2 == 0, rnd() % 2 == 0); break;
+            case 11:
+                if (auto* m = dynamic_cast<t_mortal*>(any)) m->hp = 0;  // gone in the next step
+                e.run_frame();
+                break;
+            case 12:
+                if (any) any->persistent = true;
+                if (rnd() % 8 == 0) e.goto_room(rnd() % 2 ? "q" : "r");
+                e.run_frame();
+                break;
+            default: if (rnd() % 16 == 0) e.restart_room(); e.run_frame(); break;
+        }
+        expect_counts_match(e, what.c_str());
+        if (HasFatalFailure()) return;
     }
 }
 
