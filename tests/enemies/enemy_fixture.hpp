@@ -60,4 +60,11 @@ inline void put_beside(rt::Engine& e, rt::Instance& cat, const rt::Instance& tar
     e.space().refresh(cat);
 }
 
+// The forest boss's tanks hurt a cat that meets them from above or from the left only.
+struct HurtSide {
+    const char* side;  // as put_beside takes it
+    bool hurts;
+};
+inline constexpr HurtSide kHurtSides[] = {{"above", true}, {"left", true}, {"right", false}, {"below", false}};
+
 }  // namespace zw_test

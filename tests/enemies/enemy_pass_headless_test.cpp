@@ -26,7 +26,7 @@ TEST(EnemyPassHeadless, AnEnemyInTheFirePaysButUnlocksNothingOneAwayFromItCounts
     std::ofstream(dir / "in.txt") << "1 pad0 connect\n";
     // The level is live from frame 287 and the cat is out by 400, near x 728 on the floor.
     const std::string cmd =
-        std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames 403" + " --save-dir " +
+        std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames 403" + " --save-dir " +
         (dir / "save").string() + " --input " + (dir / "in.txt").string() + " --trace " + (dir / "trace.jsonl").string() +
         " --spawn 400:forestfire:600:100 --spawn 400:zombi:600:100" + " --spawn 401:zombi:800:100:hp=-1" +
         " --spawn 401:zombi:@voltpug-40:@voltpug:stunned=1" +

@@ -158,11 +158,7 @@ TEST(ForestBossSideCannons, TheFlyingTankAndItsCannonComeOnceAtHalfHealthAndStay
 }
 
 TEST(ForestBossSideCannons, TheSideTanksHurtFromAboveAndTheLeftOnlyAndRock) {
-    const struct {
-        const char* side;
-        bool hurts;
-    } kCases[] = {{"above", true}, {"left", true}, {"right", false}, {"below", false}};
-    for (const auto& c : kCases) {
+    for (const zw_test::HurtSide& c : zw_test::kHurtSides) {
         SCOPED_TRACE(c.side);
         SideRoom r;
         rt::Engine& e = r.e();

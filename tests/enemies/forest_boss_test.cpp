@@ -129,11 +129,7 @@ TEST(ForestBoss, TheSafeLocksAgain360FramesAfterOpeningAndHidesThePilot) {
 }
 
 TEST(ForestBoss, TheLeadTankHurtsFromAboveAndTheLeftOnly) {
-    const struct {
-        const char* side;
-        bool hurts;
-    } kCases[] = {{"above", true}, {"left", true}, {"right", false}, {"below", false}};
-    for (const auto& c : kCases) {
+    for (const zw_test::HurtSide& c : zw_test::kHurtSides) {
         SCOPED_TRACE(c.side);
         ForestBoss b;
         b.room.frames(540);  // the fight is on

@@ -39,7 +39,7 @@ struct HeadlessRun {
     ~HeadlessRun() { fs::remove_all(dir); }
     fs::path at(const char* name) const { return dir / name; }
     bool play(const std::string& options) {
-        const std::string cmd = std::string(ZWOMP_EXE) + " --headless --start-room title --input " +
+        const std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --start-room title --input " +
                                 at("in.txt").string() + " --save-dir " + at("save").string() + " --trace " +
                                 at("t.jsonl").string() + " " + options + " >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) return false;

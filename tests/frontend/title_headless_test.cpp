@@ -42,7 +42,7 @@ TEST(TitleHeadless, KeysSkipTheIntroAndWalkTheMenusIntoTheTutorial) {
         press(in, 140, "SPACE");
     }
     const fs::path trace = dir / "t.jsonl";
-    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --start-room title --frames 150 --input " +
+    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --start-room title --frames 150 --input " +
                             (dir / "in.txt").string() + " --save-dir " + (dir / "save").string() + " --trace " +
                             trace.string() + " --dump-state 90:" + (dir / "d90.json").string() + " --screenshot 3:" +
                             (dir / "intro.png").string() + " --screenshot 40:" + (dir / "moving.png").string() +

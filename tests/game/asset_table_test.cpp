@@ -197,6 +197,8 @@ TEST(SpriteTable, EverySpriteTheGameLooksUpWhilePlayingHasARow) {
     std::set<std::string> missing, found;
     for (const Visit& v : visits) {
         zw_test::DrawnGame d;
+        // What is looked up is the question, not what it looks like: nothing is painted.
+        d.renderer.set_paint(rt::Renderer::Paint::none);
         MissingSprites catalog;
         catalog.inner = d.game.engine->sprites;
         d.game.engine->sprites = &catalog;

@@ -29,7 +29,7 @@ struct IdleRun {
     }
     ~IdleRun() { fs::remove_all(dir); }
     int play(const std::string& room, const std::string& more) const {
-        const std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room " + room + " --save-dir " +
+        const std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room " + room + " --save-dir " +
                                 (dir / "save").string() + " --input " + (dir / "in.txt").string() + " " + more +
                                 " >/dev/null 2>&1";
         return std::system(cmd.c_str());

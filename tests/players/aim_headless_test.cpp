@@ -36,7 +36,7 @@ TEST(AimHeadless, LockOnAndSwitchPressesInTheFirstForestLevel) {
                                      "511 pad0 32772 up\n"
                                      "512 pad0 axis 32787 1.0\n"
                                      "520 pad0 axis 32787 0\n";
-    std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames 521" +
+    std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames 521" +
                       " --save-dir " + (dir / "save").string() + " --input " + (dir / "in.txt").string() +
                       // Stunned, they hold still and hold their fire while the cursor visits them.
                       " --spawn 430:zombi:@voltpug+40:@voltpug-10:stunned=1" +

@@ -50,7 +50,7 @@ Played play(const std::string& ammo, const std::string& count, bool down) {
                                   << "400 pad0 axis 32788 " << (down ? 1 : 0) << "\n"
                                      "420 pad0 32774 down\n"
                                      "422 pad0 32774 up\n";
-    std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames " +
+    std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames " +
                       std::to_string(kLast + 1) + " --save-dir " + (dir / "save").string() + " --input " +
                       (dir / "in.txt").string() + " --set amo[1]=" + ammo + " --set " + count + "=50" +
                       " --spawn 410:zombi:@voltpug+70:@voltpug";

@@ -50,7 +50,7 @@ Played play(const std::string& ammo, const std::string& count, int last, const s
     frames.insert(frames.end(), extra.begin(), extra.end());
     int end = last;
     for (int f : extra) end = std::max(end, f);
-    std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames " +
+    std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames " +
                       std::to_string(end + 1) + " --save-dir " + (dir / "save").string() + " --input " +
                       (dir / "in.txt").string() + " --set amo[1]=" + ammo + " --set " + count + "=50" +
                       " --spawn 410:zombi:@voltpug+70:@voltpug";

@@ -29,7 +29,7 @@ struct ForestRun {
     ~ForestRun() { fs::remove_all(dir); }
     // The hits come at frames 420, 481 and 542 (the cat's hp 2, 1, 0, then below 0).
     int play(const std::string& more) const {
-        std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --save-dir " +
+        std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --save-dir " +
                           (dir / "save").string() + " --input " + (dir / "in.txt").string();
         for (int f : {420, 481, 542}) cmd += " --spawn " + std::to_string(f) + ":plyrexplosion:@voltpug:@voltpug";
         return std::system((cmd + " " + more + " >/dev/null 2>&1").c_str());

@@ -29,7 +29,7 @@ TEST(FiringHeadless, AScriptedPadFiresThePistolInTheFirstForestLevel) {
                                      "400 pad0 axis 32787 -0.9\n"
                                      "400 pad0 axis 32788 -0.5\n"
                                      "420 pad0 32774 down\n";
-    std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames 431" +
+    std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames 431" +
                       " --save-dir " + (dir / "save").string() + " --input " + (dir / "in.txt").string();
     for (int f : {420, 421, 422, 423, 429, 430})
         cmd += " --dump-state " + std::to_string(f) + ":" + (dir / (std::to_string(f) + ".json")).string();

@@ -61,7 +61,7 @@ inline Played play(const Scenario& s) {
     const fs::path dir = fs::temp_directory_path() / ("zwomp-items-" + std::string(s.name) + "-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "in.txt") << "1 pad0 connect\n" << s.input;
-    std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames " +
+    std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames " +
                       std::to_string(kLast + 1) + " --save-dir " + (dir / "save").string() + " --input " +
                       (dir / "in.txt").string() + " " + s.items + " " + s.spawns;
     for (int f = kFirst; f <= kLast; ++f)

@@ -30,7 +30,7 @@ TEST(ShotHeadless, APistolShotAtASpawnedZombieShowsItsHitInTheDumps) {
                                      "400 pad0 axis 32788 0\n"
                                      "420 pad0 32774 down\n"
                                      "422 pad0 32774 up\n";
-    std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames 440" +
+    std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames 440" +
                       " --save-dir " + (dir / "save").string() + " --input " + (dir / "in.txt").string() +
                       " --spawn 410:zombi:@voltpug+70:@voltpug";
     constexpr int kFirst = 422, kLast = 432;

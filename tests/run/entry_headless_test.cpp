@@ -22,7 +22,7 @@ TEST(EntryHeadless, TheFirstForestLevelShowsTheBoxLandingAndTheCatComingOut) {
     const fs::path dir = fs::temp_directory_path() / ("zwomp-entry-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "in.txt") << "1 pad0 connect\n";
-    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room forest1 --frames 370" +
+    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames 370" +
                             " --save-dir " + (dir / "save").string() + " --input " + (dir / "in.txt").string() +
                             " --dump-state 331:" + (dir / "falling.json").string() +
                             " --dump-state 351:" + (dir / "landed.json").string() +

@@ -58,7 +58,7 @@ inline WholeRun replay(const std::string& script, long frames, const std::vector
     const fs::path dir = fs::temp_directory_path() / ("zwomp-whole-" + script + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::string args = "--headless --frames " + std::to_string(frames) + " --input " + script_path(script) +
+    std::string args = "--headless --shots-only --frames " + std::to_string(frames) + " --input " + script_path(script) +
                        " --save-dir " + (dir / "save").string() + " --trace " + (dir / "t.jsonl").string() +
                        " --dump-state " + std::to_string(frames) + ":" + (dir / "last.json").string() + " " + extra;
     if (std::getenv("ZWOMP_KEEP_SCREENSHOTS"))

@@ -40,7 +40,7 @@ Outcome play(const std::string& room, int players, const std::string& name, cons
             frame += 5;
         }
     }
-    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --start-room " + room + " --players " +
+    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --start-room " + room + " --players " +
                             std::to_string(players) + " --set money=12.5 --set money2=3.25 --set levelsurvd=4" +
                             " --set p1name=" + name + " --set p2name=DEF --frames 70 --input " +
                             (dir / "in.txt").string() + " --save-dir " + (dir / "save").string() + " --trace " +

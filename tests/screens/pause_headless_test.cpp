@@ -42,7 +42,7 @@ TEST(PauseHeadless, KeyMPausesTheForestAndTheScreensAreWalkedThroughToAQuit) {
                                      "434 key SPACE down\n435 key SPACE up\n";    // restart
     auto at = [&](int f, const char* name) { return " --dump-state " + std::to_string(f) + ":" + (dir / name).string(); };
     const zw_test::Outcome r = zw_test::run_zwomp(
-        "--headless --seed 5 --start-room forest1 --frames 440 --save-dir " + (dir / "save").string() + " --input " +
+        "--headless --shots-only --seed 5 --start-room forest1 --frames 440 --save-dir " + (dir / "save").string() + " --input " +
         (dir / "in.txt").string() + " --trace " + (dir / "t.jsonl").string() + at(399, "before.json") +
         at(401, "paused.json") + at(411, "picture.json") + at(427, "back.json") + at(431, "quit.json") +
         " --screenshot 402:" + (dir / "main.png").string() + " --screenshot 421:" + (dir / "audio.png").string());

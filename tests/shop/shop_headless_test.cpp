@@ -53,7 +53,7 @@ TEST(ShopHeadless, EveryShopRoomDumpsItsGridsCursorsAndPricesForOneAndTwoPlayers
         for (int players = 1; players <= 2; ++players) {
             const std::string tag = std::string(c.room) + "-" + std::to_string(players);
             const fs::path first = dir / (tag + "-1.json"), later = dir / (tag + "-40.json");
-            const std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 3 --frames 40 --start-room " + c.room +
+            const std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 3 --frames 40 --start-room " + c.room +
                                     " --players " + std::to_string(players) + " " + c.sets +
                                     " --spawn 2:ibioparticle:180:-32:in=ETERNA-ZWOMP" +
                                     " --save-dir " + (dir / "save").string() + " --input " + (dir / "in.txt").string() +

@@ -39,7 +39,7 @@ std::vector<std::pair<std::string, long>> rooms_of(const fs::path& trace) {
 
 int run(const Dir& d, const std::string& args, const std::string& script) {
     std::ofstream(d.path / "in.txt") << script;
-    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 " + args + " --save-dir " +
+    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 " + args + " --save-dir " +
                             (d.path / "save").string() + " --input " + (d.path / "in.txt").string() + " --trace " +
                             (d.path / "trace.jsonl").string() + " >/dev/null 2>&1";
     return std::system(cmd.c_str());

@@ -35,7 +35,7 @@ TEST(FirstStartHeadless, TwoSpacePressesPassTheFirstRunScreensAndTheWarningToThe
     const std::string shots = " --screenshot 66:" + (dir / "picture.png").string() + " --screenshot 75:" +
                               (dir / "postscores.png").string() + " --screenshot 150:" +
                               (dir / "warning.png").string() + " --screenshot 151:" + (dir / "warning2.png").string();
-    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --frames 365 --input " + (dir / "in.txt").string() +
+    const std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --frames 365 --input " + (dir / "in.txt").string() +
                             " --save-dir " + save.string() + " --trace " + trace.string() + shots + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 

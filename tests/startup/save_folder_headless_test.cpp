@@ -52,7 +52,7 @@ TEST_F(SaveFolderHeadless, ADamagedTwinIsKeptAsideAndTheRunStartsOnANewOne) {
     const std::string damaged = zw::xor_bytes("[settings]\nacmode=3\n", "1234");  // another identifier
     std::ofstream(dir / "save" / zw::kSaveTwin, std::ios::binary) << damaged;
     const fs::path trace = dir / "t.jsonl";
-    const zw_test::Outcome r = run_zwomp("--headless --frames 80 --save-dir " + (dir / "save").string() + " --trace " +
+    const zw_test::Outcome r = run_zwomp("--headless --shots-only --frames 80 --save-dir " + (dir / "save").string() + " --trace " +
                                 trace.string());
     ASSERT_EQ(r.status, 0) << r.out;
 
@@ -76,7 +76,7 @@ TEST_F(SaveFolderHeadless, ADamagedTwinIsKeptAsideAndTheRunStartsOnANewOne) {
 
 TEST_F(SaveFolderHeadless, AFolderThatCannotBeMadeIsToldOnceAndTheRunEndsWithStatusTwo) {
     std::ofstream(dir / "a-file") << "not a folder";
-    const zw_test::Outcome r = run_zwomp("--headless --frames 80 --save-dir " + (dir / "a-file").string());
+    const zw_test::Outcome r = run_zwomp("--headless --shots-only --frames 80 --save-dir " + (dir / "a-file").string());
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_EQ(lines_with(r.out, "without saving"), 1) << r.out;
     EXPECT_EQ(slurp(dir / "a-file"), "not a folder");

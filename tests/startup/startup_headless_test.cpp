@@ -53,7 +53,7 @@ TEST_F(StartUpHeadless, TheTraceShowsTheStartUpRoomsInOrderAndTheProbeAnswerMovi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.net);
         const fs::path trace = dir / "t.jsonl", net = dir / "probe.net", dump = dir / "d.json";
-        std::string args = "--headless --frames 80 --save-dir " + (dir / "save").string() + " --trace " +
+        std::string args = "--headless --shots-only --frames 80 --save-dir " + (dir / "save").string() + " --trace " +
                            trace.string() + " --dump-state 80:" + dump.string();
         if (*c.net) {
             std::ofstream(net) << c.net;
@@ -77,7 +77,7 @@ TEST_F(StartUpHeadless, TheTraceShowsTheStartUpRoomsInOrderAndTheProbeAnswerMovi
 
 TEST_F(StartUpHeadless, AScreenshotOfTheFirstRoomShowsTheStatusText) {
     const fs::path shot = dir / "loading.png";
-    ASSERT_EQ(run_zwomp("--headless --frames 3 --save-dir " + (dir / "save").string() + " --screenshot 3:" +
+    ASSERT_EQ(run_zwomp("--headless --shots-only --frames 3 --save-dir " + (dir / "save").string() + " --screenshot 3:" +
                         shot.string()),
               0);
     rt::Image img;
@@ -97,7 +97,7 @@ TEST_F(StartUpHeadless, AScreenshotOfTheFirstRoomShowsTheStatusText) {
 
 TEST_F(StartUpHeadless, AFirstStartLeavesAScrambledSaveThatTheNextStartReadsBack) {
     const fs::path save = dir / "save", twin = save / "savedata.ini.xor", plain = save / "savedata.ini";
-    ASSERT_EQ(run_zwomp("--headless --frames 70 --save-dir " + save.string()), 0);
+    ASSERT_EQ(run_zwomp("--headless --shots-only --frames 70 --save-dir " + save.string()), 0);
     ASSERT_TRUE(fs::exists(twin));
     EXPECT_FALSE(fs::exists(plain)) << "the room starts after loading saved";
     std::string bytes;
@@ -114,7 +114,7 @@ TEST_F(StartUpHeadless, AFirstStartLeavesAScrambledSaveThatTheNextStartReadsBack
     std::ofstream(twin, std::ios::binary | std::ios::trunc) << zw::xor_bytes(ini.to_text(), zw::game_key());
 
     const fs::path dump = dir / "d.json";
-    ASSERT_EQ(run_zwomp("--headless --frames 1 --save-dir " + save.string() + " --dump-state 1:" + dump.string()), 0);
+    ASSERT_EQ(run_zwomp("--headless --shots-only --frames 1 --save-dir " + save.string() + " --dump-state 1:" + dump.string()), 0);
     std::ifstream in(dump);
     const auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j["globals"]["acmode"], 3);
@@ -128,7 +128,7 @@ TEST_F(StartUpHeadless, AStartRoomRunLoadsTheSaveAndGivesItsPlayersTheirLives) {
     rt::IniData ini;
     ini.write_real("settings", "acmode", 4);
     std::ofstream(save / "savedata.ini.xor", std::ios::binary) << zw::xor_bytes(ini.to_text(), zw::game_key());
-    ASSERT_EQ(run_zwomp("--headless --frames 1 --start-room title --players 2 --save-dir " + save.string() +
+    ASSERT_EQ(run_zwomp("--headless --shots-only --frames 1 --start-room title --players 2 --save-dir " + save.string() +
                         " --dump-state 1:" + dump.string()),
               0);
     std::ifstream in(dump);
@@ -145,7 +145,7 @@ TEST_F(StartUpHeadless, AStartRoomRunHasThePersistentControllerAsEveryRoomDoes) 
     for (const char* room : {"title", "launch"}) {
         SCOPED_TRACE(room);
         const fs::path dump = dir / "d.json";
-        ASSERT_EQ(run_zwomp(std::string("--headless --frames 3 --start-room ") + room + " --save-dir " +
+        ASSERT_EQ(run_zwomp(std::string("--headless --shots-only --frames 3 --start-room ") + room + " --save-dir " +
                             (dir / "save").string() + " --dump-state 3:" + dump.string()),
                   0);
         std::ifstream in(dump);

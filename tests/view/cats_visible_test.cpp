@@ -89,6 +89,8 @@ void stand_on_ground(rt::Engine& e, zw::catbody& c, double x) {
 // right of the view's middle, and after a few frames takes the world picture.
 Shot play(const std::string& room, int players, const std::string& table) {
     zw_test::DrawnGame d("* never\n", table);
+    // The world picture is a surface: the screen, which nothing here looks at, is left unpainted.
+    d.renderer.set_paint(rt::Renderer::Paint::surfaces);
     rt::Engine& e = *d.game.engine;
     rt::Options opt;
     opt.players = players;

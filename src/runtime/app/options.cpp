@@ -40,6 +40,8 @@ const char* plain_help() {
            "  --art-dir DIR         folder of art and sound files that replace the placeholders\n"
            "  --dump-state N:FILE   after frame N write the globals and instances as JSON (repeatable)\n"
            "  --screenshot N:FILE   after frame N write the composed screen as PNG (repeatable)\n"
+           "  --shots-only          headless: paint nothing after the last --screenshot (without one,\n"
+           "                        nothing at all); the game plays and draws alike, only faster\n"
            "  --trace FILE          write trace events as JSON lines\n"
            "  --input FILE          play scripted gamepad and keyboard input\n"
            "  --record FILE         record this session in the --input format: its input, seed, the\n"
@@ -65,6 +67,7 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         };
         std::string v;
         if (a == "--headless") out.headless = true;
+        else if (a == "--shots-only") out.shots_only = true;
         else if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--frames") {
             if (!value(v)) return false;
@@ -111,6 +114,10 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }
+    }
+    if (out.shots_only && !out.headless) {
+        error = "--shots-only goes with --headless";
+        return false;
     }
     if (out.players_given && out.start_room.empty()) {
         error = "--players goes with --start-room";

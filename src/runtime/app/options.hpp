@@ -26,6 +26,7 @@ struct Options {
     std::string art_dir;
     std::vector<FrameFile> dumps;
     std::vector<FrameFile> screenshots;
+    bool shots_only = false;  // headless: nothing painted after the last screenshot
     std::string trace;
     std::string input;
     std::string record;

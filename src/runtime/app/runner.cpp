@@ -89,6 +89,15 @@ std::function<void(long)> record_rates(const Engine& engine, InputRecorder& out)
     };
 }
 
+// With --shots-only: everything until the last screenshot, nothing after it. (Surfaces keep what is
+// drawn into them, and a screen drawn over without a clear keeps the frames before: a screenshot
+// can show any earlier frame's paint.)
+Renderer::Paint paint_for(const Options& opt, long frame) {
+    for (const FrameFile& s : opt.screenshots)
+        if (s.frame >= frame) return Renderer::Paint::all;
+    return Renderer::Paint::none;
+}
+
 }  // namespace
 
 std::string data_dir() {
@@ -290,6 +299,7 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         if (desktop && !desktop->pump()) break;
         if (!desktop) engine.fps = engine.room_speed;
         if (game.before_frame && !game.before_frame(engine, input)) break;
+        if (opt.shots_only) renderer.set_paint(paint_for(opt, engine.frame() + 1));
         engine.run_frame();
         if (!scenario.failure().empty()) {
             std::fprintf(stderr, "zwomp: %s\n", scenario.failure().c_str());

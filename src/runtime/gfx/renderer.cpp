@@ -171,7 +171,17 @@ Image* Renderer::target_image() {
     return t.surface < 0 ? &screen_ : surface_image(t.surface);
 }
 
+bool Renderer::skip_paint() {
+    if (paint_ == Paint::all) return false;
+    const bool screen = targets_.back().surface < 0;
+    if (!screen && paint_ == Paint::surfaces) return false;
+    (screen ? screen_behind_ : surfaces_behind_) = true;
+    return true;
+}
+
 void Renderer::clear(Colour c, double alpha) {
+    if (skip_paint()) return;
+    if (targets_.back().surface < 0) screen_behind_ = false;
     Image* img = target_image();
     if (img) img->fill(premultiply(c, static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))));
 }
@@ -326,6 +336,7 @@ RasterState Renderer::raster_state() {
 }
 
 void Renderer::fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex) {
+    if (skip_paint()) return;
     RasterState st = raster_state();
     if (!st.target) return;
     fill_convex(st, v, n, tex, per_vertex);
@@ -449,6 +460,7 @@ void Renderer::draw_sprite_tiled_ext(int sprite, double subimg, double x, double
             double w = back.b * cx[i] + back.d * cy[i] + back.ty;
             v[i] = RasterVertex{cx[i], cy[i], u, w, colour, alpha};
         }
+        if (skip_paint()) return;
         RasterState st = raster_state();
         if (st.target) fill_convex(st, v, 4, img, false, true);
         return;

@@ -81,6 +81,19 @@ public:
     // Clears the whole current target (ignores clip, blend and transform).
     void clear(Colour c, double alpha = 1);
 
+    // --- pictures nobody looks at ---
+    // What is painted: everything; the surfaces but not the screen (a frame nobody looks at, whose
+    // surfaces a later frame may show); or nothing (a run that looks at no later frame). Whatever
+    // is left unpainted, every call does all it does besides (drawing state, caches, pictures
+    // made), so the game draws and plays the same.
+    enum class Paint { all, surfaces, none };
+    void set_paint(Paint p) { paint_ = p; }
+    Paint paint() const { return paint_; }
+    // Whether the screen holds what painting everything would have left in it: not from the first
+    // paint of the screen skipped until the next clear of the whole screen, nor ever again once a
+    // paint of a surface was skipped (surfaces keep what is drawn into them).
+    bool screen_exact() const { return !screen_behind_ && !surfaces_behind_; }
+
     // --- drawing state ---
     void set_blend(BlendMode m) { blend_ = m; }
     BlendMode blend() const { return blend_; }
@@ -235,6 +248,8 @@ private:
     };
 
     Image* target_image();
+    // True when what is painted leaves out the current target: the paint is skipped.
+    bool skip_paint();
     RasterState raster_state();
     const ShaderState* current_shader_state();
     // Whether the current shader moves or blends texels (haze, radial blurs, blur) rather than
@@ -270,6 +285,8 @@ private:
     std::vector<std::string> uniform_names_;
     int shader_ = -1;
     ShaderState shader_state_;
+    Paint paint_ = Paint::all;
+    bool screen_behind_ = false, surfaces_behind_ = false;
 };
 
 }  // namespace rt

@@ -35,7 +35,7 @@ TEST(ForestEnemiesHeadless, EachKindMovesAndShootsInBothForestLevels) {
         const fs::path dir = fs::temp_directory_path() / ("zwomp-forest-enemies-" + std::to_string(::getpid()) + room);
         fs::create_directories(dir);
         std::ofstream(dir / "in.txt") << "1 pad0 connect\n";
-        const std::string cmd = std::string(ZWOMP_EXE) + " --headless --seed 5 --start-room " + room +
+        const std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room " + room +
                                 " --frames 481 --save-dir " + (dir / "save").string() + " --input " +
                                 (dir / "in.txt").string() + spawns(430) + " --dump-state 431:" +
                                 (dir / "a.json").string() + " --dump-state 480:" + (dir / "b.json").string() +

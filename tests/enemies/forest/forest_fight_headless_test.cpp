@@ -27,7 +27,7 @@ TEST(ForestFight, AScriptedPadShootsItsWayToTheFirstFirePitForCoinsBiosAndAStrea
     const std::string script = std::string(ZWOMP_DATA_DIR) + "/../tests/data/enemies/forest1_fight.txt";
     ASSERT_TRUE(fs::exists(script));
     const zw_test::Outcome run =
-        run_zwomp("--headless --seed 5 --start-room forest1 --frames 600 --save-dir " + (dir / "save").string() +
+        run_zwomp("--headless --shots-only --seed 5 --start-room forest1 --frames 600 --save-dir " + (dir / "save").string() +
                   " --input " + script + " --trace " + (dir / "trace.jsonl").string() + " --dump-state 395:" +
                   (dir / "out.json").string() + " --dump-state 440:" + (dir / "before.json").string() +
                   " --dump-state 520:" + (dir / "fight.json").string() + " --dump-state 600:" +

@@ -41,7 +41,7 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string base() const { return "--headless --save-dir " + (dir / "save").string(); }
+    std::string base() const { return "--headless --shots-only --save-dir " + (dir / "save").string(); }
     fs::path dir;
 };
 
@@ -53,13 +53,17 @@ TEST_F(Headless, BadOptionsGiveAClearMessageAndStatusTwo) {
         EXPECT_EQ(r.status, 2) << b << ": " << r.out;
         EXPECT_NE(r.out.find("zwomp:"), std::string::npos) << b;
     }
+    // A window shows every frame: leaving pictures unpainted is for runs without one.
+    const Outcome windowed = run_zwomp("--shots-only --frames 1");
+    EXPECT_EQ(windowed.status, 2) << windowed.out;
+    EXPECT_NE(windowed.out.find("--shots-only goes with --headless"), std::string::npos) << windowed.out;
 }
 
 TEST_F(Headless, HelpListsEveryOption) {
     const Outcome r = run_zwomp("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* o : {"--headless", "--frames", "--seed", "--fps", "--start-room", "--players", "--save-dir",
-                          "--dump-state", "--trace", "--screenshot", "--input", "--net"})
+                          "--dump-state", "--trace", "--screenshot", "--shots-only", "--input", "--net"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 
@@ -254,7 +258,7 @@ TEST_F(Headless, WithoutASaveDirARunUsesAFreshFolderOfItsOwnAndNeverThePlayers) 
         const fs::path d = dir / name;
         const std::string cmd = "env XDG_DATA_HOME=" + data_home.string() + " HOME=" + (dir / "nohome").string() +
                                 " TMPDIR=" + tmp.string() + " " + ZWOMP_EXE +
-                                " --headless --frames 200 --seed 3 --dump-state 200:" + d.string() +
+                                " --headless --shots-only --frames 200 --seed 3 --dump-state 200:" + d.string() +
                                 " --trace " + (dir / (name + ".trace")).string() + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         std::string out;
