@@ -159,7 +159,7 @@ TEST(UnseenRun, WithoutARendererARoomReachesTheSameDumpsAsDrawn) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::vector<Moment>& drawn = painted_whole(c);
-        const std::vector<Moment> unseen = play(c.room, Drawn::not_at_all, c.frames, c.pad, c.shown, c.shots);
+        const std::vector<Moment> unseen = play(c.room, Drawn::not_at_all, c.frames, c.pad, c.shown, {});
         int shown = 0;
         for (const Moment& m : drawn) shown += m.shown;
         EXPECT_GT(shown, 0) << "the run shows what it is meant to test";
