@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -45,13 +47,21 @@ TEST(VortexHeadless, InTheForestItChasesTheIdleCatKillsItAndTheRoomStartsOver) {
         int frames;  // a little past the room's start over when it kills, else past the dumps
     };
     const Case cases[] = {{"forest1", 1, true, 940}, {"forest2", 1.75, true, 710}, {"forestboss", 0, false, 601}};
+    // The rooms are played at once (the runs are independent), then checked one by one.
+    std::vector<std::unique_ptr<IdleRun>> runs;
+    std::vector<std::future<int>> played;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.room);
-        IdleRun run(c.room);
+        IdleRun& run = *runs.emplace_back(std::make_unique<IdleRun>(c.room));
         const std::string more = "--frames " + std::to_string(c.frames) + " --trace " + run.file("trace.jsonl") +
                                  " --dump-state 500:" + run.file("a.json") + " --dump-state 600:" +
                                  run.file("b.json") + " --screenshot 600:" + run.file("shot.png");
-        ASSERT_EQ(run.play(c.room, more), 0);
+        played.push_back(std::async(std::launch::async, [&run, room = std::string(c.room), more] { return run.play(room, more); }));
+    }
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        const IdleRun& run = *runs[n];
+        SCOPED_TRACE(c.room);
+        ASSERT_EQ(played[n].get(), 0);
         const nlohmann::json a = load_json(run.file("a.json")), b = load_json(run.file("b.json"));
         ASSERT_EQ(of_kind(a, "vortex").size(), 1u);
         ASSERT_EQ(of_kind(b, "voltpug").size(), 1u) << "the cat is out by then";

@@ -42,6 +42,7 @@ const char* plain_help() {
            "  --screenshot N:FILE   after frame N write the composed screen as PNG (repeatable)\n"
            "  --shots-only          headless: paint nothing after the last --screenshot (without one,\n"
            "                        nothing at all); the game plays and draws alike, only faster\n"
+           "  --unpaced             in a window: no waiting between frames (tests, measurements)\n"
            "  --trace FILE          write trace events as JSON lines\n"
            "  --input FILE          play scripted gamepad and keyboard input\n"
            "  --record FILE         record this session in the --input format: its input, seed, the\n"
@@ -68,6 +69,7 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         std::string v;
         if (a == "--headless") out.headless = true;
         else if (a == "--shots-only") out.shots_only = true;
+        else if (a == "--unpaced") out.unpaced = true;
         else if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--frames") {
             if (!value(v)) return false;

@@ -27,6 +27,7 @@ struct Options {
     std::vector<FrameFile> dumps;
     std::vector<FrameFile> screenshots;
     bool shots_only = false;  // headless: nothing painted after the last screenshot
+    bool unpaced = false;     // in a window: each frame as soon as the one before is shown
     std::string trace;
     std::string input;
     std::string record;

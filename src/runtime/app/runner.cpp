@@ -329,7 +329,7 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, engine.room_speed)));
         const auto now = clock::now();
         if (next < now - std::chrono::milliseconds(250)) next = now;  // after a stall, do not race to catch up
-        std::this_thread::sleep_until(next);
+        if (!opt.unpaced) std::this_thread::sleep_until(next);
         if (clock::now() - second_start >= std::chrono::seconds(1)) {
             engine.fps = std::min<double>(frames_this_second, engine.room_speed);
             frames_this_second = 0;

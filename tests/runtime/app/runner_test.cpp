@@ -63,7 +63,7 @@ TEST_F(Headless, HelpListsEveryOption) {
     const Outcome r = run_zwomp("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* o : {"--headless", "--frames", "--seed", "--fps", "--start-room", "--players", "--save-dir",
-                          "--dump-state", "--trace", "--screenshot", "--shots-only", "--input", "--net"})
+                          "--dump-state", "--trace", "--screenshot", "--shots-only", "--unpaced", "--input", "--net"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 
@@ -401,7 +401,8 @@ namespace {
 TEST_F(Headless, AWindowSessionRecordedReplaysHeadlessToTheSameDumps) {
     // A forest run in a window (SDL's dummy drivers stand in for the screen and the sound): the
     // cat walks right, jumps, the game pauses and resumes, the cat walks back. Its measured frame
-    // rate, which the game's effects follow, is whatever this machine gives.
+    // rate, which the game's effects follow, is whatever this machine gives; nobody watches, so
+    // frames do not wait for their time.
     const fs::path in = dir / "moves.in", rec = dir / "session.in";
     std::ofstream(in) << "1 pad0 connect\n30 pad0 axis 32785 1\n60 pad0 axis 32785 0\n61 pad0 32769 down\n"
                          "66 pad0 32769 up\n80 key ENTER down\n82 key ENTER up\n110 key ENTER down\n"
@@ -413,7 +414,7 @@ TEST_F(Headless, AWindowSessionRecordedReplaysHeadlessToTheSameDumps) {
         return args;
     };
     const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(ZWOMP_EXE) + " --save-dir " +
-                            (dir / "wsave").string() + run + " --input " + in.string() + " --record " + rec.string() +
+                            (dir / "wsave").string() + " --unpaced" + run + " --input " + in.string() + " --record " + rec.string() +
                             dumps("w") + " 2>&1";
     Outcome window;
     FILE* p = popen(cmd.c_str(), "r");
