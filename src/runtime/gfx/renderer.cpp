@@ -447,6 +447,15 @@ void Renderer::draw_sprite_tiled_ext(int sprite, double subimg, double x, double
         minx = std::min(minx, px); maxx = std::max(maxx, px);
         miny = std::min(miny, py); maxy = std::max(maxy, py);
     }
+    // A frame whose texels are all clear (no opacity and no light) paints nothing in normal or
+    // additive blending, tinted, flashed or recoloured, however often it repeats: the placeholder of
+    // a hidden pattern would cover the whole layer each frame otherwise.
+    if (blend_ != BlendMode::opaque && !distorting_shader()) {
+        const auto a = sprites_.visible_area(sprite, subimg);
+        if (a && a->right <= a->left &&
+            std::all_of(img->pixels.begin(), img->pixels.end(), [](Pixel p) { return p == 0; }))
+            return;
+    }
     double x0 = x - info->xorig * xscale, y0 = y - info->yorig * yscale;
     Transform tile = Transform::scaling(xscale, yscale).then(Transform::translation(x0, y0));
     if (!distorting_shader()) {
@@ -861,11 +870,20 @@ bool Renderer::use_text_runs(bool on) {
 }
 
 const Image* Renderer::text_run(const Font& f, std::string_view line) {
-    std::string key(sizeof(std::uint64_t), '\0');
     const std::uint64_t serial = f.serial();
+    // A screen of damage numbers shows the same few texts thousands of times: the line found last
+    // is kept at hand. The kept pointer stays good while the map only grows.
+    if (last_run_ && last_run_serial_ == serial && last_run_line_ == line) return last_run_;
+    const auto keep = [&](const Image* run) {
+        last_run_ = run;
+        last_run_serial_ = serial;
+        last_run_line_.assign(line);
+        return run;
+    };
+    std::string key(sizeof(std::uint64_t), '\0');
     std::memcpy(key.data(), &serial, sizeof serial);
     key.append(line);
-    if (auto it = text_runs_.find(key); it != text_runs_.end()) return &it->second;
+    if (auto it = text_runs_.find(key); it != text_runs_.end()) return keep(&it->second);
     // Glyphs that overlap would blend twice where they meet: those lines go glyph by glyph.
     if (f.spacing() < 0) return nullptr;
     int w = 0, h = 0, x = 0;
@@ -895,8 +913,11 @@ const Image* Renderer::text_run(const Font& f, std::string_view line) {
     }
     // Texts that change every frame (timers, scores) would make the cache grow without end.
     constexpr std::size_t kMostRuns = 4096;
-    if (text_runs_.size() >= kMostRuns) text_runs_.clear();
-    return &text_runs_.emplace(std::move(key), std::move(run)).first->second;
+    if (text_runs_.size() >= kMostRuns) {
+        text_runs_.clear();
+        last_run_ = nullptr;
+    }
+    return keep(&text_runs_.emplace(std::move(key), std::move(run)).first->second);
 }
 
 // --- views and GUI ---

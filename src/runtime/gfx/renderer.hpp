@@ -278,6 +278,9 @@ private:
     int circle_segments_ = 24;
     const Font* font_ = nullptr;
     std::unordered_map<std::string, Image> text_runs_;  // by font serial and line
+    const Image* last_run_ = nullptr;  // the line text_run() found last, in text_runs_
+    std::uint64_t last_run_serial_ = 0;
+    std::string last_run_line_;
     HAlign halign_ = HAlign::left;
     VAlign valign_ = VAlign::top;
     GuiLayer gui_;

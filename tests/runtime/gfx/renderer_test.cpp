@@ -588,6 +588,41 @@ TEST(Renderer, TilingMatchesCopiesLaidSideBySide) {
     }
 }
 
+// A frame that shows nothing may be left out of a tiling only where it would change no pixel: a
+// clear frame in normal or additive blending. Opaque blending still paints, and so does a frame of
+// light without opacity (premultiplied, it adds its colour under "over").
+TEST(Renderer, TilingAFrameThatShowsNothingPaintsWhatItsCopiesPaint) {
+    SpriteBank bank;
+    const Image clear(3, 2);
+    Image light(3, 2);
+    light.at(1, 1) = 0x00203040u;
+    const int clear_frame = bank.add(Scene::info("clear", 3, 2), {clear});
+    const int light_frame = bank.add(Scene::info("light", 3, 2), {light});
+    struct Case {
+        int sprite;
+        BlendMode blend;
+        bool flash;
+    } cases[] = {{clear_frame, BlendMode::normal, false}, {clear_frame, BlendMode::add, true},
+                 {clear_frame, BlendMode::opaque, false}, {clear_frame, BlendMode::opaque, true},
+                 {light_frame, BlendMode::normal, false}, {light_frame, BlendMode::add, false},
+                 {light_frame, BlendMode::normal, true}};
+    for (const Case& c : cases) {
+        Renderer tiled(bank, 11, 7), copies(bank, 11, 7);
+        for (Renderer* r : {&tiled, &copies}) {
+            r->clear(rgb(90, 60, 30), 0.5);
+            r->set_blend(c.blend);
+            if (c.flash) r->set_flash(rgb(250, 0, 120));
+        }
+        tiled.draw_sprite_tiled_ext(c.sprite, 0, 1, -1, 1, 1, rgb(200, 255, 100), 0.7);
+        for (double ty = -1 - 2 * 4; ty < 7 + 2; ty += 2)
+            for (double tx = 1 - 3 * 5; tx < 11 + 3; tx += 3)
+                copies.draw_sprite_part_ext(c.sprite, 0, 0, 0, 3, 2, tx, ty, 1, 1, rgb(200, 255, 100), 0.7);
+        EXPECT_EQ(image_hash(tiled.screen()), image_hash(copies.screen()))
+            << (c.sprite == clear_frame ? "clear" : "light") << " blend " << static_cast<int>(c.blend) << " flash "
+            << c.flash;
+    }
+}
+
 TEST(Renderer, EngineDrawsInstancesThroughTheDrawSink) {
     Scene sc;
     Renderer r(sc.bank, 8, 8);
