@@ -234,6 +234,7 @@ struct ShaderSetup {
     std::int32_t* haze_v = nullptr;
     std::int64_t haze_kv = 0, haze_ku = 0;
     int haze_phase = 0;
+    std::uint64_t haze_draw = 0;  // tells one draw's tables from another's
     std::int32_t cu = 0, cv = 0, strength = 0;  // radial: centre (16.16 px), strength (16.16)
     int brightness = 256;
     int taps = 0;
@@ -280,6 +281,8 @@ void setup_shader(const ShaderState* s, const Texture* tex, ShaderSetup& out) {
         double ph = std::fmod(static_cast<double>(s->haze[2]), kTwoPi);
         if (ph < 0) ph += kTwoPi;
         out.haze_phase = static_cast<int>(ph / kTwoPi * 1024.0) & 1023;
+        static thread_local std::uint64_t draws = 0;
+        out.haze_draw = ++draws;
     }
     if (out.radial) {
         out.cu = fx(s->centre_u * tex->w);
@@ -520,15 +523,41 @@ void fetch_wrap(const Texture& t, std::int32_t u32, std::int32_t v32, std::int32
     }
 }
 
+// The row shifts of a hazed span's columns depend on the column's phase alone, which an unturned
+// span takes from where it starts: every row of an upright picture has the same ones. They are kept
+// for each stretch (`slot`) of a target row between the rows of one draw.
+struct HazeColumns {
+    std::uint64_t draw = 0;
+    std::uint32_t pu = 0, dpu = 0;
+    std::vector<std::int32_t> off_v;
+};
+const std::int32_t* haze_columns(const ShaderSetup& s, std::size_t slot, std::uint32_t pu, std::uint32_t dpu, int n) {
+    static thread_local std::vector<HazeColumns> kept;
+    if (kept.size() <= slot) kept.resize(slot + 1);
+    HazeColumns& c = kept[slot];
+    if (c.draw != s.haze_draw || c.pu != pu || c.dpu != dpu) {
+        c.draw = s.haze_draw;
+        c.pu = pu;
+        c.dpu = dpu;
+        c.off_v.clear();
+    }
+    for (int k = static_cast<int>(c.off_v.size()); k < n; ++k)
+        c.off_v.push_back(s.haze_v[((pu + dpu * static_cast<std::uint32_t>(k)) >> 16) & 1023u]);
+    return c.off_v.data();
+}
+
 void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::int32_t v,
-                  std::int32_t du, std::int32_t dv, int n, Pixel* out) {
+                  std::int32_t du, std::int32_t dv, int n, Pixel* out, std::size_t slot) {
     if (s.haze) {
         auto phase = [](std::int32_t coord, std::int64_t k) {
             return static_cast<std::uint32_t>((static_cast<std::int64_t>(coord) * k) >> 16);
         };
         std::uint32_t pv = phase(v, s.haze_kv) + (static_cast<std::uint32_t>(s.haze_phase) << 16);
         std::uint32_t pu = phase(u, s.haze_ku) + (static_cast<std::uint32_t>(s.haze_phase * 3) << 16);
-        if (g_vector)
+        if (g_vector && dv == 0)
+            avx2::fetch_haze_unturned(t.px, t.w, t.h, u, v, du, n, out, s.haze_u[(pv >> 16) & 1023u],
+                                      haze_columns(s, slot, pu, phase(du, s.haze_ku), n));
+        else if (g_vector)
             avx2::fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
                              phase(du, s.haze_ku));
         else
@@ -893,7 +922,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             const Pixel* src = buf;
             if (tex) {
                 std::int32_t u = fx(pu.at(xc, yc)), vv = fx(pv.at(xc, yc));
-                if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf);
+                if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf, static_cast<std::size_t>((x - ix0) / kChunk));
                 else if (reuse_rows) {
                     const auto chunk = static_cast<std::size_t>((x - ix0) / kChunk);
                     Pixel* texels = rows->texels.data() + (x - ix0);

@@ -309,6 +309,30 @@ RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int3
     if (i < n) store_n(out + i, tail_mask(n - i), eight_texels());
 }
 
+RT_AVX2 void fetch_haze_unturned(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,
+                                 int n, Pixel* out, std::int32_t off_u, const std::int32_t* off_v) {
+    __m256i vu = _mm256_add_epi32(start(u, du), _mm256_set1_epi32(off_u));
+    const __m256i su = eight(du), vv = _mm256_set1_epi32(v), zero = _mm256_setzero_si256();
+    const __m256i last_u = _mm256_set1_epi32(w - 1), last_v = _mm256_set1_epi32(h - 1), vw = _mm256_set1_epi32(w);
+    const int* base = reinterpret_cast<const int*>(px);
+    // The shifts are read only within the span; texel positions are held to the picture, so lanes
+    // past the span's end read valid memory too, and only the store is masked.
+    auto eight_texels = [&](__m256i shift) RT_AVX2 {
+        const __m256i iu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vu, 16), zero), last_u);
+        const __m256i iv =
+            _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(_mm256_add_epi32(vv, shift), 16), zero), last_v);
+        vu = _mm256_add_epi32(vu, su);
+        return _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        store(out + i, eight_texels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(off_v + i))));
+    if (i < n) {
+        const __m256i m = tail_mask(n - i);
+        store_n(out + i, m, eight_texels(_mm256_maskload_epi32(off_v + i, m)));
+    }
+}
+
 namespace {
 constexpr std::int64_t kRadialReach = std::int64_t{1} << 27;  // 2,048 pixels in 16.16
 bool within_reach(std::int64_t a) { return a > -kRadialReach && a < kRadialReach; }
@@ -520,6 +544,8 @@ void fetch_row(const Pixel*, int, std::int32_t, std::int32_t, int, Pixel*) {}
 void greyscale(Pixel*, int) {}
 void fetch_haze(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*,
                 const std::int32_t*, const std::int32_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void fetch_haze_unturned(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, int, Pixel*, std::int32_t,
+                         const std::int32_t*) {}
 bool radial_fits(std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, std::int32_t, std::int32_t) {
     return false;
 }
