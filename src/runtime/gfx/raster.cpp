@@ -270,10 +270,19 @@ void setup_shader(const ShaderState* s, const Texture* tex, ShaderSetup& out) {
             for (int k = 0; k < 1024; ++k) t[static_cast<std::size_t>(k)] = std::sin(kTwoPi * k / 1024.0);
             return t;
         }();
-        for (int k = 0; k < 1024; ++k) {
-            double sn = sines[static_cast<std::size_t>(k)];
-            out.haze_u[k] = fx(amp_u * sn);
-            out.haze_v[k] = fx(amp_v * sn);
+        // A backdrop's copies and layers take the same amplitudes draw after draw: the tables made
+        // last stand as they are.
+        static thread_local double made_u = 0, made_v = 0;
+        static thread_local bool made = false;
+        if (!made || !(amp_u == made_u && amp_v == made_v)) {
+            for (int k = 0; k < 1024; ++k) {
+                double sn = sines[static_cast<std::size_t>(k)];
+                out.haze_u[k] = fx(amp_u * sn);
+                out.haze_v[k] = fx(amp_v * sn);
+            }
+            made = true;
+            made_u = amp_u;
+            made_v = amp_v;
         }
         double waves = s->haze[3];
         out.haze_kv = std::llround(waves * 1024.0 / tex->h * 65536.0);

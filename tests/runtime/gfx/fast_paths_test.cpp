@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "runtime/gfx/renderer.hpp"
 
@@ -316,6 +317,53 @@ TEST(FastPaths, RadialBlurAndHeatHazeOnLargePicturesMatchThePortableKernels) {
             };
             EXPECT_EQ(draw(true, select), draw(false, select)) << shader << " phase " << hz[2] << " waves " << hz[3];
         }
+}
+
+// Hazed draws one after another, each amplitude changing on its own or not at all: a draw paints
+// what it paints after a quite different haze, whatever the draw before it kept for reuse.
+TEST(FastPaths, EachHazedDrawPaintsItsOwnHazeWhateverTheDrawBeforeIt) {
+    std::mt19937 g(31);
+    Image picture(120, 70);
+    for (Pixel& p : picture.pixels) p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), 255);
+    struct Haze {
+        float au, av, phase, waves;
+    };
+    const Haze first{0.02f, 0.03f, 1, 6};
+    const Haze seconds[] = {{0.02f, 0.03f, 1, 6},  {0.02f, 0.07f, 1, 6}, {0.05f, 0.03f, 1, 6},
+                            {0.02f, 0.03f, 2.5f, 6}, {0.02f, 0.03f, 1, 9}, {0.04f, 0.01f, 3, 2}};
+    const Haze apart{0.3f, 0.2f, 5, 3};
+    for (const Haze& second : seconds) {
+        SpriteBank bank;
+        Renderer r(bank, 160, 100);
+        const int s = r.surface_create(picture.width, picture.height);
+        *r.surface_image(s) = picture;
+        const int scratch = r.surface_create(160, 100);
+        const auto hazed = [&](const Haze& hz, double x, double y, double scale, double angle) {
+            const int sh = r.shader_find("heathaze");
+            r.shader_set(sh);
+            r.shader_set_uniform(r.shader_uniform(sh, "uPhase"), hz.au, hz.av, hz.phase, hz.waves);
+            r.draw_surface_ext(s, x, y, scale, scale, angle, kWhite, 1);
+            r.shader_reset();
+        };
+        std::uint64_t h[2];
+        for (int way = 0; way < 2; ++way) {
+            r.clear(rgb(5, 10, 20), 1);
+            for (const auto& [x, y, scale, angle] : {std::tuple{3.0, 4.0, 1.0, 0.0}, std::tuple{10.5, 2.25, 1.25, 0.0},
+                                                     std::tuple{80.0, 20.0, 0.6, 17.0}}) {
+                hazed(first, x, y, scale, angle);
+                if (way == 1) {
+                    // A haze quite unlike both in between, drawn elsewhere.
+                    r.surface_set_target(scratch);
+                    hazed(apart, 0, 0, 1, 0);
+                    r.surface_reset_target();
+                }
+                hazed(second, x, y, scale, angle);  // over the first: the same columns, other tables
+            }
+            h[way] = image_hash(r.screen());
+        }
+        EXPECT_EQ(h[0], h[1]) << "second haze " << second.au << ", " << second.av << " phase " << second.phase
+                              << " waves " << second.waves;
+    }
 }
 
 // Stretched pictures whose target rows fall on the same picture row several times over, wider
