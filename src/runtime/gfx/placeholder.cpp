@@ -123,11 +123,14 @@ struct Box {
 std::vector<std::uint8_t> shape_mask(Shape shape, const Box& box, int width, int height) {
     std::vector<std::uint8_t> m(static_cast<std::size_t>(width) * height, 0);
     if (box.w() <= 0 || box.h() <= 0) return m;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            double nx = ((x + 0.5 - box.x0) / box.w()) * 2 - 1, ny = ((y + 0.5 - box.y0) / box.h()) * 2 - 1;
-            m[static_cast<std::size_t>(y) * width + x] = inside_unit(shape, nx, ny) ? 1 : 0;
-        }
+    // Each column's and each row's place in the unit square, worked out once.
+    std::vector<double> nxs(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) nxs[static_cast<std::size_t>(x)] = ((x + 0.5 - box.x0) / box.w()) * 2 - 1;
+    for (int y = 0; y < height; ++y) {
+        const double ny = ((y + 0.5 - box.y0) / box.h()) * 2 - 1;
+        for (int x = 0; x < width; ++x)
+            m[static_cast<std::size_t>(y) * width + x] = inside_unit(shape, nxs[static_cast<std::size_t>(x)], ny) ? 1 : 0;
+    }
     return m;
 }
 
@@ -138,13 +141,29 @@ struct Canvas {
     int h() const { return img.height; }
     bool in(int x, int y) const { return x >= 0 && y >= 0 && x < img.width && y < img.height; }
     void put(int x, int y, Colour c, int alpha = 255) {
-        if (in(x, y)) img.at(x, y) = premultiply(c, alpha);
+        if (in(x, y)) img.at(x, y) = pixel(c, alpha);
     }
     void rect(int x0, int y0, int x1, int y1, Colour c, int alpha = 255) {  // inclusive corners
+        const Pixel p = pixel(c, alpha);
         for (int y = std::max(0, y0); y <= std::min(h() - 1, y1); ++y)
-            for (int x = std::max(0, x0); x <= std::min(w() - 1, x1); ++x) img.at(x, y) = premultiply(c, alpha);
+            for (int x = std::max(0, x0); x <= std::min(w() - 1, x1); ++x) img.at(x, y) = p;
+    }
+    // Painting puts one colour on run after run of pixels: the pixel made last is made once. (The
+    // first paint of a large sprite is a frame of its own otherwise.)
+    Pixel pixel(Colour c, int alpha) {
+        if (c != made_colour_ || alpha != made_alpha_) {
+            made_ = premultiply(c, alpha);
+            made_colour_ = c;
+            made_alpha_ = alpha;
+        }
+        return made_;
     }
     bool opaque(int x, int y) const { return in(x, y) && pixel_alpha(img.at(x, y)) > 0; }
+
+private:
+    Colour made_colour_ = 0;
+    int made_alpha_ = 0;
+    Pixel made_ = 0;
 };
 
 // Fills the mask in `fill`, its border pixels in `edge`; with `halo`, the pixels just outside the
@@ -403,9 +422,10 @@ Image paint_hazard(const SpriteLook& look, int w, int h, int f) {
     // A dark rim so a hazard never melts into the ground it sits on.
     Canvas rim(w, h);
     paint_mask(rim, m, kWhite, rgb(15, 8, 8));
+    const Pixel rim_pixel = premultiply(rgb(15, 8, 8), 255);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (rim.img.at(x, y) == premultiply(rgb(15, 8, 8), 255)) cv.put(x, y, rgb(15, 8, 8));
+            if (rim.img.at(x, y) == rim_pixel) cv.put(x, y, rgb(15, 8, 8));
     return cv.img;
 }
 
