@@ -806,56 +806,54 @@ bool label_lit(const SpriteLook& look, int frame) {
     return std::find(look.lit.begin(), look.lit.end(), frame) != look.lit.end();
 }
 
-std::vector<Image> make_placeholder(const SpriteLook& look, int width, int height, int frames) {
-    const int w = std::max(1, width), h = std::max(1, height), n = std::max(1, frames);
-    std::vector<Image> out;
-    out.reserve(static_cast<std::size_t>(n));
+Image make_placeholder_frame(const SpriteLook& look, int width, int height, int frame, int frames) {
+    const int w = std::max(1, width), h = std::max(1, height), n = std::max(1, frames), f = frame;
     if (look.role == PaintRole::font || look.shape == "glyphs") {
         // A font's glyph strip: frame k is the k-th character of the letters, in the pixel font,
         // as large as the frame allows, at the top-left so proportional trimming works. No outline:
         // the game tints text (dark grey over a glow, say), and a tinted outline would swallow the
         // letter; texts that need a halo draw their own.
         const int scale = std::max(1, std::min((w - 2) / 5, (h - 2) / 7));
-        for (int f = 0; f < n; ++f) {
-            const char c = f < static_cast<int>(look.letters.size()) ? look.letters[static_cast<std::size_t>(f)] : ' ';
-            out.push_back(pixel_glyph(c, scale, look.colour, false).crop(0, 0, w, h));
-        }
-        return out;
+        const char c = f < static_cast<int>(look.letters.size()) ? look.letters[static_cast<std::size_t>(f)] : ' ';
+        return pixel_glyph(c, scale, look.colour, false).crop(0, 0, w, h);
     }
-    for (int f = 0; f < n; ++f) {
-        // A frame given a piece is that piece whatever the row's role: a panel sheet may hold an
-        // arrow. (Terrain, trim and hazards read their pieces themselves.)
-        const bool own_pieces = look.role == PaintRole::terrain || look.role == PaintRole::trim ||
-                                look.role == PaintRole::hazard;
-        if (!own_pieces && f < static_cast<int>(look.pieces.size()) && !look.pieces[static_cast<std::size_t>(f)].empty()) {
-            out.push_back(paint_piece(look, parse_piece(look.pieces[static_cast<std::size_t>(f)]), w, h, f, false));
-            continue;
+    // A frame given a piece is that piece whatever the row's role: a panel sheet may hold an
+    // arrow. (Terrain, trim and hazards read their pieces themselves.)
+    const bool own_pieces = look.role == PaintRole::terrain || look.role == PaintRole::trim ||
+                            look.role == PaintRole::hazard;
+    if (!own_pieces && f < static_cast<int>(look.pieces.size()) && !look.pieces[static_cast<std::size_t>(f)].empty())
+        return paint_piece(look, parse_piece(look.pieces[static_cast<std::size_t>(f)]), w, h, f, false);
+    switch (look.role) {
+        case PaintRole::hidden: return Image(w, h);
+        case PaintRole::terrain:
+        case PaintRole::trim: {
+            const std::string fallback = look.role == PaintRole::terrain ? "face" : "outline";
+            const std::string& name = f < static_cast<int>(look.pieces.size()) ? look.pieces[static_cast<std::size_t>(f)] : fallback;
+            return paint_piece(look, parse_piece(name), w, h, f, look.role == PaintRole::terrain);
         }
-        switch (look.role) {
-            case PaintRole::hidden: out.emplace_back(w, h); break;
-            case PaintRole::terrain:
-            case PaintRole::trim: {
-                const std::string fallback = look.role == PaintRole::terrain ? "face" : "outline";
-                const std::string& name = f < static_cast<int>(look.pieces.size()) ? look.pieces[static_cast<std::size_t>(f)] : fallback;
-                out.push_back(paint_piece(look, parse_piece(name), w, h, f, look.role == PaintRole::terrain));
-                break;
-            }
-            case PaintRole::actor: out.push_back(paint_actor(look, w, h, f, false)); break;
-            case PaintRole::enemy: out.push_back(paint_actor(look, w, h, f, true)); break;
-            case PaintRole::shot: out.push_back(paint_shot(look, w, h, f)); break;
-            case PaintRole::pickup: out.push_back(paint_pickup(look, w, h, f, n)); break;
-            case PaintRole::hazard: out.push_back(paint_hazard(look, w, h, f)); break;
-            case PaintRole::effect: out.push_back(paint_effect(look, w, h, f, n)); break;
-            case PaintRole::labels: out.push_back(paint_label(look, w, h, f)); break;
-            case PaintRole::icons: out.push_back(paint_icon(look, w, h, f)); break;
-            case PaintRole::worn: out.push_back(paint_worn(look, w, h, f, n)); break;
-            case PaintRole::panel: out.push_back(paint_panel(look, w, h, f, n)); break;
-            case PaintRole::prop: out.push_back(paint_prop(look, w, h, f, n)); break;
-            case PaintRole::backdrop: out.push_back(paint_backdrop(look, w, h, f)); break;
-            case PaintRole::font:
-            case PaintRole::plain: out.push_back(paint_plain(look, w, h, f, n)); break;
-        }
+        case PaintRole::actor: return paint_actor(look, w, h, f, false);
+        case PaintRole::enemy: return paint_actor(look, w, h, f, true);
+        case PaintRole::shot: return paint_shot(look, w, h, f);
+        case PaintRole::pickup: return paint_pickup(look, w, h, f, n);
+        case PaintRole::hazard: return paint_hazard(look, w, h, f);
+        case PaintRole::effect: return paint_effect(look, w, h, f, n);
+        case PaintRole::labels: return paint_label(look, w, h, f);
+        case PaintRole::icons: return paint_icon(look, w, h, f);
+        case PaintRole::worn: return paint_worn(look, w, h, f, n);
+        case PaintRole::panel: return paint_panel(look, w, h, f, n);
+        case PaintRole::prop: return paint_prop(look, w, h, f, n);
+        case PaintRole::backdrop: return paint_backdrop(look, w, h, f);
+        case PaintRole::font:
+        case PaintRole::plain: break;
     }
+    return paint_plain(look, w, h, f, n);
+}
+
+std::vector<Image> make_placeholder(const SpriteLook& look, int width, int height, int frames) {
+    const int n = std::max(1, frames);
+    std::vector<Image> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int f = 0; f < n; ++f) out.push_back(make_placeholder_frame(look, width, height, f, n));
     return out;
 }
 

@@ -61,5 +61,7 @@ bool label_lit(const SpriteLook& look, int frame);
 
 // Paints `frames` pictures of width x height by the look's role.
 std::vector<Image> make_placeholder(const SpriteLook& look, int width, int height, int frames);
+// Frame `frame` of those `frames`, painted on its own: the same picture as in the whole set.
+Image make_placeholder_frame(const SpriteLook& look, int width, int height, int frame, int frames);
 
 }  // namespace rt

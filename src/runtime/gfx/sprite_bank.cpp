@@ -145,8 +145,9 @@ SpriteBank::LoadReport SpriteBank::load_table_text(std::string_view text, const 
         Entry& e = entries_[static_cast<std::size_t>(id)];
         e.look = look;
         if (placeholder) {
-            e.painted = false;
             e.info.frames = frame_total;
+            e.frames.assign(static_cast<std::size_t>(frame_total), Image{});
+            e.unpainted.assign(static_cast<std::size_t>(frame_total), 1);
         }
         if (e.info.mask == MaskShape::precise) {
             // A precise mask is the frames' own opaque pixels, so collisions need the pictures now.
@@ -187,6 +188,9 @@ void SpriteBank::remove(int sprite) {
     e.alive = false;
     e.frames.clear();
     e.frames.shrink_to_fit();
+    e.unpainted.clear();
+    e.areas.clear();
+    e.area_known.clear();
 }
 
 int SpriteBank::find(std::string_view name) const {
@@ -204,12 +208,19 @@ const SpriteLook* SpriteBank::look(int sprite) const {
     return &entries_[static_cast<std::size_t>(sprite)].look;
 }
 
+const Image& SpriteBank::painted_frame(const Entry& e, std::size_t k) const {
+    if (k < e.unpainted.size() && e.unpainted[k]) {
+        e.frames[k] = make_placeholder_frame(e.look, e.info.width, e.info.height, static_cast<int>(k), e.info.frames);
+        e.unpainted[k] = 0;
+        if (std::none_of(e.unpainted.begin(), e.unpainted.end(), [](std::uint8_t u) { return u != 0; }))
+            e.unpainted.clear();
+    }
+    return e.frames[k];
+}
+
 const SpriteBank::Entry& SpriteBank::painted(int sprite) const {
     const Entry& e = entries_[static_cast<std::size_t>(sprite)];
-    if (!e.painted) {
-        e.frames = make_placeholder(e.look, e.info.width, e.info.height, e.info.frames);
-        e.painted = true;
-    }
+    for (std::size_t k = 0; k < e.unpainted.size(); ++k) painted_frame(e, k);  // empties after the last
     return e;
 }
 
@@ -225,29 +236,33 @@ const std::vector<Image>* SpriteBank::frames(int sprite) const {
 std::optional<SpriteBank::Area> SpriteBank::visible_area(int sprite, double subimg) const {
     const int n = frame_count(sprite);
     if (n <= 0) return std::nullopt;
-    const Entry& e = painted(sprite);
-    if (e.areas.size() != e.frames.size()) {
-        e.areas.clear();
-        for (const Image& img : e.frames) {
-            Area a{img.width, img.height, 0, 0};
-            for (int y = 0; y < img.height; ++y) {
-                const Pixel* row = img.row(y);
-                for (int x = 0; x < img.width; ++x) {
-                    if (pixel_alpha(row[x]) == 0) continue;
-                    a.left = std::min(a.left, x);
-                    a.right = std::max(a.right, x + 1);
-                    a.top = std::min(a.top, y);
-                    a.bottom = std::max(a.bottom, y + 1);
-                }
-            }
-            if (a.right <= a.left) a = Area{};
-            e.areas.push_back(a);
-        }
+    const Entry& e = entries_[static_cast<std::size_t>(sprite)];
+    if (e.area_known.size() != e.frames.size()) {
+        e.areas.assign(e.frames.size(), Area{});
+        e.area_known.assign(e.frames.size(), 0);
     }
     if (!std::isfinite(subimg)) subimg = 0;
     long long k = static_cast<long long>(std::floor(subimg)) % n;
     if (k < 0) k += n;
-    return e.areas[static_cast<std::size_t>(k)];
+    const auto at = static_cast<std::size_t>(k);
+    if (!e.area_known[at]) {
+        const Image& img = painted_frame(e, at);
+        Area a{img.width, img.height, 0, 0};
+        for (int y = 0; y < img.height; ++y) {
+            const Pixel* row = img.row(y);
+            for (int x = 0; x < img.width; ++x) {
+                if (pixel_alpha(row[x]) == 0) continue;
+                a.left = std::min(a.left, x);
+                a.right = std::max(a.right, x + 1);
+                a.top = std::min(a.top, y);
+                a.bottom = std::max(a.bottom, y + 1);
+            }
+        }
+        if (a.right <= a.left) a = Area{};
+        e.areas[at] = a;
+        e.area_known[at] = 1;
+    }
+    return e.areas[at];
 }
 
 const Image* SpriteBank::frame(int sprite, double subimg) const {
@@ -256,7 +271,7 @@ const Image* SpriteBank::frame(int sprite, double subimg) const {
     if (!std::isfinite(subimg)) subimg = 0;
     long long k = static_cast<long long>(std::floor(subimg)) % n;
     if (k < 0) k += n;
-    return &painted(sprite).frames[static_cast<std::size_t>(k)];
+    return &painted_frame(entries_[static_cast<std::size_t>(sprite)], static_cast<std::size_t>(k));
 }
 
 }  // namespace rt

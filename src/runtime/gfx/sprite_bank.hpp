@@ -12,6 +12,7 @@
 // (highlighted frame numbers) and "pieces" (terrain and trim pieces per frame).
 // Art: ART_DIR/<name>.png, a horizontal strip of `frames` pictures; a strip of another size is
 // resized to frames x w by h, since collisions and origins follow the table.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,13 +65,15 @@ private:
         bool alive = false;
         SpriteInfo info;
         SpriteLook look;
-        // Placeholders are painted when first drawn, so start-up does not pay for hundreds of
-        // pictures a session may never show.
-        mutable bool painted = true;
+        // Placeholders are painted frame by frame when first drawn, so start-up does not pay for
+        // hundreds of pictures a session may never show, nor a frame for all of a strip's pictures.
+        mutable std::vector<std::uint8_t> unpainted;  // by frame; empty once all are painted
         mutable std::vector<Image> frames;
-        mutable std::vector<Area> areas;  // of the frames, worked out when first asked for
+        mutable std::vector<Area> areas;  // of the frames, each worked out when first asked for
+        mutable std::vector<std::uint8_t> area_known;
     };
     const Entry& painted(int sprite) const;
+    const Image& painted_frame(const Entry& e, std::size_t k) const;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> by_name_;
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "runtime/gfx/font.hpp"
+#include "runtime/gfx/placeholder.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
 
 namespace rt {
@@ -164,6 +166,48 @@ TEST(SpriteBank, ShippedAssetTableLoadsCleanly) {
         int s = bank.find(r.name);
         ASSERT_GE(s, 0) << r.name;
         EXPECT_GE(bank.info(s)->frames, r.frames) << r.name;
+    }
+}
+
+// Placeholder frames are painted one at a time as they are first drawn or measured, in any order;
+// each must be the picture the whole strip painted at once holds, and its visible area that
+// picture's.
+TEST(SpriteBank, FramesPaintedOneAtATimeAreTheFramesOfTheWholeStrip) {
+    SpriteBank bank;
+    bank.load_table(std::string(ZWOMP_DATA_DIR) + "/sprites.json");
+    // Strips of every kind of painting: hazard, enemy, effect, backdrop, glyphs, prop, hidden,
+    // labels, panel, worn, pickup, terrain, trim, icons.
+    for (const char* name : {"vortex", "slime", "explosiontitle", "bgtrees", "amofontglyphs", "goalfin", "gamecontrol",
+                             "acops", "achievementunlocked", "roadkillcathats", "chest", "boxground", "audioops",
+                             "achievementops"}) {
+        const int s = bank.find(name);
+        ASSERT_GE(s, 0) << name;
+        const SpriteInfo& info = *bank.info(s);
+        const int n = bank.frame_count(s);
+        ASSERT_GT(n, 1) << name;
+        const std::vector<Image> strip = make_placeholder(*bank.look(s), info.width, info.height, n);
+        // The last frame measured before anything is drawn, then the rest drawn from the end back.
+        const auto last_area = bank.visible_area(s, n - 1);
+        for (int k = n - 1; k >= 0; --k) {
+            const Image* one = bank.frame(s, k);
+            ASSERT_NE(one, nullptr);
+            const Image& all = strip[static_cast<std::size_t>(k)];
+            EXPECT_TRUE(one->width == all.width && one->height == all.height && one->pixels == all.pixels)
+                << name << " frame " << k;
+            SpriteBank::Area want{all.width, all.height, 0, 0};
+            for (int y = 0; y < all.height; ++y)
+                for (int x = 0; x < all.width; ++x)
+                    if (pixel_alpha(all.at(x, y)) != 0)
+                        want = {std::min(want.left, x), std::min(want.top, y), std::max(want.right, x + 1),
+                                std::max(want.bottom, y + 1)};
+            if (want.right <= want.left) want = {};
+            const auto got = k == n - 1 ? last_area : bank.visible_area(s, k);
+            ASSERT_TRUE(got);
+            EXPECT_TRUE(got->left == want.left && got->top == want.top && got->right == want.right &&
+                        got->bottom == want.bottom)
+                << name << " frame " << k;
+        }
+        ASSERT_EQ(bank.frames(s)->size(), strip.size()) << name;
     }
 }
 
