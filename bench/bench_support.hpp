@@ -112,6 +112,18 @@ struct Game {
         e.fps_real = 60;
     }
 
+    // With `on` false the frames run their draw events without a renderer, as a game without
+    // a screen does; the sprites stay for the masks. True puts the software renderer back.
+    void drawn(bool on) {
+        if (on) {
+            kit.attach(e);
+            return;
+        }
+        e.gfx = nullptr;
+        e.draw_sink = nullptr;
+        e.drawing = nullptr;
+    }
+
     struct FixedSeeds : rt::SeedSource {
         std::uint64_t next_seed() override { return 11; }
     };
@@ -161,11 +173,7 @@ struct HeldScene {
     template <class Before, class After>
     double measure(Frames what, int frames, Before&& before, After&& after) {
         e.draw_enabled = what != Frames::logic;
-        if (what == Frames::no_renderer) {
-            e.gfx = nullptr;
-            e.draw_sink = nullptr;
-            e.drawing = nullptr;
-        }
+        if (what == Frames::no_renderer) game.drawn(false);
         Timing t;
         for (int i = 0; i < frames; ++i) {
             before(i);
@@ -175,7 +183,7 @@ struct HeldScene {
             hold();
             after(i);
         }
-        if (what == Frames::no_renderer) game.kit.attach(e);
+        if (what == Frames::no_renderer) game.drawn(true);
         return t.mean();
     }
     template <class After>

@@ -2,7 +2,8 @@
 // death explosions burn over a pack of 60 enemies in the view of a live forest level: each
 // explosion takes 10 hp a frame from every enemy it overlaps and shows a damage number, the coins
 // of the 60 kills fly, and the streak's coloured copies are drawn. Reported as the mean and the
-// worst frame over the explosions' lives, against the 4 ms target.
+// worst frame over the explosions' lives, against the 4 ms target; then the same frames without a
+// renderer.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,10 +24,13 @@ int main() {
     // take every frame's damage (the worst case for the damage numbers).
     // `fresh`: each round starts without the coins of the rounds before (the kills' own coins
     // fly); without it the coins lie on until the room holds as many as it keeps (2,000).
-    auto scene = [&](bool chain, bool fresh) {
+    // `draw`: whole frames; without it the same frames with their draw events but no renderer, as
+    // a game without a screen runs them (the numbers and the blood still fade and go).
+    auto scene = [&](bool chain, bool fresh, bool draw) {
         constexpr int kRounds = 20, kPack = 60, kLife = 12;
         bench::Timing t;
         int numbers = 0;
+        g.drawn(draw);
         for (int round = 0; round < kRounds; ++round) {
             if (fresh) {
                 for (rt::Instance* c : e.instances_of(e.kinds().find("coin"))) e.destroy(*c);
@@ -54,13 +58,16 @@ int main() {
                 if (rt::Instance* en = e.find(id)) e.destroy(*en);
             for (int f = 0; f < 30; ++f) e.run_frame();  // the numbers and coins of the round fly off
         }
-        std::printf("60 death explosions over 60 enemies%s%s, whole frame: mean %.3f ms, worst %.3f ms (target 4 ms); "
+        g.drawn(true);
+        std::printf("60 death explosions over 60 enemies%s%s, %s: mean %.3f ms, worst %.3f ms (target 4 ms); "
                     "up to %d damage numbers at once\n",
                     chain ? ", which die and chain" : " that stand", fresh ? "" : ", among 2,000 coins lying",
-                    t.mean(), t.worst, numbers);
+                    draw ? "whole frame" : "without a renderer", t.mean(), t.worst, numbers);
     };
-    scene(true, true);
-    scene(false, true);
-    scene(true, false);
+    for (const bool draw : {true, false}) {
+        scene(true, true, draw);
+        scene(false, true, draw);
+        scene(true, false, draw);
+    }
     return 0;
 }

@@ -125,8 +125,9 @@ bool parentamo::takes_collisions() const {
     if (solid) return true;
     if (!kind_for<counter>(e)) return false;
     for (int p = 0; p < 2; ++p) {
+        if (glob().p[static_cast<std::size_t>(p)].counter != 1) continue;
         const auto* body = dynamic_cast<const catbody*>(cat_body(e, p));
-        if (body && glob().p[static_cast<std::size_t>(p)].counter == 1 && body->counterwho.get(e)) return true;
+        if (body && body->counterwho.get(e)) return true;
     }
     return false;
 }

@@ -108,6 +108,7 @@ std::vector<Instance*> Engine::instances_of(const Kind* kind) const {
     int sources = 0;
     for (Kind* k : kind->family) {
         auto n = static_cast<std::size_t>(k->number);
+        if (awake_[n] == 0) continue;
         auto& list = const_cast<std::vector<Instance*>&>(lists_[n]);
         if (list_unsorted_[n]) {
             std::sort(list.begin(), list.end(), [](Instance* a, Instance* b) { return a->id_ < b->id_; });
@@ -135,9 +136,12 @@ Instance* Engine::first(const Kind* kind) const {
     Instance* best = nullptr;
     kind = own_kind(kind);
     if (!kind) return nullptr;
-    for (Kind* k : kind->family)
-        for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
+    for (Kind* k : kind->family) {
+        const auto n = static_cast<std::size_t>(k->number);
+        if (awake_[n] == 0) continue;
+        for (Instance* i : lists_[n])
             if (i->alive() && i->active_ && i->kind_ == k && (!best || i->id_ < best->id_)) best = i;
+    }
     return best;
 }
 

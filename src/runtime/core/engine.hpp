@@ -121,9 +121,12 @@ public:
     void each_of(const Kind* kind, F&& fn) const {
         kind = own_kind(kind);
         if (!kind) return;
-        for (Kind* k : kind->family)
-            for (Instance* i : lists_[static_cast<std::size_t>(k->number)])
+        for (Kind* k : kind->family) {
+            const auto n = static_cast<std::size_t>(k->number);
+            if (awake_[n] == 0) continue;
+            for (Instance* i : lists_[n])
                 if (i->alive() && i->active_ && i->kind_ == k) fn(*i);
+        }
     }
     Instance* first(const Kind* kind) const;
     // Whether any awake instance of the kind or its children exists (first without the search

@@ -66,6 +66,8 @@ Kind* KindRegistry::find(std::string_view name) const {
 
 Kind* KindRegistry::find_like(const Kind* like) const {
     if (!like) return nullptr;
+    // In the game's own registry a kind is the only one of its name.
+    if (this == &global() && has(like)) return const_cast<Kind*>(like);
     if (!frozen_ || !global().has(like)) return find(like->name);
     auto [it, fresh] = like_.try_emplace(like, nullptr);
     if (fresh) it->second = find(like->name);
