@@ -300,7 +300,6 @@ TEST(CatFalling, FallSpeedIsCappedAtTenOrOneWithPotAndJumpHeld) {
 
 TEST(CatSwimming, EachJumpPressInSewageLowersVspeedByThree) {
     CatRoom r;
-    if (!r.engine->kinds().find("sewage")) GTEST_SKIP() << "no liquid kind in the game yet";
     for (int i = 0; i < 10; ++i) zw::create_named(*r.engine, "sewage", 280 + 16 * (i % 5), 80 + 16 * (i / 5));
     auto* cat = r.cat(300, 100);
     r.frames(3);
