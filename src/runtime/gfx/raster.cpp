@@ -5,6 +5,7 @@
 #include <utility>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "runtime/gfx/span_avx2.hpp"
@@ -414,23 +415,43 @@ RT_SPAN_KERNEL void span_fetch_inside(const Pixel* __restrict px, int w, std::in
     for (int i = 0; i < n; ++i) out[i] = px[((v + dv * i) >> 16) * w + ((u + du * i) >> 16)];
 }
 
-// For an unscaled, unturned span: the stretch [lo, hi) of its pixels whose taps all lie inside the
-// picture, where each tap reads a plain stretch of one row and nothing needs clamping. Empty when
-// the span is scaled or turned, or a tap's row lies outside.
-std::pair<int, int> blur_inside_stretch(const Texture& t, const ShaderSetup& s, std::int32_t u, std::int32_t v,
-                                        std::int32_t du, std::int32_t dv, int n) {
+// For an unscaled, unturned span: the stretch [lo, hi) of its pixels whose taps all read columns
+// inside the picture, where each tap reads a plain stretch of one row (a tap's row, held to the
+// picture, is the same for the whole span). Empty when the span is scaled or turned.
+std::pair<int, int> blur_inside_stretch(const Texture& t, const ShaderSetup& s, std::int32_t u, std::int32_t du,
+                                        std::int32_t dv, int n) {
     if (!g_shortcuts || du != 65536 || dv != 0 || n <= 0) return {0, 0};
     int lo = 0, hi = n;
     for (int k = 0; k < s.taps; ++k) {
-        const int iu = (u + s.tap_du[k]) >> 16, iv = (v + s.tap_dv[k]) >> 16;
-        if (iv < 0 || iv >= t.h) return {0, 0};
+        const int iu = (u + s.tap_du[k]) >> 16;
         lo = std::max(lo, -iu);
         hi = std::min(hi, t.w - iu);
     }
     return {lo, std::max(lo, hi)};
 }
 
+// The blur of a row stretch whose taps all read inside the picture's columns. Taps that land on the
+// same texel (a blur step under a pixel puts several on one) are one tap of their summed weight:
+// the sums are the same whole numbers.
 void blur_row(const Texture& t, const ShaderSetup& s, std::int32_t u, std::int32_t v, int n, Pixel* out) {
+    const Pixel* rows[25];
+    int weights[25];
+    int taps = 0;
+    for (int k = 0; k < s.taps; ++k) {
+        const int iv = std::clamp((v + s.tap_dv[k]) >> 16, 0, t.h - 1);
+        const Pixel* at = t.px + static_cast<std::size_t>(iv) * static_cast<std::size_t>(t.w) + ((u + s.tap_du[k]) >> 16);
+        int j = 0;
+        while (j < taps && rows[j] != at) ++j;
+        if (j == taps) {
+            rows[taps] = at;
+            weights[taps++] = 0;
+        }
+        weights[j] += s.tap_w[k];
+    }
+    if (g_vector && avx2::blur_fits(weights, taps)) {
+        avx2::blur(rows, weights, taps, n, out);
+        return;
+    }
     constexpr int kChunk = 256;
     alignas(32) std::int32_t a[kChunk], r[kChunk], g[kChunk], b[kChunk];
     for (int start = 0; start < n; start += kChunk) {
@@ -439,11 +460,7 @@ void blur_row(const Texture& t, const ShaderSetup& s, std::int32_t u, std::int32
         std::fill_n(r, m, 0);
         std::fill_n(g, m, 0);
         std::fill_n(b, m, 0);
-        for (int k = 0; k < s.taps; ++k) {
-            const Pixel* row = t.px + static_cast<std::size_t>((v + s.tap_dv[k]) >> 16) * t.w +
-                               ((u + s.tap_du[k]) >> 16) + start;
-            span_blur_tap(row, m, s.tap_w[k], a, r, g, b);
-        }
+        for (int k = 0; k < taps; ++k) span_blur_tap(rows[k] + start, m, weights[k], a, r, g, b);
         for (int i = 0; i < m; ++i) out[start + i] = pack(a[i] >> 12, r[i] >> 12, g[i] >> 12, b[i] >> 12);
     }
 }
@@ -596,7 +613,7 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
         };
         // The stretch whose taps all fall inside the picture goes row by row; the ends, where
         // taps are clamped to the edge, pixel by pixel.
-        const auto [lo, hi] = blur_inside_stretch(t, s, u, v, du, dv, n);
+        const auto [lo, hi] = blur_inside_stretch(t, s, u, du, dv, n);
         if (lo >= hi) {
             clamped(0, n);
             return;
@@ -647,31 +664,47 @@ void apply_filter(ShaderKind f, float levels, Pixel* buf, int n) {
             }
             break;
         case ShaderKind::posterize: {
-            int steps = std::clamp(static_cast<int>(std::lround(levels)), 2, 255) - 1;
-            // Most pixels are opaque, where the rule below comes down to one level per channel
-            // value: those are looked up, the same numbers without the divisions.
-            static thread_local int table_steps = 0;
-            static thread_local std::array<std::uint8_t, 256> opaque;
-            if (table_steps != steps) {
-                for (int c = 0; c < 256; ++c) opaque[static_cast<std::size_t>(c)] =
-                    static_cast<std::uint8_t>((c * steps + 127) / 255 * 255 / steps);
-                table_steps = steps;
+            const int steps = std::clamp(static_cast<int>(std::lround(levels)), 2, 255) - 1;
+            // A channel's level, on the pixel's own opacity a: the straight colour snapped to the
+            // nearest of the levels, covered again.
+            const auto level = [steps](int c, int a) {
+                const int straight = std::min(255, c * 255 / a);
+                const int snapped = (straight * steps + 127) / 255;
+                return (snapped * 255 / steps) * a / 255;
+            };
+            if (!g_shortcuts) {
+                for (int i = 0; i < n; ++i) {
+                    const Pixel p = buf[i];
+                    const int a = ch(p, 24);
+                    if (a == 0) continue;
+                    buf[i] = pack(a, level(ch(p, 16), a), level(ch(p, 8), a), level(ch(p, 0), a));
+                }
+                break;
+            }
+            // The same numbers looked up: one table of the 256 channel values for each opacity,
+            // made when a pixel of that opacity first comes (three divisions a channel otherwise).
+            struct Levels {
+                int steps = 0;
+                std::array<bool, 256> made{};
+                std::array<std::array<std::uint8_t, 256>, 256> of{};
+            };
+            static thread_local std::unique_ptr<Levels> kept;
+            if (!kept) kept = std::make_unique<Levels>();
+            Levels& t = *kept;
+            if (t.steps != steps) {
+                t.made.fill(false);
+                t.steps = steps;
             }
             for (int i = 0; i < n; ++i) {
-                Pixel p = buf[i];
-                int a = ch(p, 24);
+                const Pixel p = buf[i];
+                const auto a = static_cast<std::size_t>(p >> 24);
                 if (a == 0) continue;
-                if (a == 255) {
-                    buf[i] = (p & 0xFF000000u) | (Pixel{opaque[ch(p, 16)]} << 16) | (Pixel{opaque[ch(p, 8)]} << 8) |
-                             Pixel{opaque[ch(p, 0)]};
-                    continue;
+                std::array<std::uint8_t, 256>& row = t.of[a];
+                if (!t.made[a]) {
+                    for (int c = 0; c < 256; ++c) row[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(level(c, static_cast<int>(a)));
+                    t.made[a] = true;
                 }
-                auto q = [&](int c) {
-                    int straight = std::min(255, c * 255 / a);
-                    int level = (straight * steps + 127) / 255;
-                    return (level * 255 / steps) * a / 255;
-                };
-                buf[i] = pack(a, q(ch(p, 16)), q(ch(p, 8)), q(ch(p, 0)));
+                buf[i] = (p & 0xFF000000u) | (Pixel{row[ch(p, 16)]} << 16) | (Pixel{row[ch(p, 8)]} << 8) | Pixel{row[ch(p, 0)]};
             }
             break;
         }
@@ -858,28 +891,48 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     bool distort = setup.haze || setup.radial || setup.blur;
 
     // Which stages run is the same for every span of the polygon.
-    const bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
-    bool fused_tint = !gouraud && !identity && st.blend == BlendMode::normal && !st.flash && !filtered;
-    if (g_shortcuts && fused_tint && wrap && !distort &&
+    bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
+    bool flash = st.flash;
+    const Pixel fr = st.flash_colour & 0xFF00FFu, fg = st.flash_colour & 0xFF00u;
+    // Steps 3 and 4 of the pipeline: the colour filter, then the flat colour (every pixel takes
+    // the colour and keeps its opacity).
+    const auto filter_and_flash = [&](Pixel* b, int len) {
+        if (filtered) apply_filter(setup.filter, st.shader ? st.shader->levels : 4, b, len);
+        if (flash) {
+            if (g_vector) avx2::flash(b, len, st.flash_colour);
+            else span_flash(b, len, fr, fg >> 8);
+        }
+    };
+    // Steps 2 to 4 without shading: each texel on its own.
+    const auto recolour = [&](Pixel* b, int len) {
+        if (!identity && um[0] == um[1] && um[1] == um[2] && um[2] == um[3]) {
+            tint_scale(b, len, static_cast<std::uint32_t>(um[0]));  // a white tint
+        } else if (!identity) {
+            tint_scale4(b, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
+                        static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
+        }
+        filter_and_flash(b, len);
+    };
+    bool fused_tint = !gouraud && !identity && st.blend == BlendMode::normal && !flash && !filtered;
+    if (g_shortcuts && !gouraud && (!identity || filtered || flash) && wrap && !distort &&
         static_cast<long long>(y1 - y0) * (c.x1 - c.x0) > static_cast<long long>(t.w) * t.h) {
-        // A tiling covers the picture many times over: tint the picture once instead of every
-        // pixel. The tint is a function of the texel alone, so the pixels are the same.
-        static thread_local std::vector<Pixel> tinted;
-        tinted.assign(t.px, t.px + static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h));
-        tint_scale4(tinted.data(), static_cast<int>(tinted.size()), static_cast<std::uint32_t>(um[0]),
-                    static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
-                    static_cast<std::uint32_t>(um[3]));
-        t.px = tinted.data();
+        // A tiling covers the picture many times over: tint, filter and flatten the picture once
+        // instead of every pixel. Those stages see each texel alone, so the pixels are the same.
+        static thread_local std::vector<Pixel> recoloured;
+        recoloured.assign(t.px, t.px + static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h));
+        recolour(recoloured.data(), static_cast<int>(recoloured.size()));
+        t.px = recoloured.data();
         fused_tint = false;
         identity = true;
+        filtered = false;
+        flash = false;
     }
-    const bool fused_shade = g_shortcuts && gouraud && st.blend == BlendMode::normal && !st.flash && !filtered;
+    const bool fused_shade = g_shortcuts && gouraud && st.blend == BlendMode::normal && !flash && !filtered;
     const bool read_only =
-        g_shortcuts && (fused_tint || fused_shade || (!gouraud && identity && !filtered && !st.flash));
+        g_shortcuts && (fused_tint || fused_shade || (!gouraud && identity && !filtered && !flash));
 
     Pixel buf[kChunk];
     const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
-    Pixel fr = st.flash_colour & 0xFF00FFu, fg = st.flash_colour & 0xFF00u;
     // A picture stretched without a turn maps several target rows onto one row of the picture. A
     // span that starts at the same texel position on the same picture row as the span above has
     // the same texels, so those fetched for the row above serve again (the stages after the fetch
@@ -973,21 +1026,12 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                 shade_over(drow + x, src, buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
                 continue;
             }
+            // 2. to 4.
             if (gouraud) {
                 tint_gouraud(buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
-            } else if (!identity && um[0] == um[1] && um[1] == um[2] && um[2] == um[3]) {
-                tint_scale(buf, len, static_cast<std::uint32_t>(um[0]));  // a white tint
-            } else if (!identity) {
-                tint_scale4(buf, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
-                            static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
-            }
-            // 3. colour filter
-            if (filtered)
-                apply_filter(setup.filter, st.shader ? st.shader->levels : 4, buf, len);
-            // 4. flat colour: every pixel takes the colour and keeps its opacity
-            if (st.flash) {
-                if (g_vector) avx2::flash(buf, len, st.flash_colour);
-                else span_flash(buf, len, fr, fg >> 8);
+                filter_and_flash(buf, len);
+            } else {
+                recolour(buf, len);
             }
             // 5. blend
             Pixel* d = drow + x;
@@ -1015,7 +1059,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         s.kr = static_cast<std::uint32_t>(um[1]);
         s.kg = static_cast<std::uint32_t>(um[2]);
         s.kb = static_cast<std::uint32_t>(um[3]);
-        s.flash = st.flash;
+        s.flash = flash;
         s.flash_colour = st.flash_colour;
         avx2::fill_runs(runs, run_count, s);
     }

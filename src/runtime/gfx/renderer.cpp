@@ -50,6 +50,21 @@ const UnitCircle& unit_circle(int n) {
     return c;
 }
 
+// Whether every texel is zero. A block at a time, OR-ed together (vector code), since a hidden
+// layer's whole frame is looked at every time it is tiled.
+bool all_clear(const Image& img) {
+    constexpr std::size_t kBlock = 512;
+    const Pixel* p = img.pixels.data();
+    const std::size_t n = img.pixels.size();
+    for (std::size_t i = 0; i < n; i += kBlock) {
+        const std::size_t end = std::min(n, i + kBlock);
+        Pixel any = 0;
+        for (std::size_t j = i; j < end; ++j) any |= p[j];
+        if (any != 0) return false;
+    }
+    return true;
+}
+
 Colour lerp_colour(Colour p, Colour q, double t) {
     // Both ends are 0..255 and t is 0..1, so adding a half and truncating rounds.
     auto l = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
@@ -452,9 +467,7 @@ void Renderer::draw_sprite_tiled_ext(int sprite, double subimg, double x, double
     // a hidden pattern would cover the whole layer each frame otherwise.
     if (blend_ != BlendMode::opaque && !distorting_shader()) {
         const auto a = sprites_.visible_area(sprite, subimg);
-        if (a && a->right <= a->left &&
-            std::all_of(img->pixels.begin(), img->pixels.end(), [](Pixel p) { return p == 0; }))
-            return;
+        if (a && a->right <= a->left && all_clear(*img)) return;
     }
     double x0 = x - info->xorig * xscale, y0 = y - info->yorig * yscale;
     Transform tile = Transform::scaling(xscale, yscale).then(Transform::translation(x0, y0));

@@ -403,6 +403,76 @@ RT_AVX2 void fetch_radial(const Pixel* px, int w, int h, std::int32_t u, std::in
     if (i < n) store_n(out + i, tail_mask(n - i), eight_texels());
 }
 
+bool blur_fits(const int* weights, int taps) {
+    if (taps < 1 || taps > 25) return false;
+    for (int k = 0; k < taps; ++k)
+        if (weights[k] < -32768 || weights[k] > 32767) return false;
+    return true;
+}
+
+RT_AVX2 void blur(const Pixel* const* rows, const int* weights, int taps, int n, Pixel* out) {
+    // Taps go in pairs: the channels of the pair's two texels interleaved, as 16-bit lanes, meet
+    // the pair's two weights in one multiply-add, whose 32-bit sums hold any four channels' sums.
+    // An odd tap is paired with itself at weight 0.
+    const Pixel* pair_rows[26];
+    __m256i pair_weights[13];
+    int pairs = 0;
+    for (int k = 0; k < taps; k += 2) {
+        const int k2 = k + 1 < taps ? k + 1 : k;
+        const int w2 = k + 1 < taps ? weights[k + 1] : 0;
+        pair_rows[2 * pairs] = rows[k];
+        pair_rows[2 * pairs + 1] = rows[k2];
+        pair_weights[pairs] = _mm256_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(w2) << 16) |
+                                                                 (static_cast<std::uint32_t>(weights[k]) & 0xFFFFu)));
+        ++pairs;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    // Sums of pixels 0 and 4, 1 and 5, 2 and 6, 3 and 7 (one 128-bit half each), channels in byte
+    // order, for the eight pixels from i; `m` masks the loads of a tail.
+    auto sums = [&](int i, __m256i m, bool whole, __m256i acc[4]) RT_AVX2 {
+        acc[0] = acc[1] = acc[2] = acc[3] = zero;
+        for (int p = 0; p < pairs; ++p) {
+            const __m256i a = whole ? load(pair_rows[2 * p] + i) : load_n(pair_rows[2 * p] + i, m);
+            const __m256i b = whole ? load(pair_rows[2 * p + 1] + i) : load_n(pair_rows[2 * p + 1] + i, m);
+            const __m256i lo = _mm256_unpacklo_epi8(a, b), hi = _mm256_unpackhi_epi8(a, b);
+            const __m256i w = pair_weights[p];
+            acc[0] = _mm256_add_epi32(acc[0], _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), w));
+            acc[1] = _mm256_add_epi32(acc[1], _mm256_madd_epi16(_mm256_unpackhi_epi8(lo, zero), w));
+            acc[2] = _mm256_add_epi32(acc[2], _mm256_madd_epi16(_mm256_unpacklo_epi8(hi, zero), w));
+            acc[3] = _mm256_add_epi32(acc[3], _mm256_madd_epi16(_mm256_unpackhi_epi8(hi, zero), w));
+        }
+        for (int q = 0; q < 4; ++q) acc[q] = _mm256_srai_epi32(acc[q], 12);
+    };
+    // Channels within 0..255 pack by saturation exactly; anything else (weights that do not sum to
+    // a unit gain) is packed lane by lane as the portable kernel packs it.
+    auto pack8 = [&](__m256i acc[4]) RT_AVX2 {
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(acc[0], acc[1]), _mm256_or_si256(acc[2], acc[3]));
+        if (_mm256_testz_si256(any, _mm256_set1_epi32(~0xFF))) {
+            return _mm256_packus_epi16(_mm256_packus_epi32(acc[0], acc[1]), _mm256_packus_epi32(acc[2], acc[3]));
+        }
+        alignas(32) std::int32_t c[4][8];
+        for (int q = 0; q < 4; ++q) _mm256_store_si256(reinterpret_cast<__m256i*>(c[q]), acc[q]);
+        alignas(32) std::uint32_t px[8];
+        for (int j = 0; j < 8; ++j) {
+            const std::int32_t* v = c[j % 4] + (j < 4 ? 0 : 4);
+            px[j] = (static_cast<std::uint32_t>(v[3]) << 24) | (static_cast<std::uint32_t>(v[2]) << 16) |
+                    (static_cast<std::uint32_t>(v[1]) << 8) | static_cast<std::uint32_t>(v[0]);
+        }
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(px));
+    };
+    __m256i acc[4];
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        sums(i, zero, true, acc);
+        store(out + i, pack8(acc));
+    }
+    if (i < n) {
+        const __m256i m = tail_mask(n - i);
+        sums(i, m, false, acc);
+        store_n(out + i, m, pack8(acc));
+    }
+}
+
 RT_AVX2 void greyscale(Pixel* b, int n) {
     const __m256i byte = _mm256_set1_epi32(255), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i kr = _mm256_set1_epi32(77), kg = _mm256_set1_epi32(150), kb = _mm256_set1_epi32(29);
@@ -542,6 +612,8 @@ void gouraud_over(Pixel*, const Pixel*, int, std::int32_t, std::int32_t, std::in
 void fetch_inside(const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*) {}
 void fetch_row(const Pixel*, int, std::int32_t, std::int32_t, int, Pixel*) {}
 void greyscale(Pixel*, int) {}
+bool blur_fits(const int*, int) { return false; }
+void blur(const Pixel* const*, const int*, int, int, Pixel*) {}
 void fetch_haze(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*,
                 const std::int32_t*, const std::int32_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
 void fetch_haze_unturned(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, int, Pixel*, std::int32_t,

@@ -51,6 +51,12 @@ void fetch_radial(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v,
                   std::int32_t dv, int n, Pixel* out, std::int32_t cu, std::int32_t cv, std::int32_t strength,
                   std::int32_t brightness);
 
+// Blur: for each of the n pixels, every channel's weighted sum over the taps (tap k reads
+// rows[k][i], weights in 1/4096), shifted down by 12 and packed as the portable kernel packs it.
+// Worked in 16-bit products summed in pairs, so only for weights that fit 16 bits: blur_fits().
+bool blur_fits(const int* weights, int taps);
+void blur(const Pixel* const* rows, const int* weights, int taps, int n, Pixel* out);
+
 // A whole small polygon in one pass: for every run (a stretch of one target row and the texel
 // position of its first pixel) the nearest texels, held to the picture's edge, optionally tinted
 // by k / 256 per channel, optionally given the flat colour at their own opacity, then blended.
