@@ -135,6 +135,13 @@ struct Game {
     rt::Engine e;
 };
 
+// Both cats kept in their recovery, so nothing hurts them: a measured scene stays the live level
+// instead of going back to its get-ready card when a cat dies.
+inline void hold_cats(rt::Engine& e) {
+    for (int p = 0; p < 2; ++p)
+        if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, p))) c->recov = 60;
+}
+
 // A live level held at a full load while its frames are measured: zombies placed where the scene
 // wants them are kept standing (their hp put back after every frame) and the cats kept unhurt, so
 // that what the frames measure stays in the view and every measured frame holds the same load.
@@ -155,8 +162,7 @@ struct HeldScene {
     void hold() {
         for (int id : enemies)
             if (auto* z = e.get<zw::enemyparent>(id)) z->hp = 1000;
-        for (int p = 0; p < 2; ++p)
-            if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, p))) c->recov = 60;
+        hold_cats(e);
     }
 
     // What a measured frame runs.

@@ -3,7 +3,9 @@
 // explosion takes 10 hp a frame from every enemy it overlaps and shows a damage number, the coins
 // of the 60 kills fly, and the streak's coloured copies are drawn. Reported as the mean and the
 // worst frame over the explosions' lives, against the 4 ms target; then the same frames without a
-// renderer.
+// renderer. The cat is kept unhurt where it stands (in time the scene pushes it down out of the
+// room), so every measured frame is of the live level, not of the get-ready card a dead cat sends
+// the room back to; the figures say how many were.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,10 +16,24 @@
 #include "enemies/enemyparent.hpp"
 #include "game/by_name.hpp"
 #include "game/globals.hpp"
+#include "players/cats.hpp"
+#include "run/gamecontrol.hpp"
+#include "runtime/collision/space.hpp"
 
 int main() {
     bench::Game g(800, 450, "forest1");  // the frame bench's screen
     rt::Engine& e = g.e;
+    const rt::Instance* cat = zw::cat_body(e, 0);
+    const double cat_x = cat ? cat->x : 0, cat_y = cat ? cat->y : 0;
+    const auto hold_cat = [&] {
+        bench::hold_cats(e);
+        if (rt::Instance* c = zw::cat_body(e, 0)) {
+            c->x = cat_x;
+            c->y = cat_y;
+            c->set_speed(0);
+            e.space().refresh(*c);
+        }
+    };
 
     // `chain`: the enemies under the explosions die once their hp has run out (the behaviour pass
     // removes them) and their own explosions chain on; without it they are too tough to die and
@@ -29,12 +45,13 @@ int main() {
     auto scene = [&](bool chain, bool fresh, bool draw) {
         constexpr int kRounds = 20, kPack = 60, kLife = 12;
         bench::Timing t;
-        int numbers = 0;
+        int numbers = 0, live = 0;
         g.drawn(draw);
         for (int round = 0; round < kRounds; ++round) {
             if (fresh) {
                 for (rt::Instance* c : e.instances_of(e.kinds().find("coin"))) e.destroy(*c);
                 e.run_frame();
+                hold_cat();
             }
             const rt::View v = e.view;
             std::vector<int> living, dying;
@@ -52,17 +69,22 @@ int main() {
                         if (auto* en = e.get<zw::enemyparent>(id)) zw::enemy_die(*en, 10, 1);
                 e.run_frame();
                 t.add(t0);
+                hold_cat();
+                live += zw::level_live(e) ? 1 : 0;
                 numbers = std::max(numbers, e.count(e.kinds().find("damageparticle")));
             }
             for (int id : living)
                 if (rt::Instance* en = e.find(id)) e.destroy(*en);
-            for (int f = 0; f < 30; ++f) e.run_frame();  // the numbers and coins of the round fly off
+            for (int f = 0; f < 30; ++f) {  // the numbers and coins of the round fly off
+                e.run_frame();
+                hold_cat();
+            }
         }
         g.drawn(true);
         std::printf("60 death explosions over 60 enemies%s%s, %s: mean %.3f ms, worst %.3f ms (target 4 ms); "
-                    "up to %d damage numbers at once\n",
+                    "up to %d damage numbers at once; %d of %d frames live\n",
                     chain ? ", which die and chain" : " that stand", fresh ? "" : ", among 2,000 coins lying",
-                    draw ? "whole frame" : "without a renderer", t.mean(), t.worst, numbers);
+                    draw ? "whole frame" : "without a renderer", t.mean(), t.worst, numbers, live, t.n);
     };
     for (const bool draw : {true, false}) {
         scene(true, true, draw);
