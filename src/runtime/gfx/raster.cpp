@@ -241,6 +241,16 @@ struct ShaderSetup {
     int taps = 0;
     std::int32_t tap_du[25], tap_dv[25];
     int tap_w[25];
+    // The blur's taps merged where they land on one texel, for spans starting at the fraction of a
+    // texel given: column and row from the span's first texel, weight. The same for every row of an
+    // upright draw, so worked out once.
+    struct MergedTaps {
+        bool made = false;
+        std::int32_t frac_u = 0, frac_v = 0;
+        int count = 0;
+        int col[25], row[25], w[25];
+    };
+    mutable MergedTaps merged;
 };
 
 void setup_shader(const ShaderState* s, const Texture* tex, ShaderSetup& out) {
@@ -432,21 +442,35 @@ std::pair<int, int> blur_inside_stretch(const Texture& t, const ShaderSetup& s, 
 
 // The blur of a row stretch whose taps all read inside the picture's columns. Taps that land on the
 // same texel (a blur step under a pixel puts several on one) are one tap of their summed weight:
-// the sums are the same whole numbers.
+// the sums are the same whole numbers. A tap's row is held to the picture.
 void blur_row(const Texture& t, const ShaderSetup& s, std::int32_t u, std::int32_t v, int n, Pixel* out) {
-    const Pixel* rows[25];
-    int weights[25];
-    int taps = 0;
-    for (int k = 0; k < s.taps; ++k) {
-        const int iv = std::clamp((v + s.tap_dv[k]) >> 16, 0, t.h - 1);
-        const Pixel* at = t.px + static_cast<std::size_t>(iv) * static_cast<std::size_t>(t.w) + ((u + s.tap_du[k]) >> 16);
-        int j = 0;
-        while (j < taps && rows[j] != at) ++j;
-        if (j == taps) {
-            rows[taps] = at;
-            weights[taps++] = 0;
+    ShaderSetup::MergedTaps& m = s.merged;
+    const std::int32_t fu = u & 0xFFFF, fv = v & 0xFFFF;
+    if (!m.made || m.frac_u != fu || m.frac_v != fv) {
+        m.made = true;
+        m.frac_u = fu;
+        m.frac_v = fv;
+        m.count = 0;
+        for (int k = 0; k < s.taps; ++k) {
+            // (u + d) >> 16 is (u >> 16) + ((fu + d) >> 16) for a whole number of texels in u.
+            const int col = (fu + s.tap_du[k]) >> 16, row = (fv + s.tap_dv[k]) >> 16;
+            int j = 0;
+            while (j < m.count && !(m.col[j] == col && m.row[j] == row)) ++j;
+            if (j == m.count) {
+                m.col[j] = col;
+                m.row[j] = row;
+                m.w[j] = 0;
+                ++m.count;
+            }
+            m.w[j] += s.tap_w[k];
         }
-        weights[j] += s.tap_w[k];
+    }
+    const Pixel* rows[25];
+    const int* weights = m.w;
+    const int taps = m.count;
+    for (int k = 0; k < taps; ++k) {
+        const int iv = std::clamp((v >> 16) + m.row[k], 0, t.h - 1);
+        rows[k] = t.px + static_cast<std::size_t>(iv) * static_cast<std::size_t>(t.w) + ((u >> 16) + m.col[k]);
     }
     if (g_vector && avx2::blur_fits(weights, taps)) {
         avx2::blur(rows, weights, taps, n, out);
@@ -455,13 +479,13 @@ void blur_row(const Texture& t, const ShaderSetup& s, std::int32_t u, std::int32
     constexpr int kChunk = 256;
     alignas(32) std::int32_t a[kChunk], r[kChunk], g[kChunk], b[kChunk];
     for (int start = 0; start < n; start += kChunk) {
-        const int m = std::min(kChunk, n - start);
-        std::fill_n(a, m, 0);
-        std::fill_n(r, m, 0);
-        std::fill_n(g, m, 0);
-        std::fill_n(b, m, 0);
-        for (int k = 0; k < taps; ++k) span_blur_tap(rows[k] + start, m, weights[k], a, r, g, b);
-        for (int i = 0; i < m; ++i) out[start + i] = pack(a[i] >> 12, r[i] >> 12, g[i] >> 12, b[i] >> 12);
+        const int len = std::min(kChunk, n - start);
+        std::fill_n(a, len, 0);
+        std::fill_n(r, len, 0);
+        std::fill_n(g, len, 0);
+        std::fill_n(b, len, 0);
+        for (int k = 0; k < taps; ++k) span_blur_tap(rows[k] + start, len, weights[k], a, r, g, b);
+        for (int i = 0; i < len; ++i) out[start + i] = pack(a[i] >> 12, r[i] >> 12, g[i] >> 12, b[i] >> 12);
     }
 }
 
