@@ -250,8 +250,7 @@ void guicontrol::ground_cache_pass() {
         if (lost || redrawground == 1) {
             if (lost) grsurf = make_cleared(r, v.w + 2 * kCacheMarginX, v.h + 2 * kCacheMarginY);
             if (r && r->surface_set_target(grsurf)) {
-                r->clear(rt::kBlack, 0);
-                draw_blocks(e, *r, v.x - kCacheMarginX, v.y - kCacheMarginY);
+                repaint_ground(*r, v.x - kCacheMarginX, v.y - kCacheMarginY);
                 r->surface_reset_target();
             }
             grx = v.x;
@@ -265,6 +264,42 @@ void guicontrol::ground_cache_pass() {
         r->surface_reset_target();
     }
     if (r) r->shader_reset();
+}
+
+// The camera asks for repaints while it stands still too (a vortex ahead asks every 5 frames):
+// a repaint into the same cache with the same terrain draws under the same drawing state would
+// paint the picture the cache holds, so it is left as it is.
+void guicontrol::repaint_ground(rt::Renderer& r, double ox, double oy) {
+    struct Calls : rt::DrawSink {
+        std::vector<double>& out;
+        explicit Calls(std::vector<double>& o) : out(o) {}
+        void draw_sprite_ext(int sprite, double subimg, double x, double y, double xscale, double yscale,
+                             double angle, std::uint32_t colour, double alpha) override {
+            out.insert(out.end(), {static_cast<double>(sprite), subimg, x, y, xscale, yscale, angle,
+                                   static_cast<double>(colour), alpha});
+        }
+    };
+    std::vector<double> painted;
+    painted.reserve(grpainted_.size());
+    const rt::Transform& t = r.transform();
+    painted.insert(painted.end(), {static_cast<double>(grsurf), static_cast<double>(static_cast<int>(r.blend())),
+                                   r.flashing() ? 1.0 : 0.0, static_cast<double>(r.flash_colour()),
+                                   static_cast<double>(r.shader_current())});
+    painted.insert(painted.end(), std::begin(t.m), std::end(t.m));
+    const std::size_t state = painted.size();
+    Calls calls(painted);
+    draw_blocks(eng(), calls, ox, oy);
+    // A cache that nobody painted (a run that paints no pictures) holds nothing known.
+    const bool painting = r.paint() != rt::Renderer::Paint::none;
+    if (painting && painted == grpainted_) return;
+    r.clear(rt::kBlack, 0);
+    for (std::size_t i = state; i + 9 <= painted.size(); i += 9) {
+        const double* c = painted.data() + i;
+        r.draw_sprite_ext(static_cast<int>(c[0]), c[1], c[2], c[3], c[4], c[5], c[6], static_cast<std::uint32_t>(c[7]),
+                          c[8]);
+    }
+    if (painting) grpainted_ = std::move(painted);
+    else grpainted_.clear();
 }
 
 // ---------------------------------------------------------------- upgrade pictures

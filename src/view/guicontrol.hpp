@@ -93,6 +93,8 @@ private:
     void make_view_surface();
     void attach_view_surface();
     void wake_parked_blocks();
+    // Paints the terrain from (ox, oy) into the ground cache, the current target.
+    void repaint_ground(rt::Renderer& r, double ox, double oy);
     // The screen composition, step by step (guicontrol_compose.cpp).
     void compose_background(rt::Renderer* r, bool pain);
     void compose_world_picture(rt::Renderer* r);
@@ -115,6 +117,9 @@ private:
 
     std::string room_;
     RoomTraits traits_;  // of room_
+    // What the ground cache was last painted with: its surface, the drawing state and every
+    // terrain draw's numbers. Empty when it may not hold that picture.
+    std::vector<double> grpainted_;
 };
 
 // Rules of the screen composition that tests reach without a screen.

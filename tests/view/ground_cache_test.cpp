@@ -74,6 +74,65 @@ TEST(GroundCache, TheViewShowsTheTerrainUnderItWhileTheCameraFollowsAndTheCacheL
     EXPECT_GT(compared, 1000);
 }
 
+// The nth block lying in the view.
+zw::block* block_in_view(DrawnGame& d, int nth) {
+    const rt::View& v = d.e().view;
+    for (zw::block* b : d.e().all<zw::block>())
+        if (b->kind() == rt::kind_of<zw::block>() && b->x >= v.x && b->x < v.x + v.w && b->y >= v.y &&
+            b->y < v.y + v.h && nth-- == 0)
+            return b;
+    return nullptr;
+}
+
+// A repaint asked for paints the terrain as it stands, whether or not anything changed since the
+// last one (a repaint that would paint the same picture is left out).
+TEST(GroundCache, ARepaintShowsTheTerrainAsItStandsWhateverChangedSinceTheLastOne) {
+    struct Change {
+        const char* name;
+        void (*apply)(DrawnGame&);
+    };
+    const Change changes[] = {
+        {"nothing", [](DrawnGame&) {}},
+        {"a block moved", [](DrawnGame& d) { block_in_view(d, 3)->y -= 16; }},
+        {"a block gone", [](DrawnGame& d) { block_in_view(d, 5)->destroy(); }},
+        {"a block of other tiles", [](DrawnGame& d) {
+             zw::block* b = block_in_view(d, 2);
+             b->type[0] = b->type[0] == "cc" ? "dd" : "cc";
+         }},
+        {"the pictures lost", [](DrawnGame& d) { d.renderer.lose_all_surfaces(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        DrawnGame d;
+        d.live("forest1");
+        zw::guicontrol* cam = d.cam();
+        ASSERT_NE(cam, nullptr);
+        cam->redrawground = 1;
+        d.game.run(1);  // a repaint, the picture it paints kept
+        ASSERT_NE(block_in_view(d, 5), nullptr);
+        c.apply(d);
+        cam->redrawground = 1;
+        d.game.run(1);
+        ASSERT_EQ(cam->redrawground, 0);
+        // The cache painted afresh for where it was painted.
+        rt::Renderer& r = d.renderer;
+        const rt::Image* cache = r.surface_image(cam->grsurf);
+        ASSERT_NE(cache, nullptr);
+        const int fresh = r.surface_create(cache->width, cache->height);
+        r.surface_set_target(fresh);
+        zw::draw_blocks(d.e(), r, cam->grx - 360, cam->gry - 176);
+        r.surface_reset_target();
+        const rt::Image& want = *r.surface_image(fresh);
+        int differ = 0, inked = 0;
+        for (std::size_t i = 0; i < want.pixels.size(); ++i) {
+            differ += want.pixels[i] != r.surface_image(cam->grsurf)->pixels[i];
+            inked += want.pixels[i] != 0;
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(inked, 1000);
+    }
+}
+
 TEST(HeadlessForest, ScreenshotsShowTheViewFollowingAScriptedCat) {
     DrawnGame d;
     d.live("forest1");
