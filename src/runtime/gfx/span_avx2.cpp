@@ -1,5 +1,8 @@
 #include "runtime/gfx/span_avx2.hpp"
 
+#include <algorithm>
+#include <cstddef>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define RT_HAVE_AVX2_KERNELS 1
@@ -373,6 +376,23 @@ RT_AVX2 void fetch_radial(const Pixel* px, int w, int h, std::int32_t u, std::in
     // The mean of six: x / 6 is (x x 10923) >> 16 for every x up to 6 x 255.
     const __m256i one_sixth = _mm256_set1_epi32(10923);
     auto sixth = [&](__m256i x) RT_AVX2 { return _mm256_srli_epi32(_mm256_mullo_epi32(x, one_sixth), 16); };
+    // On an unturned row every lane's tap t lies on one picture row, and the eight lanes' columns
+    // mostly lie within eight (or sixteen) texels: those are loaded and picked instead of gathered.
+    const bool one_row = dv == 0;
+    const __m256i seven = _mm256_set1_epi32(7), not7 = _mm256_set1_epi32(~7), not15 = _mm256_set1_epi32(~15);
+    auto from_row = [&](const int* row, __m256i iu) RT_AVX2 {
+        const int lo = std::min(_mm256_cvtsi256_si32(iu), _mm256_extract_epi32(iu, 7));
+        const __m256i at = _mm256_sub_epi32(iu, _mm256_set1_epi32(lo));
+        if (lo + 8 <= w && _mm256_testz_si256(at, not7))
+            return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + lo)), at);
+        if (lo + 16 <= w && _mm256_testz_si256(at, not15)) {
+            const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + lo)), at);
+            const __m256i b =
+                _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + lo + 8)), at);
+            return _mm256_blendv_epi8(a, b, _mm256_cmpgt_epi32(at, seven));
+        }
+        return _mm256_i32gather_epi32(row, iu, 4);
+    };
     auto eight_texels = [&]() RT_AVX2 {
         const __m256i su = fifth(_mm256_mullo_epi32(_mm256_srai_epi32(_mm256_sub_epi32(centre_u, vu), 8), k));
         const __m256i sv = fifth(_mm256_mullo_epi32(_mm256_srai_epi32(_mm256_sub_epi32(centre_v, vv), 8), k));
@@ -382,7 +402,9 @@ RT_AVX2 void fetch_radial(const Pixel* px, int w, int h, std::int32_t u, std::in
         for (int t = 0; t < kTaps; ++t) {
             const __m256i iu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(tu, 16), zero), last_u);
             const __m256i iv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(tv, 16), zero), last_v);
-            const __m256i p = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
+            const __m256i p =
+                one_row ? from_row(base + static_cast<std::ptrdiff_t>(_mm256_cvtsi256_si32(iv)) * w, iu)
+                        : _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
             rb = _mm256_add_epi32(rb, _mm256_and_si256(p, even));
             ag = _mm256_add_epi32(ag, _mm256_and_si256(_mm256_srli_epi32(p, 8), even));
             tu = _mm256_add_epi32(tu, su);
