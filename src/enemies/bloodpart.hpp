@@ -22,7 +22,7 @@ public:
     void on_create() override;
     void on_collision(rt::Instance&) override { set_vspeed(0); }  // lands and slides on
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // drawn in the run controller's draw pass
+    RT_DRAWS_NOTHING  // drawn in the run controller's draw pass
 };
 
 }  // namespace zw

@@ -21,7 +21,7 @@ public:
 
     void on_create() override;
     void on_alarm(int n) override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void on_draw_gui() override;
     void fields(rt::FieldSink& f) const override;
 };

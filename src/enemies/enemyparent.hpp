@@ -60,7 +60,7 @@ class standinenemy : public enemyparent {
 public:
     void setup(const char* sprite, double health);
     bool stuns() const override { return true; }
-    void on_draw() override {}  // the ordinary enemies are drawn by the camera's world draw pass
+    RT_DRAWS_NOTHING  // the ordinary enemies are drawn by the camera's world draw pass
 };
 
 // The sound a kind adds to its hit in the world draw pass.

@@ -26,7 +26,7 @@ public:
     // at 20 frames a second or below), then itself in `tint`.
     static void draw_all(const WorldPass& p, const rt::Kind* kind, rt::Colour tint);
     void on_animation_end() override { destroy(); }
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
 
 protected:
     void go_off();                // stands still and plays the explosion sound

@@ -21,7 +21,7 @@ public:
     static void pass_step(const ParticleStep& s);
     void on_create() override;
     void on_collision(rt::Instance&) override { set_vspeed(0); }
-    void on_draw() override {}  // flashes in the camera's world draw pass
+    RT_DRAWS_NOTHING  // flashes in the camera's world draw pass
 };
 
 }  // namespace zw

@@ -10,7 +10,7 @@ public:
     static constexpr double kJitter = 3;
     void on_create() override;
     void on_step() override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
 };
 
 }  // namespace zw

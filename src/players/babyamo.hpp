@@ -30,7 +30,7 @@ public:
     void on_collision(rt::Instance& other) override;
     void on_animation_end() override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the world draw pass draws it
+    RT_DRAWS_NOTHING  // the world draw pass draws it
     void fields(rt::FieldSink& f) const override;
 
     // Its own hit on a member of the enemy family its swept test found, and the latch.

@@ -22,7 +22,7 @@ public:
     void on_end_step() override;
     void on_collision(rt::Instance& other) override { touch_bounce(other, false); }
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the world draw pass draws it
+    RT_DRAWS_NOTHING  // the world draw pass draws it
 };
 
 }  // namespace zw

@@ -44,7 +44,7 @@ public:
 
     void on_create() override;
     void on_step() override;
-    void on_draw() override {}  // the world draw pass draws the arms
+    RT_DRAWS_NOTHING  // the world draw pass draws the arms
     void fields(rt::FieldSink& f) const override;
 
     PlayerGlobals& pg() const { return glob().p[static_cast<std::size_t>(player)]; }

@@ -49,7 +49,7 @@ public:
     void on_end_step() override;
     void on_collision(rt::Instance& other) override;
     void on_room_end() override;
-    void on_draw() override {}  // the camera's world draw pass composes and draws the cats
+    RT_DRAWS_NOTHING  // the camera's world draw pass composes and draws the cats
     // Player `player`'s cat in that pass (catbody_draw.cpp).
     static void world_draw(const WorldPass& p, int player);
     void fields(rt::FieldSink& f) const override;

@@ -38,7 +38,7 @@ public:
     void on_begin_step() override;
     void on_step() override;
     void on_end_step() override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void fields(rt::FieldSink& f) const override;
 
 private:

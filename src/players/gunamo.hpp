@@ -32,7 +32,7 @@ public:
     void on_collision(rt::Instance& other) override { touch_bounce(other, false); }
     void on_animation_end() override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the world draw pass draws it
+    RT_DRAWS_NOTHING  // the world draw pass draws it
     void fields(rt::FieldSink& f) const override;
 
     // The interval of the weapon in hand, 0 for anything but the six weapons.
@@ -51,7 +51,7 @@ public:
     void on_end_step() override;
     void on_collision(rt::Instance& other) override { end_on_terrain(other); }
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the world draw pass draws it
+    RT_DRAWS_NOTHING  // the world draw pass draws it
 };
 
 }  // namespace zw

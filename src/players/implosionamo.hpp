@@ -23,7 +23,7 @@ public:
     void on_alarm(int n) override;
     void on_end_step() override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the world draw pass draws it
+    RT_DRAWS_NOTHING  // the world draw pass draws it
 };
 
 }  // namespace zw

@@ -32,7 +32,7 @@ public:
     void on_alarm(int n) override;
     void on_end_step() override;
     void on_collision(rt::Instance& other) override;
-    void on_draw() override {}  // the world draw pass draws it
+    RT_DRAWS_NOTHING  // the world draw pass draws it
 
     // Whether the enemy is held on this javelin now.
     bool holds(const rt::Instance& enemy) const;

@@ -28,7 +28,7 @@ public:
     void on_end_step() override;
     void on_collision(rt::Instance& other) override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the run controller's draw pass draws it
+    RT_DRAWS_NOTHING  // the run controller's draw pass draws it
     void fields(rt::FieldSink& f) const override;
 };
 

@@ -149,7 +149,7 @@ bool parentamo::counter_handoff(rt::Instance& enemy) {
     return false;
 }
 
-rt::Instance* parentamo::sweep() const {
+rt::Instance* parentamo::sweep(bool in_run) const {
     const rt::Engine& e = eng();
     const rt::Kind* enemies = kind_for<enemyparent>(e);
     if (!enemies || !e.any(enemies)) return nullptr;
@@ -160,6 +160,7 @@ rt::Instance* parentamo::sweep() const {
     const double dx = xprevious - x, dy = yprevious - y;
     const double left = std::min(now.left, now.left + dx), top = std::min(now.top, now.top + dy);
     const double right = std::max(now.right, now.right + dx) + 1, bottom = std::max(now.bottom, now.bottom + dy) + 1;
+    if (in_run) return e.space().collision_rectangle_in_run(left, top, right, bottom, enemies, true, *this);
     return e.space().collision_rectangle(left, top, right, bottom, enemies, true, this);
 }
 

@@ -183,7 +183,7 @@ void playerbullet::on_step() {
 }
 
 void playerbullet::on_end_step() {
-    rt::Instance* hit = sweep();
+    rt::Instance* hit = sweep_in_run();
     if (!hit) return;
     enemyshot(*this, hit, -1);
     // Before its set-up the bullet deals its hit and stays.

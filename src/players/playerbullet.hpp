@@ -27,9 +27,11 @@ public:
     void on_create() override;
     void on_alarm(int n) override;
     void on_step() override;
-    void on_end_step() override;
+    // Final: it begins with the sweep and ends at once on a miss, which lets a volley's sweeps
+    // share the enemies' boxes; a child's own end step could break that.
+    void on_end_step() final;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the world draw pass draws the bullets
+    RT_DRAWS_NOTHING  // the world draw pass draws the bullets
     void fields(rt::FieldSink& f) const override;
 
     // Its row of the world draw pass: a streak while fast, then the bullet.

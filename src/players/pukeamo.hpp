@@ -20,7 +20,7 @@ public:
     void on_step() override;
     void on_end_step() override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void fields(rt::FieldSink& f) const override;
 };
 

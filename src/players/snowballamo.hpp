@@ -22,7 +22,7 @@ public:
     void on_end_step() override;
     void on_collision(rt::Instance& other) override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the world draw pass draws it
+    RT_DRAWS_NOTHING  // the world draw pass draws it
 
     // Eight fragments where it stands, the shatter sound `sounds` times, and it is gone.
     void shatter(int sounds);
@@ -41,7 +41,7 @@ public:
     void on_end_step() override;
     void on_collision(rt::Instance& other) override { end_on_terrain(other); }
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the world draw pass draws it
+    RT_DRAWS_NOTHING  // the world draw pass draws it
 };
 
 }  // namespace zw

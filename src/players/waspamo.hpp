@@ -16,7 +16,7 @@ public:
     void on_end_step() override;
     void on_collision(rt::Instance& other) override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the world draw pass draws it
+    RT_DRAWS_NOTHING  // the world draw pass draws it
 
     // The heading after homing from `heading` with the enemy lying toward `to` (both 0 to 360).
     static double homed(double heading, double to);

@@ -54,7 +54,7 @@ public:
     double rot = 0;           // degrees a frame
     double viewx = 0, viewy = 0;  // the view's corner when it last moved with the camera
     void on_create() override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void fields(rt::FieldSink& f) const override { f.add("rot", rot); }
 };
 
@@ -85,7 +85,7 @@ public:
     static void run_draw(const PassDraw& d);
     Ref<> ob;
     double charge = 1;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void fields(rt::FieldSink& f) const override {
         f.add("ob", ob.id());
         f.add("charge", charge);
@@ -99,7 +99,7 @@ public:
     static void run_draw(const PassDraw& d);
     Ref<> ob;
     double charge = 0;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void fields(rt::FieldSink& f) const override {
         f.add("ob", ob.id());
         f.add("charge", charge);
@@ -117,7 +117,7 @@ public:
     double colr = 219, colg = 32, colb = 23;
     void on_create() override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void fields(rt::FieldSink& f) const override {
         f.add("colr", colr);
         f.add("colg", colg);
@@ -133,7 +133,7 @@ public:
     void on_create() override { image_alpha = 0.25; }
     void on_step() override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
 };
 
 }  // namespace zw

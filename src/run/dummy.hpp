@@ -20,7 +20,7 @@ public:
     void on_destroy() override { release_body(); }
     void on_room_end() override { release_body(); }
     // A stand-in is never seen: what it stands for is far outside the view.
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
 
 private:
     void release_body();

@@ -15,7 +15,7 @@ public:
     double deplete = 0;  // 1: the cover is being lifted
 
     void on_create() override;
-    void on_draw() override {}  // painted by the run controller's draw pass
+    RT_DRAWS_NOTHING  // painted by the run controller's draw pass
     void fields(rt::FieldSink& f) const override;
 };
 

@@ -26,7 +26,7 @@ public:
     static constexpr double kWaitFrames = 120;
     void on_create() override { alarm[0] = kWaitFrames; }
     void on_alarm(int n) override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
 };
 
 class glitchcontrol2 : public rt::Instance {
@@ -34,7 +34,7 @@ public:
     static constexpr double kWaitFrames = 120;
     void on_create() override { alarm[0] = kWaitFrames; }
     void on_alarm(int n) override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
 };
 
 }  // namespace zw

@@ -26,7 +26,7 @@ struct ParticleStep {
 class viewparticle : public rt::Instance {
 public:
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // the liquids' layers of the camera's world draw pass draw them
+    RT_DRAWS_NOTHING  // the liquids' layers of the camera's world draw pass draw them
 };
 
 // A particle with a life timer (alarm 0): when it runs out the particle goes with a chance of one

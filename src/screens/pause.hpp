@@ -77,7 +77,7 @@ public:
     void on_step() override;
     void on_destroy() override;
     void on_room_end() override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void on_draw_gui() override;  // pause_draw.cpp
     void fields(rt::FieldSink& f) const override;
 

@@ -33,7 +33,7 @@ public:
     void on_create() override;
     void on_http(const rt::HttpAnswer& answer) override;
     void on_alarm(int n) override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void on_draw_gui() override;
     void on_room_end() override;
     void on_destroy() override;

@@ -23,7 +23,7 @@ public:
     void on_create() override;
     void on_step() override;
     void on_alarm(int n) override;
-    void on_draw() override {}  // the run controller's draw pass draws it
+    RT_DRAWS_NOTHING  // the run controller's draw pass draws it
     void fields(rt::FieldSink& f) const override;
 
     // A new code was drawn: the telling starts again at this pace (the marks stay as they are).

@@ -37,7 +37,7 @@ public:
     void on_create() override;
     void on_step() override;
     void on_alarm(int n) override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void fields(rt::FieldSink& f) const override { f.add("intro", intro); }
 
 private:

@@ -10,7 +10,7 @@ public:
     double orhp = 16000;
     double die = 0;  // 0 while it fights
     void on_create() override { contract(16000); }
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void fields(rt::FieldSink& f) const override {
         enemyparent::fields(f);
         f.add("orhp", orhp);
@@ -21,7 +21,7 @@ public:
 class neckmanneck : public enemyparent {
 public:
     void on_create() override { contract(555); }
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
 };
 
 }  // namespace zw

@@ -8,7 +8,7 @@ namespace zw {
 class ufoboss : public rt::Instance {
 public:
     void on_create() override;  // opens the fight with its title banner
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
 };
 
 }  // namespace zw

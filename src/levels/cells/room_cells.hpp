@@ -9,7 +9,7 @@ namespace zw {
 class roomcell : public rt::Instance {
 public:
     double left = -1, right = -1, up = -1, down = -1;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
     void fields(rt::FieldSink& f) const override {
         f.add("left", left);
         f.add("right", right);

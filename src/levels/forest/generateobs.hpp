@@ -8,7 +8,7 @@ namespace zw {
 class generateobs : public rt::Instance {
 public:
     void on_create() override;
-    void on_draw() override {}
+    RT_DRAWS_NOTHING
 };
 
 }  // namespace zw

@@ -24,7 +24,7 @@ public:
     void on_create() override;
     void on_alarm(int n) override;
     void fields(rt::FieldSink& f) const override { f.add("ys", ys); }
-    void on_draw() override {}  // glows in the camera's world draw pass
+    RT_DRAWS_NOTHING  // glows in the camera's world draw pass
 };
 
 }  // namespace zw

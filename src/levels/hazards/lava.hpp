@@ -16,7 +16,7 @@ public:
                             double alpha);
     void on_create() override;
     void on_step() override;
-    void on_draw() override {}  // glows in the run controller's additive layer
+    RT_DRAWS_NOTHING  // glows in the run controller's additive layer
 };
 
 }  // namespace zw

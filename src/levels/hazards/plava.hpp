@@ -23,7 +23,7 @@ public:
     void on_create() override;
     void on_alarm(int n) override;
     void on_step() override;
-    void on_draw() override {}  // drawn in the run controller's draw pass
+    RT_DRAWS_NOTHING  // drawn in the run controller's draw pass
     void fields(rt::FieldSink& f) const override;
 
 private:

@@ -14,7 +14,7 @@ public:
     static void world_draw(const WorldPass& p);
     void on_create() override;
     void on_step() override;
-    void on_draw() override {}  // drawn by the camera's world draw pass
+    RT_DRAWS_NOTHING  // drawn by the camera's world draw pass
 };
 
 }  // namespace zw

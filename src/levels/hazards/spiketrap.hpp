@@ -18,7 +18,7 @@ public:
     void on_create() override;
     void on_alarm(int n) override;
     void on_animation_end() override;
-    void on_draw() override {}  // drawn by the camera's world draw pass in the box room
+    RT_DRAWS_NOTHING  // drawn by the camera's world draw pass in the box room
     void fields(rt::FieldSink& f) const override { f.add("activated", activated); }
 
 private:

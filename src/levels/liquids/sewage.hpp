@@ -13,7 +13,7 @@ public:
     static constexpr int kSpeckCap = 75;     // specks of the body's own kind in the room
     void on_create() override;
     void on_alarm(int n) override;
-    void on_draw() override {}  // drawn by the liquids' layer of the camera's world draw pass
+    RT_DRAWS_NOTHING  // drawn by the liquids' layer of the camera's world draw pass
 
 protected:
     virtual const char* look() const { return "sewage"; }

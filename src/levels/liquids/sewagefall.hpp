@@ -17,7 +17,7 @@ public:
     void on_create() override;
     void on_alarm(int n) override;
     void on_step() override;
-    void on_draw() override {}  // drawn by the liquids' layer of the camera's world draw pass
+    RT_DRAWS_NOTHING  // drawn by the liquids' layer of the camera's world draw pass
     void fields(rt::FieldSink& f) const override;
 
 protected:

@@ -10,7 +10,7 @@ public:
     void on_create() override;
     void on_step() override;
     void on_outside_view() override { destroy(); }
-    void on_draw() override {}  // drawn by the liquids' layer of the camera's world draw pass
+    RT_DRAWS_NOTHING  // drawn by the liquids' layer of the camera's world draw pass
 
 protected:
     virtual const char* look() const { return "sewagesucked"; }

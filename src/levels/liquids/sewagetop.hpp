@@ -10,7 +10,7 @@ public:
     static constexpr double kSplashFps = 35;  // splashes only above this measured rate
     void on_create() override;
     void on_end_step() override;
-    void on_draw() override {}  // drawn by the liquids' layer of the camera's world draw pass
+    RT_DRAWS_NOTHING  // drawn by the liquids' layer of the camera's world draw pass
 
 protected:
     virtual const char* look() const { return "sewagetop"; }

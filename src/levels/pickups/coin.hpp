@@ -17,7 +17,7 @@ public:
     // Removes itself at once when the game runs at 10 frames a second or less or when more than
     // 2000 coins exist (itself included), so a creator sets the speeds only on a coin still alive.
     void on_create() override;
-    void on_draw() override {}  // the run controller's draw pass draws every coin on one clock
+    RT_DRAWS_NOTHING  // the run controller's draw pass draws every coin on one clock
 };
 
 // A burst of n coins at (x, y), each thrown up by random(lift) and across by -spread +

@@ -17,7 +17,7 @@ public:
     void on_create() override;
     void on_destroy() override;
     void on_alarm(int n) override;
-    void on_draw() override {}  // painted into the ground cache by draw_blocks, never by itself
+    RT_DRAWS_NOTHING  // painted into the ground cache by draw_blocks, never by itself
     void fields(rt::FieldSink& f) const override;
 
     // Whether another block overlaps this one's shape moved by (dx, dy).

@@ -16,7 +16,7 @@ public:
     static void run_draw(const PassDraw& d);
     void on_create() override;
     void on_end_step() override;
-    void on_draw() override {}  // drawn with its posts by the run controller's draw pass
+    RT_DRAWS_NOTHING  // drawn with its posts by the run controller's draw pass
 
     // Whether this body stands on the platform: it overlaps the platform's shape lifted 16 px, its
     // feet (y + 4) are above the platform's top, it is upright on a floor and not rising.

@@ -283,6 +283,8 @@ void Space::refresh(Instance& inst) {
 }
 
 void Space::clear() {
+    run_valid_ = false;
+    run_boxes_.clear();
     entries_.clear();
     free_.clear();
     cells_.clear();
@@ -294,8 +296,13 @@ void Space::validate() const {
     if (validated_serial_ == engine_.phase_serial()) return;
     validated_serial_ = engine_.phase_serial();
     auto* self = const_cast<Space*>(this);
-    for (std::size_t slot = 0; slot < entries_.size(); ++slot)
+    for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
+        // The instances lie wherever they were allocated: ask for those a few entries ahead.
+        if (slot + 6 < entries_.size())
+            if (const Instance* next = entries_[slot + 6].inst)
+                for (int line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const char*>(next) + 64 * line);
         if (Instance* i = entries_[slot].inst) self->refresh(*i);
+    }
     solid_others_.clear();
     for (Instance* i : others_)
         if (i->solid) solid_others_.push_back(i);
@@ -429,6 +436,36 @@ Instance* Space::collision_rectangle(double x1, double y1, double x2, double y2,
     return first_hit(area, kind, notme, [&](const Instance& i) {
         return boxes_meet(cached_box(i), area) && shape_meets_area(shape_of(engine_, i, i.x, i.y), area, precise);
     });
+}
+
+Instance* Space::collision_rectangle_in_run(double x1, double y1, double x2, double y2, const Kind* kind,
+                                            bool precise, const Instance& self) const {
+    const Engine::Running& now = engine_.running();
+    const Kind* own = kind ? engine_.own_kind(kind) : nullptr;
+    const bool in_run = now.inst == &self && now.depth == 1 && now.phase != 0 && now.phase == engine_.phase_serial();
+    if (!in_run || !own || family_index(own) != kNone) {
+        run_valid_ = false;
+        return collision_rectangle(x1, y1, x2, y2, kind, precise, &self);
+    }
+    const bool follows = run_valid_ && run_kind_ == own && run_phase_ == now.phase && now.serial == run_serial_ + 1;
+    if (!follows) {
+        run_boxes_.clear();
+        engine_.each_of(own, [&](Instance& i) { run_boxes_.push_back({&i, cached_box(i)}); });
+        run_kind_ = own;
+        run_phase_ = now.phase;
+    }
+    run_serial_ = now.serial;
+    // What first_hit finds among the same instances: the earliest in instance order that meets.
+    const Box area = pixel_rect(x1, y1, x2, y2);
+    Instance* best = nullptr;
+    if (!area.empty())
+        for (const RunBox& r : run_boxes_) {
+            Instance& i = *r.inst;
+            if (&i == &self || (best && i.id() > best->id()) || !boxes_meet(r.box, area)) continue;
+            if (shape_meets_area(shape_of(engine_, i, i.x, i.y), area, precise)) best = &i;
+        }
+    run_valid_ = best == nullptr;
+    return best;
 }
 
 Instance* Space::collision_line(double x1, double y1, double x2, double y2, const Kind* kind, bool precise,

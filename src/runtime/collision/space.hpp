@@ -41,6 +41,15 @@ public:
     // corner, both included.
     Instance* collision_rectangle(double x1, double y1, double x2, double y2, const Kind* kind, bool precise,
                                   const Instance* notme) const;
+    // As collision_rectangle with `self` as notme, for a run of handlers that each begin with
+    // this query and, when it finds nothing, end without changing anything (the shots of a
+    // volley, each sweeping its path for enemies in its end step); `self` is the instance whose
+    // handler the engine runs. The kind's instances and their boxes, gathered by one query of
+    // the run, stand for the next as long as the engine has started no handler between the two
+    // (their serials follow on), both were started by the same phase loop and not from inside
+    // another handler, and the first found nothing. Anywhere else it is collision_rectangle.
+    Instance* collision_rectangle_in_run(double x1, double y1, double x2, double y2, const Kind* kind, bool precise,
+                                         const Instance& self) const;
     Instance* collision_line(double x1, double y1, double x2, double y2, const Kind* kind, bool precise,
                              const Instance* notme) const;
     Instance* collision_circle(double x, double y, double r, const Kind* kind, bool precise,
@@ -112,6 +121,16 @@ private:
     mutable std::vector<Instance*> solid_others_;
     mutable std::uint32_t stamp_ = 0;
     mutable std::uint64_t validated_serial_ = ~0ull;
+    // The run of collision_rectangle_in_run: the kind's instances with their boxes, the kind,
+    // and the phase and handler serial of the last query; valid while that query found nothing.
+    struct RunBox {
+        Instance* inst;
+        Box box;
+    };
+    mutable std::vector<RunBox> run_boxes_;
+    mutable const Kind* run_kind_ = nullptr;
+    mutable std::uint64_t run_phase_ = 0, run_serial_ = 0;
+    mutable bool run_valid_ = false;
 };
 
 }  // namespace rt

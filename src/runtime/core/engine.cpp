@@ -12,12 +12,58 @@
 
 namespace rt {
 
+namespace {
+
+constexpr std::uint32_t event_bit(Ev ev) { return 1u << static_cast<int>(ev); }
+static_assert(kEventCount <= 32);
+
+// The walks over every instance ask for the instances a few slots ahead before they need them:
+// the instances lie wherever they were allocated, and each first touch would otherwise wait for
+// memory on its own.
+constexpr std::size_t kAhead = 6;
+inline void prefetch(const Instance* p, int lines) {
+    if (!p) return;
+    for (int l = 0; l < lines; ++l) __builtin_prefetch(reinterpret_cast<const char*>(p) + 64 * l);
+}
+
+// The first set bit at or after `from`, or n when none is below n.
+std::size_t next_bit(const std::vector<std::uint64_t>& bits, std::size_t from, std::size_t n) {
+    std::size_t w = from / 64;
+    if (from >= n || w >= bits.size()) return n;
+    std::uint64_t word = bits[w] & (~0ull << (from % 64));
+    for (;;) {
+        if (word) return std::min(n, w * 64 + static_cast<std::size_t>(__builtin_ctzll(word)));
+        if (++w >= bits.size() || w * 64 >= n) return n;
+        word = bits[w];
+    }
+}
+
+}  // namespace
+
+class Engine::RunGuard {
+public:
+    RunGuard(Engine& e, const Instance& inst, Ev ev) : e_(e), saved_(e.running_) {
+        e.running_ = {&inst, ev, saved_.depth + 1, ++e.handler_serial_, saved_.inst ? saved_.phase : e.plain_phase_};
+    }
+    ~RunGuard() { e_.running_ = saved_; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+private:
+    Engine& e_;
+    Running saved_;
+};
+
 Engine::Engine(RoomTable rooms, KindRegistry& kinds) : kinds_(kinds), rooms_(std::move(rooms)) {
     kinds_.freeze();
     space_ = std::make_unique<Space>(*this);
     lists_.resize(kinds_.all().size() + 1);
     awake_.assign(lists_.size(), 0);
     list_unsorted_.assign(lists_.size(), 0);
+    kind_events_.assign(lists_.size(), 0);
+    for (const Kind* k : kinds_.all())
+        for (int ev = 0; ev < kEventCount; ++ev)
+            if (k->handles[static_cast<std::size_t>(ev)]) kind_events_[static_cast<std::size_t>(k->number)] |= 1u << ev;
     current_ = this;
 }
 
@@ -60,6 +106,8 @@ Instance* Engine::create(Kind* kind, double x, double y) {
     inst->y = inst->yprevious = inst->ystart = y;
     inst->order_index_ = order_.size();
     order_.push_back(std::move(obj));
+    set_slot_events(inst->order_index_, kind);
+    relist_alarms(*inst);
     by_id_[inst->id_] = inst;
     list_instance(inst);
     count_awake(*inst, 1);
@@ -169,6 +217,7 @@ int Engine::instance_count() const {
 }
 
 void Engine::call(Instance& inst, Ev ev, int sub, Instance* other) {
+    RunGuard running(*this, inst, ev);
     switch (ev) {
         case Ev::create: inst.on_create(); break;
         case Ev::destroy: inst.on_destroy(); break;
@@ -217,6 +266,8 @@ std::unique_ptr<Instance> Engine::swap_in(Instance& out, std::unique_ptr<Instanc
     std::unique_ptr<Instance> old = std::move(slot);
     Instance* p = obj.get();
     slot = std::move(obj);
+    set_slot_events(p->order_index_, p->kind_);
+    relist_alarms(*p);
     by_id_[p->id_] = p;
     list_instance(p);
     space_->added(*p);
@@ -309,13 +360,22 @@ void Engine::compact() {
     if (!needs_compact_) return;
     needs_compact_ = false;
     std::size_t w = 0;
+    alarm_bits_.assign((order_.size() + 63) / 64, 0);
     for (std::size_t r = 0; r < order_.size(); ++r) {
+        if (r + kAhead < order_.size()) prefetch(order_[r + kAhead].get(), 1);
         if (!order_[r]) continue;
-        if (w != r) order_[w] = std::move(order_[r]);
-        order_[w]->order_index_ = w;
+        if (w != r) {
+            order_[w] = std::move(order_[r]);
+            slot_events_[w] = slot_events_[r];
+        }
+        Instance* p = order_[w].get();
+        p->order_index_ = w;
+        if (p->alive() && p->alarm.listed_) alarm_bits_[w / 64] |= 1ull << (w % 64);
         ++w;
     }
     order_.resize(w);
+    slot_events_.resize(w);
+    alarm_bits_.resize((w + 63) / 64);
     for (auto& list : lists_) {
         std::size_t keep = 0;
         for (Instance* i : list) {
@@ -407,6 +467,8 @@ void Engine::enter_room(int index) {
         inst->image_angle = p.angle;
         inst->order_index_ = order_.size();
         order_.push_back(std::move(obj));
+        set_slot_events(inst->order_index_, k);
+        relist_alarms(*inst);
         by_id_[inst->id_] = inst;
         list_instance(inst);
         count_awake(*inst, 1);
@@ -455,10 +517,17 @@ void Engine::run_frame() {
 
 void Engine::dispatch(Ev ev) {
     ++phase_serial_;
-    const int e = static_cast<int>(ev);
+    const std::uint32_t bit = event_bit(ev);
+    plain_phase_ = phase_serial_;
+    struct Done {
+        std::uint64_t& phase;
+        ~Done() { phase = 0; }
+    } done{plain_phase_};
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        if (i + kAhead < n && (slot_events_[i + kAhead] & bit)) prefetch(order_[i + kAhead].get(), 1);
+        if (!(slot_events_[i] & bit)) continue;
         Instance* p = order_[i].get();
-        if (!p || !p->alive() || !p->active_ || !p->kind_->handles[e]) continue;
+        if (!p || !p->alive() || !p->active_) continue;
         call(*p, ev, 0, nullptr);
     }
 }
@@ -478,10 +547,12 @@ void Engine::deliver_http() {
     http->begin_frame(frame_);
     for (const HttpAnswer& a : http->take_answers()) {
         trace({{"event", "http_answer"}, {"id", a.id}, {"status", a.ok ? a.http_status : 0}});
-        const int e = static_cast<int>(Ev::http);
         for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+            if (!(slot_events_[i] & event_bit(Ev::http))) continue;
             Instance* p = order_[i].get();
-            if (p && p->alive() && p->active_ && p->kind_->handles[e]) p->on_http(a);
+            if (!p || !p->alive() || !p->active_) continue;
+            RunGuard running(*this, *p, Ev::http);
+            p->on_http(a);
         }
     }
 }
@@ -489,28 +560,75 @@ void Engine::deliver_http() {
 // An alarm set to n fires n frames later; a fractional n fires after its ceiling. Alarms count
 // down whether or not the kind handles them. The alarms that run out in a frame are found first
 // and then fired in ascending number, so one alarm's handler setting another never makes that
-// one fire in the same frame.
+// one fire in the same frame. Only the instances that may have one running are visited (see
+// list_alarms): the others have nothing to count down.
 void Engine::run_alarms() {
     ++phase_serial_;
-    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+    const std::size_t n = order_.size();
+    for (std::size_t i = next_bit(alarm_bits_, 0, n); i < n; i = next_bit(alarm_bits_, i + 1, n)) {
         Instance* p = order_[i].get();
-        if (!p || !p->alive() || !p->active_) continue;
+        if (!p || !p->alive()) {
+            set_alarm_bit(i, false);
+            continue;
+        }
+        if (!p->active_) continue;  // its alarms stand still while it sleeps
         unsigned due = 0;
+        bool left = false;
         for (int a = 0; a < kAlarmCount; ++a) {
-            double& v = p->alarm[a];
+            double& v = p->alarm.v_[a];
             if (v > 0) {
                 v -= 1;
                 if (v <= 0) { v = -1; due |= 1u << a; }
+                else left = true;
             }
         }
-        if (!due || !p->kind_->handles[static_cast<int>(Ev::alarm)]) continue;
+        if (!left) {
+            p->alarm.listed_ = false;
+            set_alarm_bit(i, false);
+        }
+        if (!due || !(slot_events_[i] & event_bit(Ev::alarm))) continue;
         for (int a = 0; a < kAlarmCount && p->alive(); ++a)
-            if (due & (1u << a)) p->on_alarm(a);
+            if (due & (1u << a)) {
+                RunGuard running(*this, *p, Ev::alarm);
+                p->on_alarm(a);
+            }
     }
+}
+
+void Engine::set_alarm_bit(std::size_t slot, bool on) {
+    const std::size_t w = slot / 64;
+    if (w >= alarm_bits_.size()) {
+        if (!on) return;
+        alarm_bits_.resize(std::max(w + 1, (order_.size() + 63) / 64), 0);
+    }
+    const std::uint64_t bit = 1ull << (slot % 64);
+    if (on) alarm_bits_[w] |= bit;
+    else alarm_bits_[w] &= ~bit;
+}
+
+void Engine::list_alarms(Instance& inst) {
+    // Only an instance in its place in the order is counted down; a parked body is looked at
+    // again when it comes back.
+    const std::size_t slot = inst.order_index_;
+    if (inst.alive() && slot < order_.size() && order_[slot].get() == &inst) set_alarm_bit(slot, true);
+}
+
+void Engine::relist_alarms(Instance& inst) {
+    bool running = false;
+    for (double v : inst.alarm.v_) running = running || v > 0;
+    inst.alarm.listed_ = running;
+    const std::size_t slot = inst.order_index_;
+    if (slot < order_.size() && order_[slot].get() == &inst) set_alarm_bit(slot, running && inst.alive());
+}
+
+void Engine::set_slot_events(std::size_t slot, const Kind* kind) {
+    if (slot_events_.size() <= slot) slot_events_.resize(slot + 1, 0);
+    slot_events_[slot] = kind_events_[static_cast<std::size_t>(kind->number)];
 }
 
 void Engine::apply_motion() {
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        if (i + kAhead < n) prefetch(order_[i + kAhead].get(), 2);
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_) continue;
         p->xprevious = p->x;
@@ -531,10 +649,10 @@ void Engine::apply_motion() {
 
 void Engine::run_collisions() {
     ++phase_serial_;
-    const int e = static_cast<int>(Ev::collision);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        if (!(slot_events_[i] & event_bit(Ev::collision))) continue;
         Instance* a = order_[i].get();
-        if (!a || !a->alive() || !a->active_ || !a->kind_->handles[e] || !a->takes_collisions()) continue;
+        if (!a || !a->alive() || !a->active_ || !a->takes_collisions()) continue;
         for (Kind* target : a->kind_->collides_with) {
             for (Instance* b : space_->instances_place(*a, a->x, a->y, target)) {
                 if (!a->alive() || !a->active_) break;
@@ -543,6 +661,7 @@ void Engine::run_collisions() {
                 // and the instance then moves on by the speed the reaction left it.
                 const bool solid = b->solid;
                 if (solid) { a->x = a->xprevious; a->y = a->yprevious; }
+                RunGuard running(*this, *a, Ev::collision);
                 a->on_collision(*b);
                 if (solid && a->alive()) { a->x += a->hspeed_; a->y += a->vspeed_; }
             }
@@ -554,37 +673,38 @@ void Engine::run_collisions() {
 // not only on the frame it begins.
 void Engine::run_boundary_events() {
     ++phase_serial_;
-    const int eroom = static_cast<int>(Ev::outside_room);
-    const int eview = static_cast<int>(Ev::outside_view);
-    const int eedge = static_cast<int>(Ev::view_boundary);
+    const std::uint32_t eroom = event_bit(Ev::outside_room);
+    const std::uint32_t eview = event_bit(Ev::outside_view);
+    const std::uint32_t eedge = event_bit(Ev::view_boundary);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        if (i + kAhead < n && (slot_events_[i + kAhead] & (eroom | eview | eedge))) prefetch(order_[i + kAhead].get(), 3);
+        if (!(slot_events_[i] & (eroom | eview | eedge))) continue;
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_) continue;
-        const auto& h = p->kind_->handles;
-        if (!h[eroom] && !h[eview] && !h[eedge]) continue;
+        const std::uint32_t h = slot_events_[i];
         const Box b = bbox(*p);
         // Without a mask the origin stands for the instance.
         const double l = b.empty() ? p->x : b.left, r = b.empty() ? p->x : b.right;
         const double t = b.empty() ? p->y : b.top, btm = b.empty() ? p->y : b.bottom;
-        if (h[eroom] && (r < 0 || btm < 0 || l >= room_width || t >= room_height)) {
+        if ((h & eroom) && (r < 0 || btm < 0 || l >= room_width || t >= room_height)) {
             call(*p, Ev::outside_room, 0, nullptr);
             if (!p->alive()) continue;
         }
         if (!view.enabled) continue;
         const double vl = view.x, vt = view.y, vr = view.x + view.w, vb = view.y + view.h;
         const bool outside = r < vl || btm < vt || l >= vr || t >= vb;
-        if (h[eview] && outside) {
+        if ((h & eview) && outside) {
             call(*p, Ev::outside_view, 0, nullptr);
             if (!p->alive()) continue;
         }
         const bool inside = l >= vl && t >= vt && r < vr && btm < vb;
-        if (h[eedge] && !outside && !inside) call(*p, Ev::view_boundary, 0, nullptr);
+        if ((h & eedge) && !outside && !inside) call(*p, Ev::view_boundary, 0, nullptr);
     }
 }
 
 void Engine::advance_animation() {
-    const int e = static_cast<int>(Ev::animation_end);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        if (i + kAhead < n) prefetch(order_[i + kAhead].get(), 3);
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_ || p->sprite_index < 0 || p->image_speed == 0) continue;
         const int frames = p->image_number();
@@ -600,7 +720,10 @@ void Engine::advance_animation() {
             if (p->image_index >= frames) p->image_index = 0;
             ended = true;
         }
-        if (ended && p->kind_->handles[e]) p->on_animation_end();
+        if (ended && (slot_events_[i] & event_bit(Ev::animation_end))) {
+            RunGuard running(*this, *p, Ev::animation_end);
+            p->on_animation_end();
+        }
     }
 }
 
@@ -608,10 +731,12 @@ void Engine::draw_phase(Ev ev) {
     ++phase_serial_;
     std::vector<Instance*> list;
     list.reserve(order_.size());
-    const int e = static_cast<int>(ev);
-    for (auto& slot : order_) {
-        Instance* p = slot.get();
-        if (p && p->alive() && p->active_ && p->visible && p->kind_->handles[e]) list.push_back(p);
+    const std::uint32_t bit = event_bit(ev);
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        if (i + kAhead < n && (slot_events_[i + kAhead] & bit)) prefetch(order_[i + kAhead].get(), 4);
+        if (!(slot_events_[i] & bit)) continue;
+        Instance* p = order_[i].get();
+        if (p && p->alive() && p->active_ && p->visible) list.push_back(p);
     }
     // Deeper first; equal depths in instance order.
     std::stable_sort(list.begin(), list.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
@@ -648,6 +773,33 @@ void Engine::finish_frame() {
 }
 
 // ---------------------------------------------------------------- state dump and trace
+
+std::string Engine::audit() const {
+    std::vector<int> awake(lists_.size(), 0);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const Instance* p = order_[i].get();
+        if (!p) continue;
+        const std::string what = "slot " + std::to_string(i) + " (" + p->kind_->name + " " + std::to_string(p->id_) + ")";
+        const auto k = static_cast<std::size_t>(p->kind_->number);
+        if (p->order_index_ != i) return what + " has its place at " + std::to_string(p->order_index_);
+        if (i >= slot_events_.size() || slot_events_[i] != kind_events_[k])
+            return what + " is taken for an instance of a kind with other events";
+        if (!p->alive()) continue;
+        if (p->active_) ++awake[k];
+        bool running = false;
+        for (double v : p->alarm) running = running || v > 0;
+        if (running && !p->alarm.listed_) return what + " has an alarm running but is not counted down";
+        if (alarm_bit(i) != p->alarm.listed_)
+            return what + (p->alarm.listed_ ? " is counted down but its slot is not" : " is not counted down but its slot is");
+    }
+    for (std::size_t k = 0; k < awake.size(); ++k)
+        if (awake[k] != awake_[k])
+            return "kind " + kinds_.by_number(static_cast<int>(k))->name + " counts " + std::to_string(awake_[k]) +
+                   " awake, a walk finds " + std::to_string(awake[k]);
+    for (std::size_t i = order_.size(); i < alarm_bits_.size() * 64; ++i)
+        if (alarm_bit(i)) return "slot " + std::to_string(i) + " past the end is counted down";
+    return "";
+}
 
 namespace {
 nlohmann::json to_json(const Value& v) { return v.is_real() ? nlohmann::json(v.real()) : nlohmann::json(v.text()); }

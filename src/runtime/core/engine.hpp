@@ -198,6 +198,27 @@ public:
     // Changes whenever a frame phase begins: cached positions are re-checked after it moves on.
     std::uint64_t phase_serial() const { return phase_serial_; }
 
+    // The event handler the engine is running now (the innermost, when one handler's code makes
+    // the engine run another). Every handler the engine starts gets the next serial, so a cache
+    // can tell that no handler has run between two: their serials follow on.
+    struct Running {
+        const Instance* inst = nullptr;  // null between handlers
+        Ev ev = Ev::count;
+        int depth = 0;                   // 1: not run from inside another handler
+        std::uint64_t serial = 0;
+        // The phase serial of the phase whose loop started the outermost of the handlers running,
+        // when that phase does nothing but run one handler after another (begin step, step, end
+        // step); else 0.
+        std::uint64_t phase = 0;
+    };
+    const Running& running() const { return running_; }
+
+    // What the engine keeps beside its instances so that the phases skip what has nothing to do
+    // (the awake counts, the events each slot's kind handles, the instances that may have alarms
+    // running), checked against a walk over every instance: "" when all agree, else the first
+    // difference.
+    std::string audit() const;
+
     // ---- state and tracing ----
     nlohmann::json dump_state() const;
     void trace(nlohmann::json event);
@@ -215,6 +236,9 @@ public:
     bool owns(const Kind* kind) const { return own_kind(kind) != nullptr; }
 
 private:
+    friend class Alarms;
+    // Runs a handler as the engine's current one (see running()).
+    class RunGuard;
     static Kind* need(Kind* k);
     Kind* own(Kind* k, const char* use) const;  // k itself, or an error naming the use
     void enter_room(int index);
@@ -241,6 +265,17 @@ private:
         inst.active_ = active;
         count_awake(inst, 1);
     }
+    // The instances that may have an alarm running, by slot of the instance order: an instance
+    // is among them from any changeable access to its counters until the alarm phase finds them
+    // all at 0 or below.
+    void list_alarms(Instance& inst);
+    void relist_alarms(Instance& inst);  // after its counters were set behind the engine's back
+    void set_alarm_bit(std::size_t slot, bool on);
+    bool alarm_bit(std::size_t slot) const {
+        return slot / 64 < alarm_bits_.size() && (alarm_bits_[slot / 64] >> (slot % 64) & 1u);
+    }
+    // The events the kind of the slot's instance handles, one bit each.
+    void set_slot_events(std::size_t slot, const Kind* kind);
     void bury(std::unique_ptr<Instance> obj);
     void take_identity(Instance& to, const Instance& from, Kind* kind);
     std::unique_ptr<Instance> swap_in(Instance& out, std::unique_ptr<Instance> obj);
@@ -266,6 +301,12 @@ private:
     // every step that makes, removes, parks, brings back, re-makes, wakes or puts one to sleep.
     std::vector<int> awake_;
     std::vector<char> list_unsorted_;
+    std::vector<std::uint32_t> kind_events_;  // by kind number: the events it handles, one bit each
+    std::vector<std::uint32_t> slot_events_;  // by slot of the instance order: its kind's events
+    std::vector<std::uint64_t> alarm_bits_;   // by slot: may have an alarm running
+    Running running_;
+    std::uint64_t handler_serial_ = 0;
+    std::uint64_t plain_phase_ = 0;  // the phase serial while dispatch runs its loop, else 0
     std::unordered_map<int, Instance*> by_id_;
     std::vector<std::unique_ptr<Instance>> graveyard_;  // freed at the end of the frame
     bool needs_compact_ = false;

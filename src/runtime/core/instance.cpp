@@ -7,8 +7,11 @@
 
 namespace rt {
 
-Instance::Instance() {
-    for (double& a : alarm) a = -1;
+Instance::Instance() = default;
+
+void Alarms::note() {
+    listed_ = true;
+    if (owner_.engine_) owner_.engine_->list_alarms(owner_);
 }
 
 void Instance::sync_from_components() {
@@ -91,7 +94,8 @@ void Instance::copy_builtins_from(const Instance& o) {
     image_xscale = o.image_xscale; image_yscale = o.image_yscale; image_angle = o.image_angle;
     image_alpha = o.image_alpha; image_blend = o.image_blend;
     visible = o.visible; solid = o.solid; persistent = o.persistent; depth = o.depth;
-    for (int i = 0; i < kAlarmCount; ++i) alarm[i] = o.alarm[i];
+    // The engine sees the copied counters where it puts the copy in the instance order.
+    for (int i = 0; i < kAlarmCount; ++i) alarm.v_[i] = o.alarm.v_[i];
     hspeed_ = o.hspeed_; vspeed_ = o.vspeed_; speed_ = o.speed_; direction_ = o.direction_;
     heading_h_ = o.heading_h_; heading_v_ = o.heading_v_;
     speed_stale_ = o.speed_stale_; direction_stale_ = o.direction_stale_;

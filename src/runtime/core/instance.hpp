@@ -13,8 +13,41 @@
 namespace rt {
 
 class Engine;
+class Instance;
 constexpr int kAlarmCount = 12;
 constexpr int kNoone = -4;  // the id of no instance
+
+// An instance's alarm counters, used as an array of doubles. Any changeable access tells the
+// engine that the instance may have a counter running, so that the alarm phase visits only such
+// instances: one whose counters all stand at 0 or below has nothing to count down.
+class Alarms {
+public:
+    explicit Alarms(Instance& owner) : owner_(owner) {
+        for (double& a : v_) a = -1;
+    }
+    Alarms(const Alarms&) = delete;
+    Alarms& operator=(const Alarms&) = delete;
+    double& operator[](int n) {
+        if (!listed_) note();
+        return v_[n];
+    }
+    double operator[](int n) const { return v_[n]; }
+    double* begin() {
+        if (!listed_) note();
+        return v_;
+    }
+    double* end() { return v_ + kAlarmCount; }
+    const double* begin() const { return v_; }
+    const double* end() const { return v_ + kAlarmCount; }
+
+private:
+    friend class Engine;
+    friend class Instance;
+    void note();
+    double v_[kAlarmCount];
+    Instance& owner_;
+    bool listed_ = false;  // the engine has this instance among those it counts down
+};
 
 // Receives the fields a kind exposes in state dumps. The sink reads each through its slot, and the
 // field setter writes through it when it points into the instance itself (a value computed for
@@ -39,6 +72,22 @@ public:
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
+private:
+    friend class Engine;
+    friend class Space;
+    friend class Alarms;
+    enum class State : unsigned char { live, dead, suspended };
+    // What the frame phases read of every instance, at the front of the object with the motion
+    // below it, so that walking many instances touches few cache lines.
+    Kind* kind_ = nullptr;
+    std::size_t order_index_ = 0;  // position in the engine's instance order
+    int id_ = 0;
+    State state_ = State::live;
+    bool active_ = true;
+    bool listed_ = false;  // physically present in its kind's list (removal is lazy)
+    double hspeed_ = 0, vspeed_ = 0;
+
+public:
     // ---- events (the default of each does nothing, but draw, which draws the sprite) ----
     virtual void on_create() {}
     virtual void on_destroy() {}
@@ -88,7 +137,7 @@ public:
     std::uint32_t image_blend = 0xFFFFFF;  // 0xRRGGBB
     bool visible = true, solid = false, persistent = false;
     double depth = 0;
-    double alarm[kAlarmCount];
+    Alarms alarm{*this};
     int original = 0;  // of a placeholder: the number of the kind it stands in for (0: none)
 
     // speed/direction and hspeed/vspeed are two views of one motion; setting either updates the other.
@@ -122,7 +171,6 @@ public:
 private:
     friend class Engine;
     friend class Space;
-    enum class State : unsigned char { live, dead, suspended };
     void sync_from_components();
     void resolve_speed() const;
     void resolve_direction() const;
@@ -130,17 +178,11 @@ private:
     // The components are the motion; speed and direction follow them, reckoned when first read
     // after a change (most moving instances never ask). The heading is that of the last
     // components that were not both 0, kept in heading_h_ and heading_v_ until it is reckoned.
-    double hspeed_ = 0, vspeed_ = 0;
+    // (hspeed_ and vspeed_ stand at the front, with what every frame phase reads.)
     mutable double speed_ = 0, direction_ = 0;
     double heading_h_ = 0, heading_v_ = 0;
     mutable bool speed_stale_ = false, direction_stale_ = false;
-    int id_ = 0;
-    Kind* kind_ = nullptr;
     Engine* engine_ = nullptr;
-    std::size_t order_index_ = 0;  // position in the engine's instance order
-    State state_ = State::live;
-    bool active_ = true;
-    bool listed_ = false;  // physically present in its kind's list (removal is lazy)
     std::int32_t grid_slot_ = -1;  // entry in the collision grid, -1 when not indexed
     std::int32_t others_slot_ = -1;  // place in the collision space's list of unindexed instances
     // The collision space's last reckoning of the mask's box, with what it was reckoned from.
@@ -159,9 +201,25 @@ private:
     std::unique_ptr<Instance> body_;
 };
 
+// Written in a kind's class instead of an empty draw handler: its instances draw nothing in the
+// draw event (a pass of their own draws them), so the draw phase leaves them out. A child that
+// writes a draw handler of its own draws again.
+#define RT_DRAWS_NOTHING            \
+    void on_draw() override {}      \
+    void rt_draws_nothing() const {}
+
 namespace detail {
 template <class C, class R, class... A>
 C* declaring_class(R (C::*)(A...));
+template <class C, class R, class... A>
+C* declaring_class(R (C::*)(A...) const);
+template <class T>
+constexpr bool draws_nothing() {
+    if constexpr (requires { &T::rt_draws_nothing; })
+        return std::is_same_v<decltype(declaring_class(&T::on_draw)), decltype(declaring_class(&T::rt_draws_nothing))>;
+    else
+        return false;
+}
 #define RT_HANDLES(ev, fn, sig) \
     k->handles[static_cast<int>(Ev::ev)] = !std::is_same_v<decltype(&T::fn), sig Instance::*>
 template <class T, class P>
@@ -186,7 +244,7 @@ KindRegistrar<T, P>::KindRegistrar(const char* name) {
     RT_HANDLES(key_any, on_key_any, V);
     RT_HANDLES(step, on_step, V);
     RT_HANDLES(end_step, on_end_step, V);
-    k->handles[static_cast<int>(Ev::draw)] = true;  // the default draws the sprite
+    k->handles[static_cast<int>(Ev::draw)] = !draws_nothing<T>();  // the default draws the sprite
     RT_HANDLES(draw_gui, on_draw_gui, V);
     RT_HANDLES(user, on_user, VI);
     RT_HANDLES(room_start, on_room_start, V);

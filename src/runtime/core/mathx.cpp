@@ -34,6 +34,8 @@ double point_distance(double x1, double y1, double x2, double y2) {
 }
 
 double wrap_angle(double deg) {
+    // Most angles are already in range, and fmod leaves those exactly as they are.
+    if (deg >= 0 && deg < 360.0) return deg;
     double w = std::fmod(deg, 360.0);
     if (w < 0) w += 360.0;
     if (w >= 360.0) w -= 360.0;

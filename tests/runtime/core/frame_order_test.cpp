@@ -51,6 +51,20 @@ RT_KIND(t_maker, rt::Instance);
 class FrameOrder : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
+    static void make_logger(rt::Engine& e, rt::Kind* kind, const char* tag, double depth) {
+        auto* i = static_cast<t_logger*>(e.create(kind, 0, 0));
+        i->tag = tag;
+        i->depth = depth;
+    }
+    // The draw events of one drawn frame, in their order.
+    static std::vector<std::string> draws_of_a_frame(rt::Engine& e) {
+        g_log.clear();
+        e.draw_enabled = true;
+        e.run_frame();
+        std::vector<std::string> draws;
+        for (auto& l : g_log) if (l.size() > 5 && l.substr(l.size() - 5) == ":draw") draws.push_back(l);
+        return draws;
+    }
 };
 
 TEST_F(FrameOrder, PhasesRunInTheirFixedOrderForEveryInstanceBeforeTheNextPhase) {
@@ -85,18 +99,51 @@ TEST_F(FrameOrder, DrawGoesDeepestFirstThenInInstanceOrder) {
     e.start();
     struct Spec { const char* tag; double depth; };
     const Spec specs[] = {{"p", 0}, {"q", 10}, {"r", 0}, {"s", -5}, {"t", 10}};
-    for (const auto& s : specs) {
-        auto* i = e.create<t_logger>(0, 0);
-        i->tag = s.tag;
-        i->depth = s.depth;
-    }
-    g_log.clear();
-    e.draw_enabled = true;
-    e.run_frame();
-    std::vector<std::string> draws;
-    for (auto& l : g_log) if (l.size() > 5 && l.substr(l.size() - 5) == ":draw") draws.push_back(l);
+    for (const auto& s : specs) make_logger(e, rt::kind_of<t_logger>(), s.tag, s.depth);
     const std::vector<std::string> want = {"q:draw", "t:draw", "p:draw", "r:draw", "s:draw"};
-    EXPECT_EQ(draws, want);
+    EXPECT_EQ(draws_of_a_frame(e), want);
+}
+
+// Drawn by some pass of its own: the draw phase leaves it and its children out, but a child that
+// draws.
+class t_undrawn : public t_logger {
+public:
+    RT_DRAWS_NOTHING
+};
+RT_KIND(t_undrawn, t_logger);
+class t_undrawn_child : public t_undrawn {};
+RT_KIND(t_undrawn_child, t_undrawn);
+class t_drawn_again : public t_undrawn {
+public:
+    void on_draw() override { log("draw"); }
+};
+RT_KIND(t_drawn_again, t_undrawn);
+class t_plain : public rt::Instance {};
+RT_KIND(t_plain, rt::Instance);
+
+TEST_F(FrameOrder, KindsThatDrawNothingSitOutTheDrawPhaseAndTheRestDrawInTheirOrder) {
+    const struct {
+        rt::Kind* kind;
+        bool draws;
+    } kKinds[] = {
+        {rt::kind_of<t_logger>(), true},        {rt::kind_of<t_plain>(), true},  // the sprite by default
+        {rt::kind_of<t_undrawn>(), false},      {rt::kind_of<t_undrawn_child>(), false},
+        {rt::kind_of<t_drawn_again>(), true},   {rt::kind_of<t_maker>(), true},  // an empty handler of its own
+    };
+    for (const auto& k : kKinds)
+        EXPECT_EQ(k.kind->handles[static_cast<int>(rt::Ev::draw)], k.draws) << k.kind->name;
+
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    struct Spec { rt::Kind* kind; const char* tag; double depth; };
+    const Spec specs[] = {
+        {rt::kind_of<t_undrawn>(), "u", 20},     {rt::kind_of<t_logger>(), "p", 0},
+        {rt::kind_of<t_drawn_again>(), "q", 10}, {rt::kind_of<t_undrawn_child>(), "v", 10},
+        {rt::kind_of<t_logger>(), "r", 0},       {rt::kind_of<t_logger>(), "t", 10},
+    };
+    for (const auto& s : specs) make_logger(e, s.kind, s.tag, s.depth);
+    const std::vector<std::string> want = {"q:draw", "t:draw", "p:draw", "r:draw"};
+    EXPECT_EQ(draws_of_a_frame(e), want);
 }
 
 // Sleeps the other logger in its begin step: the sleeper's step in the same frame is skipped.

@@ -352,6 +352,28 @@ public:
 };
 RT_KIND(t_napper, t_mortal);
 
+// Its alarms arm another instance's, leave, fall asleep or change its kind, by the alarm's number.
+class t_restless : public t_mortal {
+public:
+    void on_alarm(int n) override {
+        rt::Engine& en = eng();
+        switch (n % 4) {
+            case 0: {
+                const auto all = en.snapshot();
+                if (!all.empty()) all.back()->alarm[n % 3] = 1 + n % 2;
+                break;
+            }
+            case 1:
+                alarm[(n + 1) % rt::kAlarmCount] = 2;
+                destroy();
+                break;
+            case 2: en.set_active(*this, false); break;
+            default: en.become(*this, rt::kind_of<t_mortal>()); break;
+        }
+    }
+};
+RT_KIND(t_restless, t_mortal);
+
 // The count of each kind the engine keeps as instances come and go, against a full walk over
 // the instances: after every way an instance comes, goes, sleeps or changes kind, each kind's
 // count (its children's included) is the number of its awake instances.
@@ -365,10 +387,14 @@ rt::PlacedInstance placed(const char* kind, double x, double y) {
 
 void expect_counts_match(const rt::Engine& e, const char* after) {
     for (const rt::Kind* k : {rt::kind_of<t_mortal>(), rt::kind_of<t_mortal_child>(), rt::kind_of<t_napper>(),
-                              rt::kind_of<t_parkholder>(), rt::kind_of<t_become_target>(), rt::kind_of<t_suicidal>()}) {
+                              rt::kind_of<t_parkholder>(), rt::kind_of<t_become_target>(), rt::kind_of<t_suicidal>(),
+                              rt::kind_of<t_restless>()}) {
         ASSERT_EQ(e.count(k), static_cast<int>(e.instances_of(k).size())) << k->name << " after " << after;
         ASSERT_EQ(e.any(k), e.count(k) > 0) << k->name << " after " << after;
     }
+    // And what else the engine keeps to skip instances with nothing to do: each slot's events
+    // and the instances that may have an alarm running.
+    ASSERT_EQ(e.audit(), "") << "after " << after;
 }
 
 TEST(Lifecycle, EachKindsCountIsItsAwakeInstancesThroughEveryWayOneComesGoesSleepsOrChangesKind) {
@@ -447,9 +473,15 @@ TEST(Lifecycle, EachKindsCountStaysItsAwakeInstancesThroughARandomRunOfLifecycle
     for (int step = 0; step < 3000; ++step) {
         const std::string what = "step " + std::to_string(step);
         rt::Instance* any = pick(e.snapshot_all());
+        // Alarms armed now and then, so that instances come and go, sleep and change kind with
+        // their alarms running.
+        if (any && rnd() % 3 == 0) any->alarm[rnd() % rt::kAlarmCount] = static_cast<double>(rnd() % 4);
         switch (rnd() % 14) {
             case 0: e.create<t_mortal>(rnd() % 20, rnd() % 20); break;
-            case 1: e.create<t_mortal_child>(rnd() % 20, rnd() % 20); break;
+            case 1:
+                if (rnd() % 2) e.create<t_mortal_child>(rnd() % 20, rnd() % 20);
+                else e.create<t_restless>(rnd() % 20, rnd() % 20);
+                break;
             case 2: e.create<t_suicidal>(0, 0); break;
             case 3: if (any) e.destroy(*any); break;
             case 4: if (any) e.set_active(*any, rnd() % 2 == 0); break;

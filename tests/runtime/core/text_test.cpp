@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "runtime/core/mathx.hpp"
 #include "runtime/core/random.hpp"
@@ -79,6 +80,30 @@ TEST(Angles, DegreesCounterClockwiseWithYDown) {
     EXPECT_EQ(rt::angle_difference(350, 10), 20);
     EXPECT_EQ(rt::angle_difference(10, 350), -20);
     EXPECT_EQ(rt::wrap_angle(-30), 330);
+}
+
+// Every angle wraps to the one fmod gives, to the last bit (the sign of a zero included), whether
+// it was in range already or not.
+TEST(Angles, WrapIntoOneTurnExactlyAsTheRemainderOfAWholeTurnDoes) {
+    const auto by_remainder = [](double d) {
+        double w = std::fmod(d, 360.0);
+        if (w < 0) w += 360.0;
+        if (w >= 360.0) w -= 360.0;
+        return w;
+    };
+    std::vector<double> angles = {0.0, -0.0, 359.99999999999994, 360, -360, 720.5, -1e-300, 1e-300,
+                                  std::nextafter(360.0, 0.0), -std::nextafter(360.0, 0.0), 1e17, -1e17, 90, 270};
+    rt::Random r(5);
+    for (int i = 0; i < 2000; ++i) {
+        const double a = r.random(2000);
+        angles.push_back(a - 1000);
+    }
+    for (double a : angles) {
+        const double want = by_remainder(a), got = rt::wrap_angle(a);
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << a;
+        EXPECT_EQ(got, want) << a;
+    }
+    EXPECT_TRUE(std::isnan(rt::wrap_angle(std::nan(""))));
 }
 
 TEST(RandomSource, SameSeedSameDrawsAndDrawsStayInRange) {

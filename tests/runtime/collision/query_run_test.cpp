@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../core/engine_fixture.hpp"
+#include "runtime/collision/space.hpp"
+
+namespace {
+
+std::mt19937 g_rnd;
+int g_disagreements = 0;
+int g_sweeps = 0;
+int g_hits = 0;
+
+class t_mark : public rt::Instance {};
+RT_KIND(t_mark, rt::Instance);
+
+// A mark that shifts itself in its own end step, between sweeps.
+class t_wandering_mark : public t_mark {
+public:
+    void on_end_step() override { x += static_cast<double>(g_rnd() % 5) - 2; }
+};
+RT_KIND(t_wandering_mark, t_mark);
+
+// Sweeps the square around it for marks in its end step, as a shot does: first thing, and on a
+// miss it ends there. On a hit it shoves the mark it found, as a hit may change anything.
+class t_sweeper : public rt::Instance {
+public:
+    void on_end_step() override {
+        rt::Space& s = eng().space();
+        const rt::Kind* marks = rt::kind_of<t_mark>();
+        rt::Instance* run = s.collision_rectangle_in_run(x - 10, y - 10, x + 10, y + 10, marks, true, *this);
+        rt::Instance* plain = s.collision_rectangle(x - 10, y - 10, x + 10, y + 10, marks, true, this);
+        ++g_sweeps;
+        if (run != plain) ++g_disagreements;
+        if (!run) return;
+        ++g_hits;
+        run->x += 30;
+    }
+};
+RT_KIND(t_sweeper, rt::Instance);
+
+// Moves, makes or removes a mark in its end step.
+class t_stirrer : public rt::Instance {
+public:
+    void on_end_step() override {
+        rt::Engine& e = eng();
+        const auto marks = e.instances_of(rt::kind_of<t_mark>());
+        if (marks.empty()) return;
+        rt::Instance* m = marks[g_rnd() % marks.size()];
+        switch (g_rnd() % 4) {
+            case 0: m->destroy(); break;
+            case 1: m->image_xscale = 1 + static_cast<double>(g_rnd() % 3); break;
+            default: m->y = static_cast<double>(g_rnd() % 100); break;
+        }
+    }
+};
+RT_KIND(t_stirrer, rt::Instance);
+
+// Runs a sweeper's end step from its own, then moves a mark onto the sweeper after it.
+class t_caller : public rt::Instance {
+public:
+    void on_end_step() override {
+        rt::Engine& e = eng();
+        const auto sweepers = e.instances_of(rt::kind_of<t_sweeper>());
+        if (sweepers.empty()) return;
+        e.perform(*sweepers[g_rnd() % sweepers.size()], rt::Ev::end_step);
+        rt::Instance* m = e.first(rt::kind_of<t_mark>());
+        for (rt::Instance* s : sweepers)
+            if (m && s->id() > id()) {
+                m->x = s->x;
+                m->y = s->y;
+                break;
+            }
+    }
+};
+RT_KIND(t_caller, rt::Instance);
+
+// Every sweep of a run finds what a plain query finds at that moment, whatever moved between
+// the sweeps: marks shoved by a hit, moved, scaled, made or removed by other handlers (one of
+// them after running a sweeper's handler itself), woken or put to sleep, moved by their own
+// motion between phases, or by outside code between handlers run from outside the frame.
+TEST(QueryRuns, EverySweepOfARunFindsWhatAPlainQueryFindsThen) {
+    rt_test::FakeSprites sprites;
+    const int box = sprites.add("mark", 8, 8, 1, 4, 4);
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.sprites = &sprites;
+    e.start();
+    g_rnd.seed(3);
+    g_disagreements = g_sweeps = g_hits = 0;
+    const auto anywhere = [] { return static_cast<double>(g_rnd() % 100); };
+    const auto mark = [&](bool wandering) {
+        rt::Instance* m = wandering ? e.create<t_wandering_mark>(anywhere(), anywhere()) : e.create<t_mark>(anywhere(), anywhere());
+        m->sprite_index = box;
+        m->set_hspeed(static_cast<double>(g_rnd() % 3) - 1);
+    };
+    for (int i = 0; i < 20; ++i) mark(false);
+    for (int frame = 0; frame < 400; ++frame) {
+        switch (g_rnd() % 6) {
+            case 0:
+                if (g_rnd() % 4 == 0) e.create<t_caller>(0, 0);
+                for (int i = 0; i < 4; ++i) e.create<t_sweeper>(anywhere(), anywhere());
+                break;
+            case 1: mark(g_rnd() % 4 == 0); break;
+            case 2:
+                if (g_rnd() % 3 == 0) e.create<t_stirrer>(0, 0);
+                break;
+            case 3:
+                if (rt::Instance* m = e.first(rt::kind_of<t_mark>())) e.set_active(*m, false);
+                break;
+            case 4: e.activate_all(); break;
+            default: {
+                // Handlers run from outside the frame, with marks moved between them.
+                const auto sweepers = e.instances_of(rt::kind_of<t_sweeper>());
+                for (std::size_t i = 0; i + 1 < sweepers.size() && i < 6; ++i) {
+                    e.perform(*sweepers[i], rt::Ev::end_step);
+                    if (rt::Instance* m = e.first(rt::kind_of<t_mark>())) {
+                        m->x = sweepers[i + 1]->x;
+                        m->y = sweepers[i + 1]->y;
+                    }
+                }
+                break;
+            }
+        }
+        const auto sweepers = e.instances_of(rt::kind_of<t_sweeper>());
+        if (sweepers.size() > 40) sweepers.front()->destroy();
+        const auto callers = e.instances_of(rt::kind_of<t_caller>());
+        if (callers.size() > 3) callers.front()->destroy();
+        for (rt::Instance* m : e.instances_of(rt::kind_of<t_mark>()))
+            if (m->x < 0 || m->x > 100) m->x = anywhere();  // kept among the sweepers
+        e.run_frame();
+    }
+    EXPECT_EQ(g_disagreements, 0);
+    // The soak must have seen both: runs cut by hits, and long runs of misses.
+    EXPECT_GT(g_hits, 300);
+    EXPECT_GT(g_sweeps - g_hits, 10000);
+}
+
+// The serial the engine gives each handler it starts, and what it says of the handler running.
+class t_nester : public rt::Instance {
+public:
+    std::vector<rt::Engine::Running> seen;
+    int other = 0;
+    void on_step() override {
+        seen.push_back(eng().running());
+        if (rt::Instance* o = eng().find(other)) eng().perform(*o, rt::Ev::step);
+        seen.push_back(eng().running());
+    }
+};
+RT_KIND(t_nester, rt::Instance);
+
+TEST(QueryRuns, TheEngineTellsWhichHandlerRunsFromWhereAndNumbersEachOneItStarts) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    auto* a = e.create<t_nester>(0, 0);
+    auto* b = e.create<t_nester>(0, 0);
+    const int ida = a->id(), idb = b->id();
+    a->other = idb;
+    EXPECT_EQ(e.running().inst, nullptr);
+    e.run_frame();
+    a = e.get<t_nester>(ida);
+    b = e.get<t_nester>(idb);
+    ASSERT_EQ(a->seen.size(), 2u);
+    ASSERT_EQ(b->seen.size(), 4u);  // once inside a's step, once in its own turn
+    const rt::Engine::Running& outer = a->seen[0];
+    const rt::Engine::Running& inner = b->seen[0];
+    const rt::Engine::Running& own = b->seen[2];
+    EXPECT_EQ(outer.inst, a);
+    EXPECT_EQ(outer.ev, rt::Ev::step);
+    EXPECT_EQ(outer.depth, 1);
+    EXPECT_NE(outer.phase, 0u);
+    EXPECT_EQ(inner.inst, b);
+    EXPECT_EQ(inner.depth, 2);
+    EXPECT_EQ(inner.serial, outer.serial + 1);
+    EXPECT_EQ(inner.phase, outer.phase) << "the phase of the outermost handler";
+    EXPECT_EQ(a->seen[1].serial, outer.serial) << "back in a's step after b's";
+    EXPECT_EQ(own.depth, 1);
+    EXPECT_EQ(own.serial, inner.serial + 1);
+    EXPECT_EQ(own.phase, outer.phase);
+    EXPECT_EQ(e.running().inst, nullptr);
+    // Run from outside a frame: no phase.
+    b->other = 0;
+    e.perform(*b, rt::Ev::step);
+    EXPECT_EQ(b->seen.back().phase, 0u);
+    EXPECT_EQ(b->seen.back().depth, 1);
+}
+
+}  // namespace
