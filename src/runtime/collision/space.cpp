@@ -298,8 +298,8 @@ void Space::validate() const {
     auto* self = const_cast<Space*>(this);
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
         // The instances lie wherever they were allocated: ask for those a few entries ahead.
-        if (slot + 6 < entries_.size())
-            if (const Instance* next = entries_[slot + 6].inst)
+        if (slot + 12 < entries_.size())
+            if (const Instance* next = entries_[slot + 12].inst)
                 for (int line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const char*>(next) + 64 * line);
         if (Instance* i = entries_[slot].inst) self->refresh(*i);
     }

@@ -17,13 +17,14 @@ namespace {
 constexpr std::uint32_t event_bit(Ev ev) { return 1u << static_cast<int>(ev); }
 static_assert(kEventCount <= 32);
 
-// The walks over every instance ask for the instances a few slots ahead before they need them:
+// The walks over every instance ask for the fields they read of the instance some slots ahead:
 // the instances lie wherever they were allocated, and each first touch would otherwise wait for
 // memory on its own.
-constexpr std::size_t kAhead = 6;
-inline void prefetch(const Instance* p, int lines) {
+constexpr std::size_t kAhead = 12;
+template <class... M>
+inline void prefetch(const Instance* p, M... fields) {
     if (!p) return;
-    for (int l = 0; l < lines; ++l) __builtin_prefetch(reinterpret_cast<const char*>(p) + 64 * l);
+    (__builtin_prefetch(&(p->*fields)), ...);
 }
 
 // The first set bit at or after `from`, or n when none is below n.
@@ -360,9 +361,10 @@ void Engine::compact() {
     if (!needs_compact_) return;
     needs_compact_ = false;
     std::size_t w = 0;
-    alarm_bits_.assign((order_.size() + 63) / 64, 0);
+    // A live instance is counted down exactly when its slot is: its new slot takes the old one's.
+    std::vector<std::uint64_t> bits((order_.size() + 63) / 64, 0);
     for (std::size_t r = 0; r < order_.size(); ++r) {
-        if (r + kAhead < order_.size()) prefetch(order_[r + kAhead].get(), 1);
+        if (r + kAhead < order_.size()) prefetch(order_[r + kAhead].get(), &Instance::state_);
         if (!order_[r]) continue;
         if (w != r) {
             order_[w] = std::move(order_[r]);
@@ -370,15 +372,18 @@ void Engine::compact() {
         }
         Instance* p = order_[w].get();
         p->order_index_ = w;
-        if (p->alive() && p->alarm.listed_) alarm_bits_[w / 64] |= 1ull << (w % 64);
+        if (alarm_bit(r)) bits[w / 64] |= 1ull << (w % 64);
         ++w;
     }
     order_.resize(w);
     slot_events_.resize(w);
-    alarm_bits_.resize((w + 63) / 64);
+    bits.resize((w + 63) / 64);
+    alarm_bits_ = std::move(bits);
     for (auto& list : lists_) {
         std::size_t keep = 0;
-        for (Instance* i : list) {
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (k + kAhead < list.size()) prefetch(list[k + kAhead], &Instance::state_);
+            Instance* i = list[k];
             if (i->alive()) list[keep++] = i;
             else i->listed_ = false;
         }
@@ -524,7 +529,7 @@ void Engine::dispatch(Ev ev) {
         ~Done() { phase = 0; }
     } done{plain_phase_};
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
-        if (i + kAhead < n && (slot_events_[i + kAhead] & bit)) prefetch(order_[i + kAhead].get(), 1);
+        if (i + kAhead < n && (slot_events_[i + kAhead] & bit)) prefetch(order_[i + kAhead].get(), &Instance::state_);
         if (!(slot_events_[i] & bit)) continue;
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_) continue;
@@ -628,7 +633,7 @@ void Engine::set_slot_events(std::size_t slot, const Kind* kind) {
 
 void Engine::apply_motion() {
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
-        if (i + kAhead < n) prefetch(order_[i + kAhead].get(), 2);
+        if (i + kAhead < n) prefetch(order_[i + kAhead].get(), &Instance::state_, &Instance::x, &Instance::friction);
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_) continue;
         p->xprevious = p->x;
@@ -677,7 +682,8 @@ void Engine::run_boundary_events() {
     const std::uint32_t eview = event_bit(Ev::outside_view);
     const std::uint32_t eedge = event_bit(Ev::view_boundary);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
-        if (i + kAhead < n && (slot_events_[i + kAhead] & (eroom | eview | eedge))) prefetch(order_[i + kAhead].get(), 3);
+        if (i + kAhead < n && (slot_events_[i + kAhead] & (eroom | eview | eedge))) prefetch(order_[i + kAhead].get(), &Instance::state_, &Instance::x, &Instance::sprite_index,
+                     &Instance::image_xscale, &Instance::image_angle, &Instance::box_key_, &Instance::box_cache_);
         if (!(slot_events_[i] & (eroom | eview | eedge))) continue;
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_) continue;
@@ -704,7 +710,7 @@ void Engine::run_boundary_events() {
 
 void Engine::advance_animation() {
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
-        if (i + kAhead < n) prefetch(order_[i + kAhead].get(), 3);
+        if (i + kAhead < n) prefetch(order_[i + kAhead].get(), &Instance::state_, &Instance::sprite_index, &Instance::image_speed);
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_ || p->sprite_index < 0 || p->image_speed == 0) continue;
         const int frames = p->image_number();
@@ -733,7 +739,8 @@ void Engine::draw_phase(Ev ev) {
     list.reserve(order_.size());
     const std::uint32_t bit = event_bit(ev);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
-        if (i + kAhead < n && (slot_events_[i + kAhead] & bit)) prefetch(order_[i + kAhead].get(), 4);
+        if (i + kAhead < n && (slot_events_[i + kAhead] & bit))
+            prefetch(order_[i + kAhead].get(), &Instance::state_, &Instance::visible, &Instance::depth);
         if (!(slot_events_[i] & bit)) continue;
         Instance* p = order_[i].get();
         if (p && p->alive() && p->active_ && p->visible) list.push_back(p);
