@@ -250,10 +250,14 @@ RT_AVX2 void fetch_row(const Pixel* row, int w, std::int32_t u, std::int32_t du,
     __m256i vu = start(u, du);
     const __m256i su = eight(du), seven = _mm256_set1_epi32(7);
     const int* base = reinterpret_cast<const int*>(row);
+    // Not shrunk at all, the eight lie among the eight from the first: one load.
+    const bool within_eight = du <= 65536;
     auto eight_texels = [&]() RT_AVX2 {
         const __m256i idx = _mm256_srai_epi32(vu, 16);
         vu = _mm256_add_epi32(vu, su);
         const int first = _mm256_cvtsi256_si32(idx);
+        if (within_eight && first + 8 <= w)
+            return _mm256_permutevar8x32_epi32(load(row + first), _mm256_sub_epi32(idx, _mm256_set1_epi32(first)));
         if (first + 16 > w) return _mm256_i32gather_epi32(base, idx, 4);
         const __m256i at = _mm256_sub_epi32(idx, _mm256_set1_epi32(first));
         const __m256i lo = _mm256_permutevar8x32_epi32(load(row + first), at);
@@ -268,7 +272,7 @@ RT_AVX2 void fetch_row(const Pixel* row, int w, std::int32_t u, std::int32_t du,
         const __m256i m = tail_mask(n - i);
         const __m256i idx = _mm256_srai_epi32(vu, 16);
         const int first = _mm256_cvtsi256_si32(idx);
-        if (first + 16 > w) {
+        if (first + (within_eight ? 8 : 16) > w) {
             store_n(out + i, m, _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, _mm256_and_si256(idx, m), m, 4));
         } else {
             store_n(out + i, m, eight_texels());
