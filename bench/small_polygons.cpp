@@ -2,6 +2,8 @@
 // numbers (turned one-line texts), the explosions' coloured copies (turned, tinted, additive),
 // coins (upright, small) and turned shots. Each group is timed with small polygons drawn in one
 // pass and row by row, frames taking turns, so both figures see the same load on the machine.
+// `bench_small_polygons one-pass` (or `row-by-row`) draws every frame one way, for a profiler.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <cstdio>
@@ -29,7 +31,8 @@ struct Thing {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
     rt::SpriteBank bank;
     const int glow = make_sprite(bank, "explosion", 32, 32, 10, "ellipse", rt::rgb(255, 160, 60));
     const int coin = make_sprite(bank, "coin", 16, 16, 8, "ellipse", rt::rgb(250, 210, 40));
@@ -56,6 +59,7 @@ int main() {
         const char* name;
         std::function<void()> draw;
         double ms[2] = {0, 0};
+        int frames[2] = {0, 0};
     };
     Group groups[] = {
         {"2,000 damage numbers, each drawn twice turned",
@@ -86,7 +90,7 @@ int main() {
     constexpr int kFrames = 200;
     const bool was = rt::use_one_pass_polygons(true);
     for (int f = 0; f < kFrames; ++f) {
-        const int way = f % 2;
+        const int way = only == "one-pass" ? 0 : only == "row-by-row" ? 1 : f % 2;
         rt::use_one_pass_polygons(way == 0);
         for (Group& group : groups) {
             r.reset_state();
@@ -95,12 +99,13 @@ int main() {
             const auto t0 = bench::Clock::now();
             group.draw();
             group.ms[way] += std::chrono::duration<double, std::milli>(bench::Clock::now() - t0).count();
+            ++group.frames[way];
             r.surface_reset_target();
         }
     }
     rt::use_one_pass_polygons(was);
     for (const Group& group : groups)
-        std::printf("%s: %.3f ms in one pass, %.3f ms row by row\n", group.name, group.ms[0] / (kFrames / 2),
-                    group.ms[1] / (kFrames / 2));
+        std::printf("%s: %.3f ms in one pass, %.3f ms row by row\n", group.name,
+                    group.ms[0] / std::max(1, group.frames[0]), group.ms[1] / std::max(1, group.frames[1]));
     return 0;
 }

@@ -804,13 +804,14 @@ inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int 
         while (v[ch.b].y <= yc) {
             if (ch.b == bottom) return false;
             ch.a = ch.b;
-            ch.b = (ch.b + ch.step + n) % n;
+            ch.b += ch.step;  // a step of 1 or n - 1 round the polygon, without a division
+            if (ch.b >= n) ch.b -= n;
         }
         ch.slope = (v[ch.b].x - v[ch.a].x) / (v[ch.b].y - v[ch.a].y);
         ch.x = v[ch.a].x + (yc - v[ch.a].y) * ch.slope;
         return true;
     };
-    Chain left{top, (top + 1) % n, 1}, right{top, (top + n - 1) % n, n - 1};
+    Chain left{top, top + 1 == n ? 0 : top + 1, 1}, right{top, top == 0 ? n - 1 : top - 1, n - 1};
     bool alive = enter(left, y0 + 0.5) && enter(right, y0 + 0.5);
     for (int y = y0; y < y1; ++y) {
         double yc = y + 0.5;
@@ -1085,6 +1086,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         s.kb = static_cast<std::uint32_t>(um[3]);
         s.flash = flash;
         s.flash_colour = st.flash_colour;
+        s.end = st.target->pixels.data() + st.target->pixels.size();
         avx2::fill_runs(runs, run_count, s);
     }
 }

@@ -76,6 +76,8 @@ struct RunStages {
     std::uint32_t ka = 256, kr = 256, kg = 256, kb = 256;
     bool flash = false;
     std::uint32_t flash_colour = 0;
+    // One past the target's last pixel (none: unknown); runs must lie before it.
+    const Pixel* end = nullptr;
 };
 void fill_runs(const SpanRun* runs, int count, const RunStages& s);
 

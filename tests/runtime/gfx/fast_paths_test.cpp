@@ -610,6 +610,59 @@ TEST(FastPaths, SmallPolygonsDrawnInOnePassMatchTheRowByRowPipeline) {
     }
 }
 
+// Small draws whose rows end in the last pixels of the target's rows, down to its very last pixel,
+// and upright ones read where they lie up to the picture's last texel: the one pass must change
+// nothing past a row's end and read nothing past either picture, and paint what row by row paints.
+TEST(FastPaths, SmallPolygonsAtTheEndsOfTheTargetAndThePictureMatchTheRowByRowPipeline) {
+    const SmallDrawState states[] = {
+        {"over", BlendMode::normal, false, false},   {"over tinted", BlendMode::normal, true, false},
+        {"add tinted", BlendMode::add, true, false}, {"add flashed", BlendMode::add, false, true},
+        {"opaque", BlendMode::opaque, false, false}, {"opaque tinted flashed", BlendMode::opaque, true, true},
+    };
+    const auto draw = [](Renderer& r, const Scene& sc, const SmallDrawState& state) {
+        std::mt19937 g(9);
+        std::uniform_real_distribution<double> U(0, 1);
+        const int surface = r.surface_create(37, 23);
+        for (int target = 0; target < 2; ++target) {
+            const int w = target == 0 ? r.screen().width : 37, h = target == 0 ? r.screen().height : 23;
+            for (int it = 0; it < 400; ++it) {
+                r.reset_state();
+                if (target == 1) r.surface_set_target(surface);
+                r.set_blend(state.blend);
+                if (state.flash) r.set_flash(rgb(int(g() % 256), int(g() % 256), int(g() % 256)));
+                const Colour col = state.tinted ? rgb(int(g() % 256), int(g() % 256), int(g() % 256)) : kWhite;
+                const double al = state.tinted ? 0.3 + U(g) * 0.7 : 1.0;
+                const int s = static_cast<int>(g() % 7);
+                const SpriteInfo& info = *sc.bank.info(s);
+                // The picture's bottom-right texel on or beyond the target's bottom-right pixel.
+                const double x = w - 1 - info.width + info.xorig + static_cast<int>(g() % 9);
+                const double y = h - 1 - info.height + info.yorig + static_cast<int>(g() % 5);
+                const bool turned = g() % 3 == 0;
+                r.draw_sprite_ext(s, static_cast<int>(g() % 2), x + (turned ? U(g) : 0), y, 1, 1,
+                                  turned ? U(g) * 40 - 20 : 0, col, al);
+                if (target == 1) r.surface_reset_target();
+            }
+        }
+        r.reset_state();
+        return image_hash(r.screen()) * 31 + image_hash(*r.surface_image(surface));
+    };
+    for (bool runs : {false, true}) {
+        Scene sc;
+        sc.bank = random_bank(sc.g, runs);
+        for (const SmallDrawState& state : states) {
+            for (int screen_w : {61, 64}) {
+                Renderer one_pass(sc.bank, screen_w, 41);
+                const std::uint64_t a = draw(one_pass, sc, state);
+                const bool was = use_one_pass_polygons(false);
+                Renderer row_by_row(sc.bank, screen_w, 41);
+                const std::uint64_t b = draw(row_by_row, sc, state);
+                use_one_pass_polygons(was);
+                EXPECT_EQ(a, b) << state.name << ", screen " << screen_w << " wide" << (runs ? ", art in runs" : "");
+            }
+        }
+    }
+}
+
 
 TEST(FastPaths, RowsScaledWithoutATurnFetchTheTexelsThePortableKernelsFetch) {
     // Shrunk by up to two, a row's texels are picked from loaded runs of the picture's row; near
