@@ -65,6 +65,26 @@ bool all_clear(const Image& img) {
     return true;
 }
 
+// translation(-ox, -oy), scaling(xs, ys), rotation_z(angle) and translation(x, y) composed: a
+// picture's origin put at (x, y), scaled and turned about it. Written out, each entry is the sum
+// the four products make without its terms that multiply a zero, so for finite numbers at most a
+// zero's sign differs from the products, which no point or pixel can show (and a draw with a
+// number that is not finite is left out either way). Thousands of small sprites and texts a
+// frame spent more on the products than on their corners.
+Transform placed(double ox, double oy, double xs, double ys, double angle, double x, double y) {
+    const Transform turn = Transform::rotation_z(angle);
+    const double c = turn.m[0], s = turn.m[1], ns = turn.m[4];
+    const double tx = xs * -ox, ty = ys * -oy;
+    Transform t;
+    t.m[0] = c * xs;
+    t.m[1] = s * ys;
+    t.m[3] = c * tx + s * ty + x;
+    t.m[4] = ns * xs;
+    t.m[5] = c * ys;
+    t.m[7] = ns * tx + c * ty + y;
+    return t;
+}
+
 Colour lerp_colour(Colour p, Colour q, double t) {
     // Both ends are 0..255 and t is 0..1, so adding a half and truncating rounds.
     auto l = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
@@ -224,7 +244,11 @@ void Renderer::transform_rotate_x(double d) { world_ = world_.then(Transform::ro
 void Renderer::transform_rotate_y(double d) { world_ = world_.then(Transform::rotation_y(d)); }
 
 Transform Renderer::full(const Transform& local) const {
-    return local.then(world_).then(targets_.back().projection);
+    // A factor that is the identity is left out, which changes what placed() changes: most draws
+    // have no world transform, and a surface target has no projection.
+    const Transform& projection = targets_.back().projection;
+    const Transform m = world_.is_identity() ? local : local.is_identity() ? world_ : local.then(world_);
+    return projection.is_identity() ? m : m.then(projection);
 }
 
 // --- shaders ---
@@ -389,10 +413,7 @@ void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, do
     const SpriteInfo* info = sprites_.info(sprite);
     const Image* img = sprites_.frame(sprite, subimg);
     if (!info || !img) return;
-    Transform local = Transform::translation(-info->xorig, -info->yorig)
-                          .then(Transform::scaling(xscale, yscale))
-                          .then(Transform::rotation_z(angle))
-                          .then(Transform::translation(x, y));
+    const Transform local = placed(info->xorig, info->yorig, xscale, yscale, angle, x, y);
     // Only the frame's visible area is rasterised: a screen-sized sheet frame that shows one small
     // part costs that part alone. Fully transparent texels change nothing in normal or additive
     // blending, also through a shader that recolours each texel on its own (a clear texel stays
@@ -826,9 +847,7 @@ void Renderer::draw_text_general(double x, double y, std::string_view text, doub
     }
     double oy = valign_ == VAlign::top ? 0 : valign_ == VAlign::middle ? -total_h / 2 : -total_h;
     double block_x0 = halign_ == HAlign::left ? 0 : halign_ == HAlign::center ? -block_w / 2 : -block_w;
-    Transform text_t = Transform::scaling(xscale, yscale)
-                           .then(Transform::rotation_z(angle))
-                           .then(Transform::translation(x, y));
+    const Transform text_t = placed(0, 0, xscale, yscale, angle, x, y);
     Transform m = full(text_t);
     bool one_colour = c1 == c2 && c2 == c3 && c3 == c4;
     double bw = std::max(1.0, block_w), bh = std::max(1.0, total_h);

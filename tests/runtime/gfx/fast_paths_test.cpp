@@ -663,6 +663,67 @@ TEST(FastPaths, SmallPolygonsAtTheEndsOfTheTargetAndThePictureMatchTheRowByRowPi
     }
 }
 
+// A sprite's placing (origin, scale, turn, position) is written out rather than multiplied, and a
+// world transform or projection that is the identity is left out: the pixels must be those of the
+// picture drawn through the four products composed and a world transform that is the identity in
+// the plane but is multiplied in (it scales only depth), on the screen, in views and on surfaces.
+TEST(FastPaths, SpritesPlacedWithoutTheProductsPaintWhatTheComposedTransformsPaint) {
+    Scene sc;
+    const auto draw = [&](Renderer& r, bool composed, unsigned seed) {
+        std::mt19937 g(seed);
+        std::uniform_real_distribution<double> U(0, 1);
+        const int surface = r.surface_create(53, 31);
+        View view;
+        view.x = 7.5;
+        view.y = -3;
+        view.w = 90;
+        view.h = 60;
+        view.port_x = 10;
+        view.port_y = 5;
+        view.port_w = 150;
+        view.port_h = 100;
+        for (int it = 0; it < 1500; ++it) {
+            r.reset_state();
+            const int target = static_cast<int>(g() % 4);
+            if (target == 1) r.surface_set_target(surface);
+            if (target == 2) r.begin_view(view, -1);
+            if (target == 3) {
+                view.angle = U(g) * 40 - 20;
+                r.begin_view(view, surface);
+                view.angle = 0;
+            }
+            if (composed) r.transform_set(Transform::scaling(1, 1, 0.5));
+            r.set_blend(g() % 3 == 0 ? BlendMode::opaque : g() % 2 ? BlendMode::add : BlendMode::normal);
+            const int s = static_cast<int>(g() % 7);
+            const double frame = static_cast<double>(g() % 2);
+            const double x = U(g) * 220 - 30, y = U(g) * 140 - 30;
+            const double xs = g() % 3 == 0 ? 1 : (U(g) * 2.5 - 0.5) * (g() % 4 == 0 ? -1 : 1);
+            const double ys = g() % 3 == 0 ? 1 : (U(g) * 2.5 - 0.5) * (g() % 4 == 0 ? -1 : 1);
+            const double angle = g() % 3 == 0 ? 90.0 * (g() % 4) : U(g) * 720 - 360;
+            const Colour col = g() % 2 ? kWhite : rgb(int(g() % 256), int(g() % 256), int(g() % 256));
+            const double al = g() % 2 ? 1.0 : U(g);
+            if (composed) {
+                const SpriteInfo& info = *sc.bank.info(s);
+                const Image& img = *sc.bank.frame(s, frame);
+                r.draw_image(img, 0, 0, img.width, img.height,
+                             Transform::translation(-info.xorig, -info.yorig)
+                                 .then(Transform::scaling(xs, ys))
+                                 .then(Transform::rotation_z(angle))
+                                 .then(Transform::translation(x, y)),
+                             col, al);
+            } else {
+                r.draw_sprite_ext(s, frame, x, y, xs, ys, angle, col, al);
+            }
+            if (target != 0) r.surface_reset_target();
+        }
+        return image_hash(r.screen()) * 31 + image_hash(*r.surface_image(surface));
+    };
+    for (unsigned seed : {51u, 52u, 53u}) {
+        Renderer placed(sc.bank, 200, 120), composed(sc.bank, 200, 120);
+        EXPECT_EQ(draw(placed, false, seed), draw(composed, true, seed)) << "seed " << seed;
+    }
+}
+
 
 TEST(FastPaths, RowsScaledWithoutATurnFetchTheTexelsThePortableKernelsFetch) {
     // Shrunk by up to two, a row's texels are picked from loaded runs of the picture's row; near
