@@ -89,13 +89,17 @@ std::function<void(long)> record_rates(const Engine& engine, InputRecorder& out)
     };
 }
 
-// With --shots-only: everything until the last screenshot, nothing after it. (Surfaces keep what is
-// drawn into them, and a screen drawn over without a clear keeps the frames before: a screenshot
-// can show any earlier frame's paint.)
+// With --shots-only: a screenshot's frame painted whole, the surfaces on the frames before the last
+// screenshot (a later frame may show them), nothing after it. The screen of a frame that clears it
+// before drawing is then the one painting everything shows; one that draws over an earlier
+// frame's screen is not, and the run fails at that screenshot rather than save a wrong picture.
 Renderer::Paint paint_for(const Options& opt, long frame) {
-    for (const FrameFile& s : opt.screenshots)
-        if (s.frame >= frame) return Renderer::Paint::all;
-    return Renderer::Paint::none;
+    bool later = false;
+    for (const FrameFile& s : opt.screenshots) {
+        if (s.frame == frame) return Renderer::Paint::all;
+        later = later || s.frame > frame;
+    }
+    return later ? Renderer::Paint::surfaces : Renderer::Paint::none;
 }
 
 }  // namespace
@@ -316,6 +320,13 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         for (std::size_t i = 0; i < opt.screenshots.size(); ++i) {
             const FrameFile& s = opt.screenshots[i];
             if (s.frame != engine.frame()) continue;
+            if (opt.shots_only && !renderer.screen_exact()) {
+                std::fprintf(stderr,
+                             "zwomp: --screenshot %ld:%s: this frame draws over the screen of frames before it, "
+                             "which --shots-only leaves unpainted; take it without --shots-only\n",
+                             s.frame, s.path.c_str());
+                return 2;
+            }
             written[opt.dumps.size() + i] = write_png(renderer.screen(), s.path);
             if (!written[opt.dumps.size() + i])
                 std::fprintf(stderr, "zwomp: cannot write screenshot %s\n", s.path.c_str());

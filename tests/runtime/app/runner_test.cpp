@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -163,6 +164,43 @@ TEST_F(Headless, ScreenshotsAreWrittenAfterTheirFrame) {
         ASSERT_GT(png.size(), 8u) << p;
         EXPECT_EQ(png.substr(1, 3), "PNG") << p;
     }
+}
+
+// Painted only for its screenshots, a run saves the very pictures a run painted whole saves, on a
+// menu and in a live level (frames whose screen is cleared before drawing); a screenshot of a
+// frame that draws over the screens of frames left unpainted (a level before it goes live) fails
+// the run and writes no picture.
+TEST_F(Headless, ShotsOnlySavesTheWholeRunsPicturesOrFailsTheRun) {
+    const struct {
+        const char* room;
+        std::vector<long> frames;
+    } kRuns[] = {{"title", {30, 150}}, {"forest1", {290, 300}}};
+    // Every run at once: they are independent.
+    std::vector<std::future<int>> runs;
+    for (const auto& run : kRuns)
+        for (const char* how : {"w", "l"}) {
+            std::string args = (how[0] == 'w' ? "--headless --save-dir " + (dir / (std::string("w") + run.room)).string()
+                                              : base() + "-" + run.room) +
+                               " --seed 5 --start-room " + run.room + " --frames " + std::to_string(run.frames.back());
+            for (long f : run.frames)
+                args += " --screenshot " + std::to_string(f) + ":" + (dir / (how + std::to_string(f) + ".png")).string();
+            runs.push_back(std::async(std::launch::async, [args] { return run_zwomp(args).status; }));
+        }
+    const fs::path early = dir / "early.png";
+    std::future<Outcome> faulty = std::async(std::launch::async, [&] {
+        return run_zwomp(base() + " --seed 5 --start-room forest1 --frames 130 --screenshot 120:" + early.string());
+    });
+    for (auto& r : runs) EXPECT_EQ(r.get(), 0);
+    for (const auto& run : kRuns)
+        for (long f : run.frames) {
+            const std::string w = slurp(dir / ("w" + std::to_string(f) + ".png"));
+            EXPECT_GT(w.size(), 1000u) << run.room << " frame " << f;
+            EXPECT_TRUE(w == slurp(dir / ("l" + std::to_string(f) + ".png"))) << run.room << " frame " << f;
+        }
+    const Outcome r = faulty.get();
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("--screenshot 120:" + early.string() + ": this frame draws over"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(early));
 }
 
 }  // namespace
