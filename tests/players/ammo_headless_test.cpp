@@ -24,6 +24,9 @@ using nlohmann::json;
 using zw_test::of_kind;
 
 constexpr int kFirst = 421, kLast = 445;
+// The kinds the dumps hold: every kind a check below asks for.
+constexpr const char* kKinds =
+    "zombi,playerbullet,grenadeexplosion,molotovamo,grenadeamo,waspamo,eyeballamo,chainsawamo,babyamo,lazeramo";
 
 struct Played {
     std::vector<json> dumps;  // frames kFirst to kLast
@@ -53,7 +56,7 @@ Played play(const std::string& ammo, const std::string& count, bool down) {
     std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames " +
                       std::to_string(kLast + 1) + " --save-dir " + (dir / "save").string() + " --input " +
                       (dir / "in.txt").string() + " --set amo[1]=" + ammo + " --set " + count + "=50" +
-                      " --spawn 410:zombi:@voltpug+70:@voltpug";
+                      " --spawn 410:zombi:@voltpug+70:@voltpug --dump-kinds " + kKinds;
     for (int f = kFirst; f <= kLast; ++f)
         cmd += " --dump-state " + std::to_string(f) + ":" + (dir / (std::to_string(f) + ".json")).string();
     cmd += " >/dev/null 2>&1";

@@ -26,6 +26,9 @@ using nlohmann::json;
 using zw_test::of_kind;
 
 constexpr int kFirst = 421;
+// The kinds the dumps hold: every kind a check below asks for.
+constexpr const char* kKinds =
+    "zombi,enexplosion,flameamo,snowballamo,minisnowballamo,javelinamo,implosionamo,gunamo,gunamobullet,boomerangamo";
 
 struct Played {
     std::map<int, json> dumps;
@@ -53,7 +56,7 @@ Played play(const std::string& ammo, const std::string& count, int last, const s
     std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames " +
                       std::to_string(end + 1) + " --save-dir " + (dir / "save").string() + " --input " +
                       (dir / "in.txt").string() + " --set amo[1]=" + ammo + " --set " + count + "=50" +
-                      " --spawn 410:zombi:@voltpug+70:@voltpug";
+                      " --spawn 410:zombi:@voltpug+70:@voltpug --dump-kinds " + kKinds;
     for (int f : frames) cmd += " --dump-state " + std::to_string(f) + ":" + (dir / (std::to_string(f) + ".json")).string();
     cmd += " >/dev/null 2>&1";
     Played run;

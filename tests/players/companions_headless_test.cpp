@@ -83,7 +83,7 @@ TEST(CompanionsHeadless, EachItemsObjectsCarryTheirOwnerAndActAsTheDumpsShow) {
              EXPECT_LT(hp(r.of(made + 3, "zombi")[0]), hp(zombies[0])) << "2 a frame along the bolt";
          }},
     };
-    play_all(kScenarios);
+    play_all(kScenarios, "voltpug,voltpugdie,zombi,kittensatellite,orbitalmrl,flashlightbeam,chewedwire,butifuldargon,forkbolt");
 }
 
 }  // namespace

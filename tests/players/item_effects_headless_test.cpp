@@ -104,7 +104,7 @@ TEST(ItemEffectsHeadless, EachItemsObjectsCarryTheirDamageAndOwnerAndActAsTheDum
              EXPECT_EQ(hp(r.of(blast + 1, "zombi")[0]), hp(r.of(blast - 1, "zombi")[0]) - 20) << "10 a frame";
          }},
     };
-    play_all(kScenarios);
+    play_all(kScenarios, "voltpug,zombi,fireshield,poptartrainbow,counter,enexplosion,bloodamo,pillpuke,pukeamo,matchfire,grenadeexplosion");
 }
 
 }  // namespace

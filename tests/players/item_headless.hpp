@@ -57,13 +57,15 @@ inline std::string axis(int frame, int code, double v) {
     return std::to_string(frame) + " pad0 axis " + std::to_string(code) + " " + std::to_string(v) + "\n";
 }
 
-inline Played play(const Scenario& s) {
+// `kinds`: the kinds whose instances the dumps hold (a --dump-kinds list); every kind a check asks
+// the dumps for must be among them.
+inline Played play(const Scenario& s, const std::string& kinds) {
     const fs::path dir = fs::temp_directory_path() / ("zwomp-items-" + std::string(s.name) + "-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "in.txt") << "1 pad0 connect\n" << s.input;
     std::string cmd = std::string(ZWOMP_EXE) + " --headless --shots-only --seed 5 --start-room forest1 --frames " +
                       std::to_string(kLast + 1) + " --save-dir " + (dir / "save").string() + " --input " +
-                      (dir / "in.txt").string() + " " + s.items + " " + s.spawns;
+                      (dir / "in.txt").string() + " " + s.items + " " + s.spawns + " --dump-kinds " + kinds;
     for (int f = kFirst; f <= kLast; ++f)
         cmd += " --dump-state " + std::to_string(f) + ":" + (dir / (std::to_string(f) + ".json")).string();
     const fs::path png = fs::path(::testing::TempDir()) / ("item_" + std::string(s.name) + ".png");
@@ -83,9 +85,10 @@ inline Played play(const Scenario& s) {
 inline double hp(const json& i) { return i["hp"].get<double>(); }
 
 // Plays every scenario at once (the runs are independent) and checks each.
-inline void play_all(const std::vector<Scenario>& scenarios) {
+inline void play_all(const std::vector<Scenario>& scenarios, const std::string& kinds) {
     std::vector<std::future<Played>> runs;
-    for (const Scenario& s : scenarios) runs.push_back(std::async(std::launch::async, [&s] { return play(s); }));
+    for (const Scenario& s : scenarios)
+        runs.push_back(std::async(std::launch::async, [&s, &kinds] { return play(s, kinds); }));
     for (std::size_t n = 0; n < runs.size(); ++n) {
         const Scenario& s = scenarios[n];
         SCOPED_TRACE(s.name);

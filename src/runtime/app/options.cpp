@@ -1,5 +1,6 @@
 #include "runtime/app/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,7 @@ const char* plain_help() {
            "  --save-dir DIR        folder of the save files (default: the user's data folder)\n"
            "  --art-dir DIR         folder of art and sound files that replace the placeholders\n"
            "  --dump-state N:FILE   after frame N write the globals and instances as JSON (repeatable)\n"
+           "  --dump-kinds K,K...   the state dumps hold the instances of these kinds only (repeatable)\n"
            "  --screenshot N:FILE   after frame N write the composed screen as PNG (repeatable)\n"
            "  --shots-only          headless: paint only what a --screenshot shows: the screen on its\n"
            "                        frame, pictures kept from frame to frame before it, nothing after\n"
@@ -104,6 +106,16 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
             FrameFile f;
             if (!parse_frame_file(v, f)) { error = a + " wants N:FILE, not '" + v + "'"; return false; }
             (a == "--dump-state" ? out.dumps : out.screenshots).push_back(f);
+        } else if (a == "--dump-kinds") {
+            if (!value(v)) return false;
+            for (std::size_t from = 0;;) {
+                const std::size_t comma = std::min(v.find(',', from), v.size());
+                const std::string name = v.substr(from, comma - from);
+                if (name.empty()) { error = "--dump-kinds wants kind names parted by commas, not '" + v + "'"; return false; }
+                out.dump_kinds.insert(name);
+                if (comma == v.size()) break;
+                from = comma + 1;
+            }
         } else if (a == "--trace") {
             if (!value(out.trace)) return false;
         } else if (a == "--input") {

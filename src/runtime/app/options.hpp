@@ -1,6 +1,7 @@
 #pragma once
 // The command line shared by the window and the headless runner.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct Options {
     std::string save_dir;
     std::string art_dir;
     std::vector<FrameFile> dumps;
+    std::set<std::string> dump_kinds;  // when any: the dumps hold these kinds' instances only
     std::vector<FrameFile> screenshots;
     bool shots_only = false;  // headless: nothing painted after the last screenshot
     bool unpaced = false;     // in a window: each frame as soon as the one before is shown

@@ -16,6 +16,7 @@
 #include "runtime/audio/mixer.hpp"
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/engine.hpp"
+#include "runtime/core/state_dump.hpp"
 #include "runtime/gfx/drawing_kit.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/presenter.hpp"
@@ -270,6 +271,11 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         engine.trace_sink = [&](const nlohmann::json& j) { trace_out << j.dump() << '\n'; trace_out.flush(); };
     }
 
+    for (const std::string& kind : opt.dump_kinds)
+        if (!engine.kinds().find(kind)) {
+            std::fprintf(stderr, "zwomp: --dump-kinds: no kind named '%s'\n", kind.c_str());
+            return 2;
+        }
     if (game.init) game.init(engine, opt);
     Scenario scenario(opt.sets, opt.spawns);
     if (!scenario.check(engine, error)) {
@@ -314,7 +320,8 @@ int run_app(int argc, const char* const* argv, const GameSetup& game) {
         for (std::size_t i = 0; i < opt.dumps.size(); ++i) {
             const FrameFile& d = opt.dumps[i];
             if (d.frame != engine.frame()) continue;
-            written[i] = write_text_file(d.path, engine.dump_state().dump(1) + "\n");
+            const nlohmann::json state = opt.dump_kinds.empty() ? engine.dump_state() : dump_state_of(engine, opt.dump_kinds);
+            written[i] = write_text_file(d.path, state.dump(1) + "\n");
             if (!written[i]) std::fprintf(stderr, "zwomp: cannot write state dump %s\n", d.path.c_str());
         }
         for (std::size_t i = 0; i < opt.screenshots.size(); ++i) {

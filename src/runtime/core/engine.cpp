@@ -7,6 +7,7 @@
 
 #include "runtime/collision/space.hpp"
 #include "runtime/core/fields.hpp"
+#include "runtime/core/state_dump.hpp"
 #include "runtime/io/scripted_net.hpp"
 #include "runtime/core/mathx.hpp"
 
@@ -812,12 +813,16 @@ namespace {
 nlohmann::json to_json(const Value& v) { return v.is_real() ? nlohmann::json(v.real()) : nlohmann::json(v.text()); }
 }  // namespace
 
-nlohmann::json Engine::dump_state() const {
+namespace {
+
+// The globals and the instances `keep` keeps, in the order of a snapshot.
+template <class Keep>
+nlohmann::json dump_with(const Engine& e, Keep keep) {
     nlohmann::json out;
-    out["frame"] = frame_;
-    out["room"] = room_name();
+    out["frame"] = e.frame();
+    out["room"] = e.room_name();
     auto& g = out["globals"] = nlohmann::json::object();
-    globals.visit([&](const std::string& name, const Value* v, const std::vector<Value>* items) {
+    e.globals.visit([&](const std::string& name, const Value* v, const std::vector<Value>* items) {
         if (v) g[name] = to_json(*v);
         else {
             auto a = nlohmann::json::array();
@@ -826,16 +831,29 @@ nlohmann::json Engine::dump_state() const {
         }
     });
     auto& list = out["instances"] = nlohmann::json::array();
-    for (Instance* i : snapshot()) {
+    for (Instance* i : e.snapshot()) {
+        if (!keep(*i)) continue;
         nlohmann::json j;
-        j["id"] = i->id_;
-        j["kind"] = i->kind_->name;
+        j["id"] = i->id();
+        j["kind"] = i->kind()->name;
         j["x"] = i->x;
         j["y"] = i->y;
         if (dynamic_cast<const Placeholder*>(i)) j["original"] = i->original;
-        dump_fields(*i, sprites, j);
+        dump_fields(*i, e.sprites, j);
         list.push_back(std::move(j));
     }
+    return out;
+}
+
+}  // namespace
+
+nlohmann::json Engine::dump_state() const {
+    return dump_with(*this, [](const Instance&) { return true; });
+}
+
+nlohmann::json dump_state_of(const Engine& engine, const std::set<std::string>& kinds) {
+    nlohmann::json out = dump_with(engine, [&](const Instance& i) { return kinds.count(i.kind()->name) > 0; });
+    out["kinds"] = kinds;
     return out;
 }
 

@@ -64,7 +64,7 @@ TEST_F(Headless, HelpListsEveryOption) {
     const Outcome r = run_zwomp("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* o : {"--headless", "--frames", "--seed", "--fps", "--start-room", "--players", "--save-dir",
-                          "--dump-state", "--trace", "--screenshot", "--shots-only", "--unpaced", "--input", "--net"})
+                          "--dump-state", "--dump-kinds", "--trace", "--screenshot", "--shots-only", "--unpaced", "--input", "--net"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 
@@ -91,6 +91,37 @@ TEST_F(Headless, RunsTheGivenFramesAndDumpsStateAfterTheNamedFrame) {
     const auto ev = nlohmann::json::parse(first);
     EXPECT_EQ(ev["event"], "room");
     EXPECT_TRUE(ev.contains("frame"));
+}
+
+// A dump of a few kinds holds what the whole dump holds of them, names the kinds it holds (one the
+// room lacks among them), and a kind the game does not have stops the run before it starts.
+TEST_F(Headless, ADumpOfSomeKindsHoldsTheWholeDumpsInstancesOfThemAndNamesThem) {
+    const fs::path whole = dir / "whole.json", some = dir / "some.json";
+    const std::string run = base() + " --seed 5 --start-room forest1 --frames 40";
+    ASSERT_EQ(run_zwomp(run + " --dump-state 40:" + whole.string()).status, 0);
+    ASSERT_EQ(run_zwomp(run + " --dump-state 40:" + some.string() + " --dump-kinds block,butifuldargon --dump-kinds gamecontrol").status, 0);
+    const nlohmann::json all = nlohmann::json::parse(slurp(whole), nullptr, false);
+    const nlohmann::json s = nlohmann::json::parse(slurp(some), nullptr, false);
+    EXPECT_FALSE(all.contains("kinds"));
+    EXPECT_EQ(s["kinds"], nlohmann::json({"block", "butifuldargon", "gamecontrol"}));
+    nlohmann::json kept = nlohmann::json::array();
+    int dragons = 0;
+    for (const auto& i : all["instances"]) {
+        if (i["kind"] == "block" || i["kind"] == "gamecontrol") kept.push_back(i);
+        dragons += i["kind"] == "butifuldargon";
+    }
+    EXPECT_GT(kept.size(), 1u);
+    EXPECT_EQ(dragons, 0) << "a kind the room lacks";
+    EXPECT_LT(kept.size(), all["instances"].size());
+    EXPECT_TRUE(s["instances"] == kept) << "the instances of the kinds, in the whole dump's order";
+    EXPECT_TRUE(s["globals"] == all["globals"]);
+    EXPECT_EQ(s["frame"], 40);
+
+    for (const char* bad : {"block,nosuchkind", "block,,zombi", ""}) {
+        const Outcome r = run_zwomp(base() + " --frames 2 --dump-kinds '" + bad + "'");
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.out.find("--dump-kinds"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(Headless, SameSeedSameRunAnotherSeedAnotherRun) {
