@@ -307,6 +307,9 @@ TEST(GameOverScreen, TheDrawOpensTheMenuOnceTheProgressReaches100AndTheCoverFade
 TEST(GameOverScreen, TheTipRunsLeftAUnitAFrameAndEntersAgainFromTheRightOnceGone) {
     GameOverRoom t(drawn());
     rt::Renderer& r = *t.renderer();
+    // The tip's run is counted by the draw, which measures the line: every draw call runs, and
+    // nothing here looks at what they would paint.
+    r.set_paint(rt::Renderer::Paint::none);
     r.set_font(zw::font(glob().shopfont));
     const double width = r.string_width("TIP: " + rt::string_upper(t.go()->tip));
     ASSERT_GT(width, 0);
