@@ -40,6 +40,11 @@ std::size_t next_bit(const std::vector<std::uint64_t>& bits, std::size_t from, s
     }
 }
 
+// Whether any of the counters still has frames to count down.
+bool counting(const Alarms& alarms) {
+    return std::any_of(alarms.begin(), alarms.end(), [](double v) { return v > 0; });
+}
+
 }  // namespace
 
 class Engine::RunGuard {
@@ -65,7 +70,8 @@ Engine::Engine(RoomTable rooms, KindRegistry& kinds) : kinds_(kinds), rooms_(std
     kind_events_.assign(lists_.size(), 0);
     for (const Kind* k : kinds_.all())
         for (int ev = 0; ev < kEventCount; ++ev)
-            if (k->handles[static_cast<std::size_t>(ev)]) kind_events_[static_cast<std::size_t>(k->number)] |= 1u << ev;
+            if (k->handles[static_cast<std::size_t>(ev)])
+                kind_events_[static_cast<std::size_t>(k->number)] |= event_bit(static_cast<Ev>(ev));
     current_ = this;
 }
 
@@ -620,8 +626,7 @@ void Engine::list_alarms(Instance& inst) {
 }
 
 void Engine::relist_alarms(Instance& inst) {
-    bool running = false;
-    for (double v : inst.alarm.v_) running = running || v > 0;
+    const bool running = counting(inst.alarm);
     inst.alarm.listed_ = running;
     const std::size_t slot = inst.order_index_;
     if (slot < order_.size() && order_[slot].get() == &inst) set_alarm_bit(slot, running && inst.alive());
@@ -794,9 +799,7 @@ std::string Engine::audit() const {
             return what + " is taken for an instance of a kind with other events";
         if (!p->alive()) continue;
         if (p->active_) ++awake[k];
-        bool running = false;
-        for (double v : p->alarm) running = running || v > 0;
-        if (running && !p->alarm.listed_) return what + " has an alarm running but is not counted down";
+        if (counting(p->alarm) && !p->alarm.listed_) return what + " has an alarm running but is not counted down";
         if (alarm_bit(i) != p->alarm.listed_)
             return what + (p->alarm.listed_ ? " is counted down but its slot is not" : " is not counted down but its slot is");
     }
