@@ -8,6 +8,7 @@ namespace rt {
 namespace {
 
 bool g_text_runs = true;
+bool g_skips = true;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -48,21 +49,6 @@ const UnitCircle& unit_circle(int n) {
         c.n = n;
     }
     return c;
-}
-
-// Whether every texel is zero. A block at a time, OR-ed together (vector code), since a hidden
-// layer's whole frame is looked at every time it is tiled.
-bool all_clear(const Image& img) {
-    constexpr std::size_t kBlock = 512;
-    const Pixel* p = img.pixels.data();
-    const std::size_t n = img.pixels.size();
-    for (std::size_t i = 0; i < n; i += kBlock) {
-        const std::size_t end = std::min(n, i + kBlock);
-        Pixel any = 0;
-        for (std::size_t j = i; j < end; ++j) any |= p[j];
-        if (any != 0) return false;
-    }
-    return true;
 }
 
 // translation(-ox, -oy), scaling(xs, ys), rotation_z(angle) and translation(x, y) composed: a
@@ -378,6 +364,10 @@ void Renderer::fill(const RasterVertex* v, int n, const Image* tex, bool per_ver
     if (skip_paint()) return;
     RasterState st = raster_state();
     if (!st.target) return;
+    if (g_skips && tex && tex == frame_ && frame_texels_) {
+        st.row_first = frame_texels_->first.data();
+        st.row_end = frame_texels_->end.data();
+    }
     fill_convex(st, v, n, tex, per_vertex);
 }
 
@@ -390,6 +380,8 @@ void Renderer::draw_image(const Image& img, double left, double top, double w, d
     double l = std::max(0.0, left), t = std::max(0.0, top);
     double r = std::min<double>(img.width, left + w), b = std::min<double>(img.height, top + h);
     if (!(r > l) || !(b > t)) return;
+    // What follows only places pixels.
+    if (skip_paint()) return;
     double ox = l - left, oy = t - top;
     Transform m = full(local);
     RasterVertex v[4];
@@ -397,10 +389,20 @@ void Renderer::draw_image(const Image& img, double left, double top, double w, d
     const double py[4] = {oy, oy, oy + (b - t), oy + (b - t)};
     const double pu[4] = {l, r, r, l};
     const double pv[4] = {t, t, b, b};
+    double minx = 0, maxx = 0, miny = 0, maxy = 0;
     for (int i = 0; i < 4; ++i) {
         Point p = m.apply(px[i], py[i]);
         v[i] = RasterVertex{p.x, p.y, pu[i], pv[i], colour, alpha};
+        minx = i == 0 ? p.x : std::min(minx, p.x);
+        maxx = i == 0 ? p.x : std::max(maxx, p.x);
+        miny = i == 0 ? p.y : std::min(miny, p.y);
+        maxy = i == 0 ? p.y : std::max(maxy, p.y);
     }
+    // A picture wholly beside the clip covers no pixel centre in it (the first lies half a pixel
+    // in), so the rasteriser's set-up is spared. A number that is not finite compares false and
+    // is left to the rasteriser.
+    const ClipRect& c = targets_.back().clip;
+    if (g_skips && (maxx <= c.x0 || minx >= c.x1 || maxy <= c.y0 || miny >= c.y1)) return;
     fill(v, 4, &img, false);
 }
 
@@ -413,22 +415,31 @@ void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, do
     const SpriteInfo* info = sprites_.info(sprite);
     const Image* img = sprites_.frame(sprite, subimg);
     if (!info || !img) return;
-    const Transform local = placed(info->xorig, info->yorig, xscale, yscale, angle, x, y);
     // Only the frame's visible area is rasterised: a screen-sized sheet frame that shows one small
     // part costs that part alone. Fully transparent texels change nothing in normal or additive
     // blending, also through a shader that recolours each texel on its own (a clear texel stays
     // clear); opaque blending and the shaders that read neighbours see the whole frame.
-    if (blend_ != BlendMode::opaque && !distorting_shader()) {
-        if (const auto a = sprites_.visible_area(sprite, subimg)) {
-            if (a->right <= a->left) return;
-            if (a->left > 0 || a->top > 0 || a->right < img->width || a->bottom < img->height) {
-                draw_image(*img, a->left, a->top, a->right - a->left, a->bottom - a->top,
-                           Transform::translation(a->left, a->top).then(local), colour & 0xFFFFFFu, alpha);
-                return;
-            }
-        }
+    const SpriteBank::Texels* texels =
+        blend_ != BlendMode::opaque && !distorting_shader() ? sprites_.texels(sprite, subimg) : nullptr;
+    if (texels && texels->box.right <= texels->box.left) return;
+    // From here on the draw only places pixels, which a picture nobody looks at does without.
+    if (img->empty() || skip_paint()) return;
+    const Transform local = placed(info->xorig, info->yorig, xscale, yscale, angle, x, y);
+    if (!texels) {
+        draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
+        return;
     }
-    draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
+    // Zero texels inside the area paint nothing either: the rasteriser is told where they lie.
+    frame_ = img;
+    frame_texels_ = texels;
+    const SpriteBank::Area& a = texels->box;
+    if (a.left > 0 || a.top > 0 || a.right < img->width || a.bottom < img->height)
+        draw_image(*img, a.left, a.top, a.right - a.left, a.bottom - a.top,
+                   Transform::translation(a.left, a.top).then(local), colour & 0xFFFFFFu, alpha);
+    else
+        draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
+    frame_ = nullptr;
+    frame_texels_ = nullptr;
 }
 
 void Renderer::draw_sprite_part(int sprite, double subimg, double left, double top, double w,
@@ -487,8 +498,8 @@ void Renderer::draw_sprite_tiled_ext(int sprite, double subimg, double x, double
     // additive blending, tinted, flashed or recoloured, however often it repeats: the placeholder of
     // a hidden pattern would cover the whole layer each frame otherwise.
     if (blend_ != BlendMode::opaque && !distorting_shader()) {
-        const auto a = sprites_.visible_area(sprite, subimg);
-        if (a && a->right <= a->left && all_clear(*img)) return;
+        const SpriteBank::Texels* t = sprites_.texels(sprite, subimg);
+        if (t && t->clear) return;
     }
     double x0 = x - info->xorig * xscale, y0 = y - info->yorig * yscale;
     Transform tile = Transform::scaling(xscale, yscale).then(Transform::translation(x0, y0));
@@ -893,6 +904,12 @@ void Renderer::draw_text_general(double x, double y, std::string_view text, doub
             gx += g->advance + font_->spacing();
         }
     }
+}
+
+bool Renderer::use_skips(bool on) {
+    const bool was = g_skips;
+    g_skips = on;
+    return was;
 }
 
 bool Renderer::use_text_runs(bool on) {

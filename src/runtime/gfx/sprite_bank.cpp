@@ -51,6 +51,35 @@ SpriteLook parse_look(const nlohmann::json& j) {
     return look;
 }
 
+SpriteBank::Texels texels_of(const Image& img) {
+    SpriteBank::Texels t;
+    const auto h = static_cast<std::size_t>(std::max(0, img.height));
+    t.first.assign(h, 0);
+    t.end.assign(h, 0);
+    SpriteBank::Area a{img.width, img.height, 0, 0};
+    for (int y = 0; y < img.height; ++y) {
+        const Pixel* row = img.row(y);
+        int l = 0, r = img.width;
+        while (l < r && row[l] == 0) ++l;
+        while (r > l && row[r - 1] == 0) --r;
+        t.first[static_cast<std::size_t>(y)] = l;
+        t.end[static_cast<std::size_t>(y)] = r;
+        if (l == r) continue;
+        t.clear = false;
+        // Visible is opaque at all; a zero texel is not, so the opaque ones lie within [l, r).
+        int vl = l, vr = r;
+        while (vl < vr && pixel_alpha(row[vl]) == 0) ++vl;
+        while (vr > vl && pixel_alpha(row[vr - 1]) == 0) --vr;
+        if (vl == vr) continue;
+        a.left = std::min(a.left, vl);
+        a.right = std::max(a.right, vr);
+        a.top = std::min(a.top, y);
+        a.bottom = y + 1;
+    }
+    t.box = a.right > a.left ? a : SpriteBank::Area{};
+    return t;
+}
+
 }  // namespace
 
 SpriteBank::LoadReport SpriteBank::load_table(const std::string& json_path, const std::string& art_dir) {
@@ -147,6 +176,7 @@ SpriteBank::LoadReport SpriteBank::load_table_text(std::string_view text, const 
         if (placeholder) {
             e.info.frames = frame_total;
             e.frames.assign(static_cast<std::size_t>(frame_total), Image{});
+            e.texels.assign(static_cast<std::size_t>(frame_total), Texels{});
             e.unpainted.assign(static_cast<std::size_t>(frame_total), 1);
         }
         if (e.info.mask == MaskShape::precise) {
@@ -173,6 +203,8 @@ int SpriteBank::add(SpriteInfo info, std::vector<Image> frames) {
     e.alive = true;
     e.info = std::move(info);
     e.frames = std::move(frames);
+    e.texels.reserve(e.frames.size());
+    for (const Image& img : e.frames) e.texels.push_back(texels_of(img));
     int id = static_cast<int>(entries_.size());
     by_name_[e.info.name] = id;
     entries_.push_back(std::move(e));
@@ -189,8 +221,8 @@ void SpriteBank::remove(int sprite) {
     e.frames.clear();
     e.frames.shrink_to_fit();
     e.unpainted.clear();
-    e.areas.clear();
-    e.area_known.clear();
+    e.texels.clear();
+    e.texels.shrink_to_fit();
 }
 
 int SpriteBank::find(std::string_view name) const {
@@ -211,6 +243,7 @@ const SpriteLook* SpriteBank::look(int sprite) const {
 const Image& SpriteBank::painted_frame(const Entry& e, std::size_t k) const {
     if (k < e.unpainted.size() && e.unpainted[k]) {
         e.frames[k] = make_placeholder_frame(e.look, e.info.width, e.info.height, static_cast<int>(k), e.info.frames);
+        e.texels[k] = texels_of(e.frames[k]);
         e.unpainted[k] = 0;
         if (std::none_of(e.unpainted.begin(), e.unpainted.end(), [](std::uint8_t u) { return u != 0; }))
             e.unpainted.clear();
@@ -233,44 +266,31 @@ const std::vector<Image>* SpriteBank::frames(int sprite) const {
     return info(sprite) ? &painted(sprite).frames : nullptr;
 }
 
-std::optional<SpriteBank::Area> SpriteBank::visible_area(int sprite, double subimg) const {
+long long SpriteBank::frame_index(int sprite, double subimg) const {
     const int n = frame_count(sprite);
-    if (n <= 0) return std::nullopt;
-    const Entry& e = entries_[static_cast<std::size_t>(sprite)];
-    if (e.area_known.size() != e.frames.size()) {
-        e.areas.assign(e.frames.size(), Area{});
-        e.area_known.assign(e.frames.size(), 0);
-    }
+    if (n <= 0) return -1;
     if (!std::isfinite(subimg)) subimg = 0;
     long long k = static_cast<long long>(std::floor(subimg)) % n;
-    if (k < 0) k += n;
-    const auto at = static_cast<std::size_t>(k);
-    if (!e.area_known[at]) {
-        const Image& img = painted_frame(e, at);
-        Area a{img.width, img.height, 0, 0};
-        for (int y = 0; y < img.height; ++y) {
-            const Pixel* row = img.row(y);
-            for (int x = 0; x < img.width; ++x) {
-                if (pixel_alpha(row[x]) == 0) continue;
-                a.left = std::min(a.left, x);
-                a.right = std::max(a.right, x + 1);
-                a.top = std::min(a.top, y);
-                a.bottom = std::max(a.bottom, y + 1);
-            }
-        }
-        if (a.right <= a.left) a = Area{};
-        e.areas[at] = a;
-        e.area_known[at] = 1;
-    }
-    return e.areas[at];
+    return k < 0 ? k + n : k;
+}
+
+const SpriteBank::Texels* SpriteBank::texels(int sprite, double subimg) const {
+    const long long k = frame_index(sprite, subimg);
+    if (k < 0) return nullptr;
+    const Entry& e = entries_[static_cast<std::size_t>(sprite)];
+    painted_frame(e, static_cast<std::size_t>(k));
+    return &e.texels[static_cast<std::size_t>(k)];
+}
+
+std::optional<SpriteBank::Area> SpriteBank::visible_area(int sprite, double subimg) const {
+    const Texels* t = texels(sprite, subimg);
+    if (!t) return std::nullopt;
+    return t->box;
 }
 
 const Image* SpriteBank::frame(int sprite, double subimg) const {
-    int n = frame_count(sprite);
-    if (n <= 0) return nullptr;
-    if (!std::isfinite(subimg)) subimg = 0;
-    long long k = static_cast<long long>(std::floor(subimg)) % n;
-    if (k < 0) k += n;
+    const long long k = frame_index(sprite, subimg);
+    if (k < 0) return nullptr;
     return &painted_frame(entries_[static_cast<std::size_t>(sprite)], static_cast<std::size_t>(k));
 }
 

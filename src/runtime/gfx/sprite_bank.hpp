@@ -57,6 +57,15 @@ public:
         int left = 0, top = 0, right = 0, bottom = 0;
     };
     std::optional<Area> visible_area(int sprite, double subimg) const;
+    // What frame ⌊subimg⌋'s texels come to, worked out once each time its picture is made or
+    // replaced, so that draws can leave out what paints nothing. Nothing for no sprite.
+    struct Texels {
+        bool clear = true;  // every texel is zero: no opacity and no light
+        Area box;           // visible_area()
+        // The texels of row y that are not zero lie in [first[y], end[y]); none where equal.
+        std::vector<std::int32_t> first, end;
+    };
+    const Texels* texels(int sprite, double subimg) const;
     const SpriteLook* look(int sprite) const;
     int size() const { return static_cast<int>(entries_.size()); }
 
@@ -69,11 +78,13 @@ private:
         // hundreds of pictures a session may never show, nor a frame for all of a strip's pictures.
         mutable std::vector<std::uint8_t> unpainted;  // by frame; empty once all are painted
         mutable std::vector<Image> frames;
-        mutable std::vector<Area> areas;  // of the frames, each worked out when first asked for
-        mutable std::vector<std::uint8_t> area_known;
+        // Of the frames, made with each picture: whoever writes a frame's pixels makes its anew.
+        mutable std::vector<Texels> texels;
     };
     const Entry& painted(int sprite) const;
     const Image& painted_frame(const Entry& e, std::size_t k) const;
+    // The frame ⌊subimg⌋ wrapped into the sprite's frames; -1 for no sprite.
+    long long frame_index(int sprite, double subimg) const;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> by_name_;
 };

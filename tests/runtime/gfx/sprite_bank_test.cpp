@@ -211,6 +211,116 @@ TEST(SpriteBank, FramesPaintedOneAtATimeAreTheFramesOfTheWholeStrip) {
     }
 }
 
+// What a frame's texels come to, worked out from its pixels here, texel by texel.
+SpriteBank::Texels counted(const Image& img) {
+    SpriteBank::Texels t;
+    SpriteBank::Area box{img.width, img.height, 0, 0};
+    for (int y = 0; y < img.height; ++y) {
+        int first = img.width, end = 0;
+        for (int x = 0; x < img.width; ++x) {
+            const Pixel p = img.at(x, y);
+            if (p != 0) {
+                t.clear = false;
+                first = std::min(first, x);
+                end = x + 1;
+            }
+            if (pixel_alpha(p) != 0)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), y + 1};
+        }
+        if (end == 0) first = end = 0;
+        t.first.push_back(first);
+        t.end.push_back(end);
+    }
+    t.box = box.right > box.left ? box : SpriteBank::Area{};
+    return t;
+}
+
+::testing::AssertionResult texels_follow(const SpriteBank& bank, int s, int k) {
+    const Image* img = bank.frame(s, k);
+    const SpriteBank::Texels* got = bank.texels(s, k);
+    if (!img || !got) return ::testing::AssertionFailure() << "no frame " << k;
+    const SpriteBank::Texels want = counted(*img);
+    const auto& a = got->box;
+    const auto& b = want.box;
+    if (got->clear != want.clear || a.left != b.left || a.top != b.top || a.right != b.right ||
+        a.bottom != b.bottom)
+        return ::testing::AssertionFailure() << "frame " << k << ": clear " << got->clear << " box " << a.left << ","
+                                             << a.top << "-" << a.right << "," << a.bottom << " for clear "
+                                             << want.clear << " box " << b.left << "," << b.top << "-" << b.right
+                                             << "," << b.bottom;
+    if (got->first.size() != static_cast<std::size_t>(img->height)) return ::testing::AssertionFailure() << "rows";
+    for (std::size_t y = 0; y < want.first.size(); ++y) {
+        // A row with none may be given as any empty stretch.
+        const bool none = want.first[y] == want.end[y];
+        if (none ? got->first[y] < got->end[y] : got->first[y] != want.first[y] || got->end[y] != want.end[y])
+            return ::testing::AssertionFailure() << "frame " << k << " row " << y << ": [" << got->first[y] << ", "
+                                                 << got->end[y] << ") for [" << want.first[y] << ", " << want.end[y]
+                                                 << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every way a frame gets its picture (a placeholder painted when first drawn, art from the folder,
+// a picture handed in, a name taken over by a new sprite) leaves what its texels come to as its
+// pixels say; none keeps the answer of the picture it replaced.
+TEST(SpriteBank, WhatAFramesTexelsComeToFollowsEveryPictureItGets) {
+    ArtDir art;
+    // Crate art: the left frame an opaque texel and a faint row, the right frame nothing at all.
+    Image strip(32, 16);
+    strip.at(3, 2) = premultiply(rgb(255, 0, 0), 255);
+    for (int x = 5; x < 12; ++x) strip.at(x, 9) = premultiply(rgb(16, 32, 48), 64);
+    ASSERT_TRUE(write_png(strip, (art.dir / "crate.png").string(), false));
+    SpriteBank bank;
+    bank.load_table_text(kTable, art.dir.string());
+    bank.load_table(std::string(ZWOMP_DATA_DIR) + "/sprites.json");
+    struct Case {
+        const char* name;
+        std::vector<int> frames;  // in the order they are first asked for
+    };
+    const Case cases[] = {{"crate", {1, 0}},        {"coin", {2, 0, 3, 1}},      {"bgtrees", {3, 0, 1, 2}},
+                          {"vortex", {0}},          {"amofontglyphs", {7, 0}},   {"gamecontrol", {0}},
+                          {"achievementops", {1}},  {"explosiontitle", {5, 0}}};
+    for (const Case& c : cases) {
+        const int s = bank.find(c.name);
+        ASSERT_GE(s, 0) << c.name;
+        for (int k : c.frames) EXPECT_TRUE(texels_follow(bank, s, k)) << c.name;
+    }
+    const SpriteBank::Texels* art_texels = bank.texels(bank.find("crate"), 0);
+    ASSERT_NE(art_texels, nullptr);
+    EXPECT_EQ(art_texels->first[9], 5);
+    EXPECT_EQ(art_texels->end[9], 12);
+    EXPECT_EQ(art_texels->box.bottom, 10);
+    EXPECT_TRUE(bank.texels(bank.find("crate"), 1)->clear);
+
+    // Pictures handed in, and a name taken over by a sprite of other pictures.
+    SpriteInfo i;
+    i.name = "copied";
+    i.width = 9;
+    i.height = 5;
+    Image dots(9, 5), full(9, 5, 0xFF336699u), none(9, 5), edge(9, 5);
+    dots.at(4, 0) = 0xFF000000u;
+    dots.at(8, 4) = 0x80404040u;
+    dots.at(0, 2) = 0x00000001u;
+    edge.at(0, 0) = edge.at(8, 0) = 0x00010101u;
+    const int a = bank.add(i, {dots, full, none, edge});
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(texels_follow(bank, a, k)) << "handed in";
+    // Light without opacity is not visible, yet not clear: additive blending shows it.
+    EXPECT_EQ(bank.texels(a, 3)->box.right, 0);
+    EXPECT_FALSE(bank.texels(a, 3)->clear);
+    EXPECT_EQ(bank.texels(a, 0)->first[2], 0);
+    const int b = bank.add(i, {none, dots});
+    for (int k = 0; k < 2; ++k) EXPECT_TRUE(texels_follow(bank, b, k)) << "taken over";
+    EXPECT_TRUE(bank.texels(b, 0)->clear);
+    EXPECT_FALSE(bank.texels(a, 0)->clear);
+    // Frame numbers wrap as the pictures' do; a sprite that is gone has none.
+    EXPECT_EQ(bank.texels(a, -3), bank.texels(a, 1));
+    EXPECT_EQ(bank.texels(a, 6.5), bank.texels(a, 2));
+    bank.remove(a);
+    EXPECT_EQ(bank.texels(a, 0), nullptr);
+    EXPECT_EQ(bank.texels(-1, 0), nullptr);
+    EXPECT_EQ(bank.texels(bank.size(), 0), nullptr);
+}
+
 TEST(SpriteBank, GlyphStripRowsBuildProportionalFonts) {
     SpriteBank bank;
     bank.load_table(std::string(ZWOMP_DATA_DIR) + "/sprites.json");
