@@ -120,9 +120,8 @@ bool parentamo::takes_collisions() const {
     const rt::Kind* enemies = kind_for<enemyparent>(e);
     for (const rt::Kind* target : kind()->collides_with)
         if (target != enemies) return true;
-    bool solid = false;  // a solid enemy pushes the member back in the event
-    e.each_of(enemies, [&](const rt::Instance& en) { solid = solid || en.solid; });
-    if (solid) return true;
+    // A solid enemy pushes the member back in the event.
+    if (e.space().any_solid(enemies)) return true;
     if (!kind_for<counter>(e)) return false;
     for (int p = 0; p < 2; ++p) {
         if (glob().p[static_cast<std::size_t>(p)].counter != 1) continue;

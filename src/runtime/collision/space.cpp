@@ -284,6 +284,7 @@ void Space::refresh(Instance& inst) {
 
 void Space::clear() {
     run_valid_ = false;
+    solid_serial_ = 0;
     run_boxes_.clear();
     entries_.clear();
     free_.clear();
@@ -300,12 +301,25 @@ void Space::validate() const {
         // The instances lie wherever they were allocated: ask for those a few entries ahead.
         if (slot + 12 < entries_.size())
             if (const Instance* next = entries_[slot + 12].inst)
-                for (int line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const char*>(next) + 64 * line);
+                for (int line = 0; line < 2; ++line) __builtin_prefetch(reinterpret_cast<const char*>(next) + 64 * line);
         if (Instance* i = entries_[slot].inst) self->refresh(*i);
     }
     solid_others_.clear();
     for (Instance* i : others_)
         if (i->solid) solid_others_.push_back(i);
+}
+
+bool Space::any_solid(const Kind* kind) const {
+    const Kind* own = engine_.own_kind(kind);
+    if (!own) return false;
+    const std::uint64_t now = engine_.quiet_serial();
+    if (now != 0 && now == solid_serial_ && own == solid_kind_) return solid_any_;
+    bool any = false;
+    engine_.each_of(own, [&](const Instance& i) { any = any || i.solid; });
+    solid_kind_ = own;
+    solid_serial_ = now;
+    solid_any_ = any;
+    return any;
 }
 
 template <class F>

@@ -55,6 +55,12 @@ public:
     Instance* collision_circle(double x, double y, double r, const Kind* kind, bool precise,
                                const Instance* notme) const;
 
+    // Whether an awake instance of the kind or its children is solid. Between the handlers of a
+    // phase's walk the answer is gathered once and kept until the engine starts a handler or a
+    // phase (Engine::quiet_serial), so a question the walk asks of each of many instances costs
+    // one look at the kind.
+    bool any_solid(const Kind* kind) const;
+
     // ---- moves ----
     // Steps 1 px at a time along dir, at most maxdist px, stopping just before it would meet a
     // solid (or, for move_contact_all, any instance with a mask); no move if it already meets one.
@@ -131,6 +137,10 @@ private:
     mutable const Kind* run_kind_ = nullptr;
     mutable std::uint64_t run_phase_ = 0, run_serial_ = 0;
     mutable bool run_valid_ = false;
+    // The last answer of any_solid, with its kind and the engine's quiet serial then.
+    mutable const Kind* solid_kind_ = nullptr;
+    mutable std::uint64_t solid_serial_ = 0;
+    mutable bool solid_any_ = false;
 };
 
 }  // namespace rt

@@ -7,6 +7,7 @@
 
 #include "runtime/collision/space.hpp"
 #include "runtime/core/fields.hpp"
+#include "runtime/core/id_index.hpp"
 #include "runtime/core/state_dump.hpp"
 #include "runtime/io/scripted_net.hpp"
 #include "runtime/core/mathx.hpp"
@@ -61,7 +62,22 @@ private:
     Running saved_;
 };
 
-Engine::Engine(RoomTable rooms, KindRegistry& kinds) : kinds_(kinds), rooms_(std::move(rooms)) {
+// Marks a phase's walk (see quiet_serial); a walk run from inside another leaves the mark as it
+// found it.
+class Engine::Walk {
+public:
+    explicit Walk(Engine& e) : e_(e), saved_(e.walking_) { e.walking_ = true; }
+    ~Walk() { e_.walking_ = saved_; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+private:
+    Engine& e_;
+    bool saved_;
+};
+
+Engine::Engine(RoomTable rooms, KindRegistry& kinds)
+    : kinds_(kinds), rooms_(std::move(rooms)), by_id_(std::make_unique<IdIndex>()) {
     kinds_.freeze();
     space_ = std::make_unique<Space>(*this);
     lists_.resize(kinds_.all().size() + 1);
@@ -116,7 +132,7 @@ Instance* Engine::create(Kind* kind, double x, double y) {
     order_.push_back(std::move(obj));
     set_slot_events(inst->order_index_, kind);
     relist_alarms(*inst);
-    by_id_[inst->id_] = inst;
+    by_id_->put(inst->id_, inst);
     list_instance(inst);
     count_awake(*inst, 1);
     space_->added(*inst);
@@ -135,7 +151,7 @@ void Engine::destroy(Instance& inst) {
     if (inst.state_ != Instance::State::live) return;
     count_awake(inst, -1);
     inst.state_ = Instance::State::dead;  // leaves every query before its destroy event runs
-    by_id_.erase(inst.id_);
+    by_id_->erase(inst.id_);
     space_->removed(inst);
     needs_compact_ = true;
     call(inst, Ev::destroy, 0, nullptr);
@@ -144,10 +160,8 @@ void Engine::destroy(Instance& inst) {
 }
 
 Instance* Engine::find(int id) const {
-    auto it = by_id_.find(id);
-    if (it == by_id_.end()) return nullptr;
-    Instance* i = it->second;
-    return i->alive() && i->active_ ? i : nullptr;
+    Instance* i = by_id_->find(id);
+    return i && i->alive() && i->active_ ? i : nullptr;
 }
 
 const Kind* Engine::own_kind(const Kind* kind) const {
@@ -276,7 +290,7 @@ std::unique_ptr<Instance> Engine::swap_in(Instance& out, std::unique_ptr<Instanc
     slot = std::move(obj);
     set_slot_events(p->order_index_, p->kind_);
     relist_alarms(*p);
-    by_id_[p->id_] = p;
+    by_id_->put(p->id_, p);
     list_instance(p);
     space_->added(*p);
     return old;
@@ -371,14 +385,14 @@ void Engine::compact() {
     // A live instance is counted down exactly when its slot is: its new slot takes the old one's.
     std::vector<std::uint64_t> bits((order_.size() + 63) / 64, 0);
     for (std::size_t r = 0; r < order_.size(); ++r) {
-        if (r + kAhead < order_.size()) prefetch(order_[r + kAhead].get(), &Instance::state_);
+        if (w != r && r + kAhead < order_.size()) prefetch(order_[r + kAhead].get(), &Instance::order_index_);
         if (!order_[r]) continue;
+        // Before the first emptied slot every instance keeps its place.
         if (w != r) {
             order_[w] = std::move(order_[r]);
             slot_events_[w] = slot_events_[r];
+            order_[w]->order_index_ = w;
         }
-        Instance* p = order_[w].get();
-        p->order_index_ = w;
         if (alarm_bit(r)) bits[w / 64] |= 1ull << (w % 64);
         ++w;
     }
@@ -386,7 +400,11 @@ void Engine::compact() {
     slot_events_.resize(w);
     bits.resize((w + 63) / 64);
     alarm_bits_ = std::move(bits);
-    for (auto& list : lists_) {
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        auto& list = lists_[n];
+        // A list with as many entries as its kind has awake instances holds nothing to remove
+        // (its entries are its kind's, each once): the walk would only read every one of them.
+        if (list.size() == static_cast<std::size_t>(awake_[n])) continue;
         std::size_t keep = 0;
         for (std::size_t k = 0; k < list.size(); ++k) {
             if (k + kAhead < list.size()) prefetch(list[k + kAhead], &Instance::state_);
@@ -440,7 +458,7 @@ void Engine::leave_room(bool keep_persistent) {
         if (!slot) continue;
         Instance* i = slot.get();
         if (keep_persistent && i->alive() && i->active_ && i->persistent) continue;
-        if (i->alive()) by_id_.erase(i->id_);
+        if (i->alive()) by_id_->erase(i->id_);
         count_awake(*i, -1);
         i->state_ = Instance::State::dead;
         bury(std::move(slot));
@@ -481,7 +499,7 @@ void Engine::enter_room(int index) {
         order_.push_back(std::move(obj));
         set_slot_events(inst->order_index_, k);
         relist_alarms(*inst);
-        by_id_[inst->id_] = inst;
+        by_id_->put(inst->id_, inst);
         list_instance(inst);
         count_awake(*inst, 1);
         space_->added(*inst);
@@ -529,6 +547,7 @@ void Engine::run_frame() {
 
 void Engine::dispatch(Ev ev) {
     ++phase_serial_;
+    Walk walk(*this);
     const std::uint32_t bit = event_bit(ev);
     plain_phase_ = phase_serial_;
     struct Done {
@@ -576,6 +595,7 @@ void Engine::deliver_http() {
 // list_alarms): the others have nothing to count down.
 void Engine::run_alarms() {
     ++phase_serial_;
+    Walk walk(*this);
     const std::size_t n = order_.size();
     for (std::size_t i = next_bit(alarm_bits_, 0, n); i < n; i = next_bit(alarm_bits_, i + 1, n)) {
         Instance* p = order_[i].get();
@@ -660,6 +680,7 @@ void Engine::apply_motion() {
 
 void Engine::run_collisions() {
     ++phase_serial_;
+    Walk walk(*this);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
         if (!(slot_events_[i] & event_bit(Ev::collision))) continue;
         Instance* a = order_[i].get();
@@ -684,6 +705,7 @@ void Engine::run_collisions() {
 // not only on the frame it begins.
 void Engine::run_boundary_events() {
     ++phase_serial_;
+    Walk walk(*this);
     const std::uint32_t eroom = event_bit(Ev::outside_room);
     const std::uint32_t eview = event_bit(Ev::outside_view);
     const std::uint32_t eedge = event_bit(Ev::view_boundary);
@@ -741,6 +763,7 @@ void Engine::advance_animation() {
 
 void Engine::draw_phase(Ev ev) {
     ++phase_serial_;
+    Walk walk(*this);
     std::vector<Instance*> list;
     list.reserve(order_.size());
     const std::uint32_t bit = event_bit(ev);

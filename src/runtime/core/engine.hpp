@@ -30,6 +30,7 @@ class FileSystem;
 class Input;
 class Mixer;
 class Renderer;
+class IdIndex;
 class SpriteBank;
 class ConsoleServices;
 class Presenter;
@@ -212,6 +213,12 @@ public:
         std::uint64_t phase = 0;
     };
     const Running& running() const { return running_; }
+    // Moves on with every handler the engine starts and every phase it begins. It reads 0 but
+    // between the handlers of a phase's walk, where the engine runs nothing but its own loop,
+    // the handlers and the questions the loop asks of instances (takes_collisions): inside a
+    // handler and outside the walks (between frames) anything may change. Two equal reads other
+    // than 0 mean that no handler ran between them, so what only handlers change is as it was.
+    std::uint64_t quiet_serial() const { return walking_ && !running_.inst ? phase_serial_ + handler_serial_ : 0; }
 
     // What the engine keeps beside its instances so that the phases skip what has nothing to do
     // (the awake counts, the events each slot's kind handles, the instances that may have alarms
@@ -307,7 +314,9 @@ private:
     Running running_;
     std::uint64_t handler_serial_ = 0;
     std::uint64_t plain_phase_ = 0;  // the phase serial while dispatch runs its loop, else 0
-    std::unordered_map<int, Instance*> by_id_;
+    bool walking_ = false;           // in a phase's walk (see quiet_serial)
+    class Walk;
+    std::unique_ptr<IdIndex> by_id_;  // the instances in the room by id
     std::vector<std::unique_ptr<Instance>> graveyard_;  // freed at the end of the frame
     bool needs_compact_ = false;
     std::uint64_t phase_serial_ = 0;

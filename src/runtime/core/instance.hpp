@@ -77,15 +77,39 @@ private:
     friend class Space;
     friend class Alarms;
     enum class State : unsigned char { live, dead, suspended };
-    // What the frame phases read of every instance, at the front of the object with the motion
-    // below it, so that walking many instances touches few cache lines.
+    // What the frame phases read of every instance leads the object, so that walking many
+    // instances touches few cache lines: the identity and state, then what the mask's box is
+    // reckoned from and its place in the collision space, the motion, the animation and the
+    // depth, then the box itself. The other built-in variables follow the handlers.
     Kind* kind_ = nullptr;
     std::size_t order_index_ = 0;  // position in the engine's instance order
     int id_ = 0;
     State state_ = State::live;
     bool active_ = true;
     bool listed_ = false;  // physically present in its kind's list (removal is lazy)
+
+public:
+    bool visible = true;
+    int sprite_index = -1;
+    int mask_index = -1;  // -1: the sprite is the mask
+    double x = 0, y = 0;
+    double image_xscale = 1, image_yscale = 1, image_angle = 0;
+
+private:
+    std::int32_t grid_slot_ = -1;    // entry in the collision grid, -1 when not indexed
+    std::int32_t others_slot_ = -1;  // place in the collision space's list of unindexed instances
     double hspeed_ = 0, vspeed_ = 0;
+
+public:
+    double xprevious = 0, yprevious = 0;
+    double friction = 0, gravity = 0, gravity_direction = 270;
+    double image_index = 0, image_speed = 1;
+    double depth = 0;
+
+private:
+    // The collision space's last reckoning of the mask's box, with what it was reckoned from.
+    mutable double box_cache_[4] = {};
+    mutable double box_key_[8] = {-1e300};
 
 public:
     // ---- events (the default of each does nothing, but draw, which draws the sprite) ----
@@ -127,16 +151,11 @@ public:
     bool active() const { return active_; }
     Engine& eng() const { return *engine_; }
 
-    // ---- built-in variables ----
-    double x = 0, y = 0, xprevious = 0, yprevious = 0, xstart = 0, ystart = 0;
-    double friction = 0, gravity = 0, gravity_direction = 270;
-    int sprite_index = -1;
-    int mask_index = -1;  // -1: the sprite is the mask
-    double image_index = 0, image_speed = 1;
-    double image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
+    // ---- built-in variables (those the phases read stand at the front) ----
+    double xstart = 0, ystart = 0;
+    double image_alpha = 1;
     std::uint32_t image_blend = 0xFFFFFF;  // 0xRRGGBB
-    bool visible = true, solid = false, persistent = false;
-    double depth = 0;
+    bool solid = false, persistent = false;
     Alarms alarm{*this};
     int original = 0;  // of a placeholder: the number of the kind it stands in for (0: none)
 
@@ -183,11 +202,6 @@ private:
     double heading_h_ = 0, heading_v_ = 0;
     mutable bool speed_stale_ = false, direction_stale_ = false;
     Engine* engine_ = nullptr;
-    std::int32_t grid_slot_ = -1;  // entry in the collision grid, -1 when not indexed
-    std::int32_t others_slot_ = -1;  // place in the collision space's list of unindexed instances
-    // The collision space's last reckoning of the mask's box, with what it was reckoned from.
-    mutable double box_key_[8] = {-1e300};
-    mutable double box_cache_[4] = {};
 };
 
 // The base of a kind whose instances stand in for parked instances: the parked instance's own

@@ -138,6 +138,120 @@ TEST(QueryRuns, EverySweepOfARunFindsWhatAPlainQueryFindsThen) {
     EXPECT_GT(g_sweeps - g_hits, 10000);
 }
 
+// ---- what a walk asks of many instances: whether any of a kind is solid ----
+
+int g_asks = 0, g_quiet_repeats = 0, g_wrong_solid = 0;
+std::uint64_t g_last_quiet = 0;
+
+class t_rock : public rt::Instance {};
+RT_KIND(t_rock, rt::Instance);
+class t_pebble : public t_rock {};
+RT_KIND(t_pebble, t_rock);
+
+// Whether a walk over the rocks finds one solid, awake and alive.
+bool rocks_solid_by_walk(const rt::Engine& e) {
+    for (rt::Instance* r : e.snapshot())
+        if (r->is(rt::kind_of<t_rock>()) && r->solid) return true;
+    return false;
+}
+
+// Asks the space whether any rock is solid, and checks the answer against a walk.
+void ask(const rt::Engine& e) {
+    ++g_asks;
+    if (e.space().any_solid(rt::kind_of<t_rock>()) != rocks_solid_by_walk(e)) ++g_wrong_solid;
+}
+
+void stir_rocks(rt::Engine& e, rt::Instance& near) {
+    const auto rocks = e.instances_of(rt::kind_of<t_rock>());
+    switch (g_rnd() % 6) {
+        case 0:
+            if (!rocks.empty()) rocks[g_rnd() % rocks.size()]->solid ^= true;
+            break;
+        case 1:
+            if (!rocks.empty()) rocks[g_rnd() % rocks.size()]->destroy();
+            break;
+        case 2: {
+            rt::Instance* r = g_rnd() % 2 ? e.create<t_pebble>(near.x, near.y) : e.create<t_rock>(near.x, near.y);
+            r->solid = g_rnd() % 2 == 0;
+            r->sprite_index = near.sprite_index;
+            break;
+        }
+        case 3:
+            if (!rocks.empty()) e.set_active(*rocks[g_rnd() % rocks.size()], false);
+            break;
+        case 4: e.activate_kind(rt::kind_of<t_rock>()); break;
+        default: break;
+    }
+}
+
+// Asks in the collision phase, as a shot asks whether an enemy could push it back; its touch
+// handler (and its step, between its own asks) changes the rocks.
+class t_solidity_asker : public rt::Instance {
+public:
+    static std::vector<const char*> collision_kinds() { return {"t_rock"}; }
+    bool takes_collisions() const override {
+        const std::uint64_t quiet = eng().quiet_serial();
+        if (quiet != 0 && quiet == g_last_quiet) ++g_quiet_repeats;
+        g_last_quiet = quiet;
+        ask(eng());
+        return g_rnd() % 3 == 0;
+    }
+    void on_collision(rt::Instance&) override {
+        EXPECT_EQ(eng().quiet_serial(), 0u) << "inside a handler";
+        if (g_rnd() % 4 == 0) stir_rocks(eng(), *this);
+    }
+    void on_step() override {
+        ask(eng());
+        stir_rocks(eng(), *this);
+        ask(eng());
+    }
+};
+RT_KIND(t_solidity_asker, rt::Instance);
+
+// Between the handlers of the collision phase the answer is gathered once and shared; each ask
+// gets what a walk over the rocks finds at that moment, whatever changed their solidity,
+// number or wakefulness: touch handlers between asks, steps between phases, outside code
+// between frames, and asks from inside handlers and from outside the frame.
+TEST(QueryRuns, WhetherAnyOfAKindIsSolidIsWhatAWalkFindsThen) {
+    rt_test::FakeSprites sprites;
+    const int box = sprites.add("rockmask", 8, 8, 1, 4, 4);
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.sprites = &sprites;
+    e.start();
+    g_rnd.seed(11);
+    g_asks = g_quiet_repeats = g_wrong_solid = 0;
+    const auto anywhere = [] { return static_cast<double>(g_rnd() % 60); };
+    EXPECT_EQ(e.quiet_serial(), 0u) << "outside a frame";
+    for (int i = 0; i < 30; ++i) e.create<t_solidity_asker>(anywhere(), anywhere())->sprite_index = box;
+    for (int i = 0; i < 6; ++i) {
+        rt::Instance* r = e.create<t_rock>(anywhere(), anywhere());
+        r->sprite_index = box;
+        r->solid = i == 0;
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+        const auto askers = e.instances_of(rt::kind_of<t_solidity_asker>());
+        switch (g_rnd() % 4) {
+            case 0:
+                for (int k = 0; k < 3 && !askers.empty(); ++k) {
+                    stir_rocks(e, *askers[g_rnd() % askers.size()]);
+                    askers[g_rnd() % askers.size()]->takes_collisions();
+                }
+                break;
+            case 1:
+                for (rt::Instance* r : e.instances_of(rt::kind_of<t_rock>())) r->solid = false;
+                if (!askers.empty()) askers.front()->takes_collisions();
+                break;
+            default: break;
+        }
+        if (e.count<t_rock>() > 12) e.first<t_rock>()->destroy();
+        e.run_frame();
+    }
+    EXPECT_EQ(g_wrong_solid, 0);
+    // The soak must have shared answers between asks, and changed them between others.
+    EXPECT_GT(g_quiet_repeats, 3000);
+    EXPECT_GT(g_asks, 9000);
+}
+
 // The serial the engine gives each handler it starts, and what it says of the handler running.
 class t_nester : public rt::Instance {
 public:
