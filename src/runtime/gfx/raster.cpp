@@ -5,7 +5,6 @@
 #include <utility>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -829,36 +828,6 @@ inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int 
     }
 }
 
-// Of a span of n pixels on one row of the picture whose pixel i takes the column (u + du i) >> 16
-// held to [0, w), the pixels [lo, hi) whose column lies in [first, end): the columns only grow or
-// only shrink along the span, so they are one stretch. Worked out in 64 bits; the kernels step in
-// 32, so spans whose positions leave 32 bits are not narrowed (whole: {0, n}).
-std::pair<int, int> stretch_within(std::int32_t u32, std::int32_t du32, int n, int w, int first, int end) {
-    if (first >= end) return {0, 0};
-    const std::int64_t u = u32, du = du32;
-    const std::int64_t last = u + du * (n - 1);
-    if (last < std::numeric_limits<std::int32_t>::min() || last > std::numeric_limits<std::int32_t>::max()) return {0, n};
-    // Bounds that only bind inside the picture: held to it, a column below 0 is column 0.
-    const bool low = first > 0, high = end < w;
-    const std::int64_t lo_at = static_cast<std::int64_t>(first) << 16;        // column >= first
-    const std::int64_t hi_at = (static_cast<std::int64_t>(end) << 16) - 1;   // column < end
-    const auto floor_div = [](std::int64_t a, std::int64_t b) {  // b > 0
-        return a >= 0 ? a / b : -((-a + b - 1) / b);
-    };
-    std::int64_t lo = 0, hi = n;
-    if (du == 0) {
-        if ((low && u < lo_at) || (high && u > hi_at)) return {0, 0};
-    } else if (du > 0) {
-        if (low) lo = std::max<std::int64_t>(lo, -floor_div(u - lo_at, du));  // ceil((lo_at - u) / du)
-        if (high) hi = std::min<std::int64_t>(hi, floor_div(hi_at - u, du) + 1);
-    } else {
-        if (high) lo = std::max<std::int64_t>(lo, -floor_div(hi_at - u, -du));  // ceil((u - hi_at) / -du)
-        if (low) hi = std::min<std::int64_t>(hi, floor_div(u - lo_at, -du) + 1);
-    }
-    lo = std::min<std::int64_t>(lo, n);
-    return {static_cast<int>(lo), static_cast<int>(std::max(lo, hi))};
-}
-
 }  // namespace
 
 bool use_shortcuts(bool on) {
@@ -1007,22 +976,6 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                           maxx - minx < kOnePassSide && y1 - y0 <= kOnePassSide && (!tex || (fits(pu) && fits(pv)));
     avx2::SpanRun runs[kOnePassSide];
     int run_count = 0;
-    // Where the caller knows which texels are zero, rows of an unturned picture leave out the
-    // pixels that would take one: a zero texel stays zero through the stages that see each texel
-    // alone, and leaves its pixel as it is in normal and additive blending.
-    const bool narrow = tex && st.row_first && st.row_end && dv == 0 && !distort && !wrap && !gouraud &&
-                        st.blend != BlendMode::opaque;
-    // Narrows the span of `len` pixels from `x` taking texels from (u, v) to its pixels of texels
-    // that are not zero; false when none are left.
-    const auto narrowed = [&](int& x, int& len, std::int32_t& u, std::int32_t v) {
-        const int row = std::clamp(v >> 16, 0, t.h - 1);
-        const auto [lo, hi] = stretch_within(u, du, len, t.w, st.row_first[row], st.row_end[row]);
-        if (lo >= hi) return false;
-        x += lo;
-        len = hi - lo;
-        u += du * lo;
-        return true;
-    };
     const bool reuse_rows =
         g_shortcuts && !one_pass && tex && !distort && !wrap && dv == 0 && du != 65536 && read_only && !gouraud;
     RowTexels* rows = reuse_rows ? &row_texels(c.x1 - c.x0) : nullptr;
@@ -1036,10 +989,8 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         each_span(v, n, y0, y1, c.x0, c.x1, [&](int y, double yc, int ix0, int ix1) {
             if (ix0 >= ix1) return;
             const double xc = ix0 + 0.5;
-            int x = ix0, len = ix1 - ix0;
-            std::int32_t u = tex ? fx_in_range(pu.at(xc, yc)) : 0, vv = tex ? fx_in_range(pv.at(xc, yc)) : 0;
-            if (narrow && !narrowed(x, len, u, vv)) return;
-            runs[run_count++] = {st.target->row(y) + x, len, u, vv};
+            runs[run_count++] = {st.target->row(y) + ix0, ix1 - ix0, tex ? fx_in_range(pu.at(xc, yc)) : 0,
+                                 tex ? fx_in_range(pv.at(xc, yc)) : 0};
         });
     }
     if (!one_pass) each_span(v, n, y0, y1, c.x0, c.x1, [&](int y, double yc, int ix0, int ix1) {
@@ -1051,28 +1002,23 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             last_ix1 = ix1;
             last_y = y;
         }
-        for (int chunk_x = ix0; chunk_x < ix1; chunk_x += kChunk) {
-            int x = chunk_x;
+        for (int x = ix0; x < ix1; x += kChunk) {
             int len = std::min(kChunk, ix1 - x);
             double xc = x + 0.5;
             // 1. fetch; stages that only read the texels may take them where they lie
             const Pixel* src = buf;
             if (tex) {
                 std::int32_t u = fx(pu.at(xc, yc)), vv = fx(pv.at(xc, yc));
-                // The chunk's texels are known by where the whole chunk starts: narrowed, a span
-                // from elsewhere could start at the same texel at another pixel.
-                const std::int32_t chunk_u = u;
-                if (narrow && !narrowed(x, len, u, vv)) continue;
                 if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf, static_cast<std::size_t>((x - ix0) / kChunk));
                 else if (reuse_rows) {
                     const auto chunk = static_cast<std::size_t>((x - ix0) / kChunk);
                     Pixel* texels = rows->texels.data() + (x - ix0);
-                    if (!same_span || rows->u[chunk] != chunk_u || rows->row[chunk] != (vv >> 16)) {
+                    if (!same_span || rows->u[chunk] != u || rows->row[chunk] != (vv >> 16)) {
                         fetch_plain(t, u, vv, du, dv, len, texels);
                         if (tint_rows)
                             tint_scale4(texels, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
                                         static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
-                        rows->u[chunk] = chunk_u;
+                        rows->u[chunk] = u;
                         rows->row[chunk] = vv >> 16;
                     } else if (copy_rows && follows) {
                         std::memcpy(drow + x, st.target->row(y - 1) + x, static_cast<std::size_t>(len) * sizeof(Pixel));

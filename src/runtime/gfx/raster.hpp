@@ -58,11 +58,6 @@ struct RasterState {
     bool flash = false;
     Colour flash_colour = 0;
     const ShaderState* shader = nullptr;
-    // Where given, the picture's texels that are not zero lie in [row_first[y], row_end[y]) of its
-    // row y (none where the two are equal). A zero texel leaves its pixel as it is in normal and
-    // additive blending through stages that see each texel alone, so such fills may skip them.
-    const std::int32_t* row_first = nullptr;
-    const std::int32_t* row_end = nullptr;
 };
 
 // A vertex in target pixels; (u, v) in source pixels; colour and alpha multiply the source.

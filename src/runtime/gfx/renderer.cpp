@@ -364,10 +364,6 @@ void Renderer::fill(const RasterVertex* v, int n, const Image* tex, bool per_ver
     if (skip_paint()) return;
     RasterState st = raster_state();
     if (!st.target) return;
-    if (g_skips && tex && tex == frame_ && frame_texels_) {
-        st.row_first = frame_texels_->first.data();
-        st.row_end = frame_texels_->end.data();
-    }
     fill_convex(st, v, n, tex, per_vertex);
 }
 
@@ -429,17 +425,12 @@ void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, do
         draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
         return;
     }
-    // Zero texels inside the area paint nothing either: the rasteriser is told where they lie.
-    frame_ = img;
-    frame_texels_ = texels;
     const SpriteBank::Area& a = texels->box;
     if (a.left > 0 || a.top > 0 || a.right < img->width || a.bottom < img->height)
         draw_image(*img, a.left, a.top, a.right - a.left, a.bottom - a.top,
                    Transform::translation(a.left, a.top).then(local), colour & 0xFFFFFFu, alpha);
     else
         draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
-    frame_ = nullptr;
-    frame_texels_ = nullptr;
 }
 
 void Renderer::draw_sprite_part(int sprite, double subimg, double left, double top, double w,

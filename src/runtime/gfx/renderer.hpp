@@ -222,9 +222,8 @@ public:
     // whose centre lies within rounding of a glyph's edge. Off draws glyph by glyph (for comparing
     // the two). Returns the previous setting.
     static bool use_text_runs(bool on);
-    // Draws leave out what would paint nothing: the zero texels of a sprite frame's rows and
-    // pictures wholly beside the clip. Off rasterises all of a frame's visible area (for
-    // comparing; the pixels are the same). Returns the previous setting.
+    // Pictures wholly beside the clip are left out before the rasteriser is set up; off hands
+    // them to it all the same (for comparing; the pixels are the same). Returns the previous setting.
     static bool use_skips(bool on);
 
     // --- the view and the GUI layer ---
@@ -294,10 +293,6 @@ private:
     ShaderState shader_state_;
     Paint paint_ = Paint::all;
     bool screen_behind_ = false, surfaces_behind_ = false;
-    // The sprite frame being drawn and what its texels come to, while fill() may hand on the rows
-    // of its texels that are not zero.
-    const Image* frame_ = nullptr;
-    const SpriteBank::Texels* frame_texels_ = nullptr;
 };
 
 }  // namespace rt

@@ -53,26 +53,20 @@ SpriteLook parse_look(const nlohmann::json& j) {
 
 SpriteBank::Texels texels_of(const Image& img) {
     SpriteBank::Texels t;
-    const auto h = static_cast<std::size_t>(std::max(0, img.height));
-    t.first.assign(h, 0);
-    t.end.assign(h, 0);
     SpriteBank::Area a{img.width, img.height, 0, 0};
     for (int y = 0; y < img.height; ++y) {
         const Pixel* row = img.row(y);
         int l = 0, r = img.width;
         while (l < r && row[l] == 0) ++l;
         while (r > l && row[r - 1] == 0) --r;
-        t.first[static_cast<std::size_t>(y)] = l;
-        t.end[static_cast<std::size_t>(y)] = r;
         if (l == r) continue;
         t.clear = false;
         // Visible is opaque at all; a zero texel is not, so the opaque ones lie within [l, r).
-        int vl = l, vr = r;
-        while (vl < vr && pixel_alpha(row[vl]) == 0) ++vl;
-        while (vr > vl && pixel_alpha(row[vr - 1]) == 0) --vr;
-        if (vl == vr) continue;
-        a.left = std::min(a.left, vl);
-        a.right = std::max(a.right, vr);
+        while (l < r && pixel_alpha(row[l]) == 0) ++l;
+        while (r > l && pixel_alpha(row[r - 1]) == 0) --r;
+        if (l == r) continue;
+        a.left = std::min(a.left, l);
+        a.right = std::max(a.right, r);
         a.top = std::min(a.top, y);
         a.bottom = y + 1;
     }

@@ -62,8 +62,6 @@ public:
     struct Texels {
         bool clear = true;  // every texel is zero: no opacity and no light
         Area box;           // visible_area()
-        // The texels of row y that are not zero lie in [first[y], end[y]); none where equal.
-        std::vector<std::int32_t> first, end;
     };
     const Texels* texels(int sprite, double subimg) const;
     const SpriteLook* look(int sprite) const;

@@ -215,22 +215,13 @@ TEST(SpriteBank, FramesPaintedOneAtATimeAreTheFramesOfTheWholeStrip) {
 SpriteBank::Texels counted(const Image& img) {
     SpriteBank::Texels t;
     SpriteBank::Area box{img.width, img.height, 0, 0};
-    for (int y = 0; y < img.height; ++y) {
-        int first = img.width, end = 0;
+    for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             const Pixel p = img.at(x, y);
-            if (p != 0) {
-                t.clear = false;
-                first = std::min(first, x);
-                end = x + 1;
-            }
+            if (p != 0) t.clear = false;
             if (pixel_alpha(p) != 0)
                 box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), y + 1};
         }
-        if (end == 0) first = end = 0;
-        t.first.push_back(first);
-        t.end.push_back(end);
-    }
     t.box = box.right > box.left ? box : SpriteBank::Area{};
     return t;
 }
@@ -248,15 +239,6 @@ SpriteBank::Texels counted(const Image& img) {
                                              << a.top << "-" << a.right << "," << a.bottom << " for clear "
                                              << want.clear << " box " << b.left << "," << b.top << "-" << b.right
                                              << "," << b.bottom;
-    if (got->first.size() != static_cast<std::size_t>(img->height)) return ::testing::AssertionFailure() << "rows";
-    for (std::size_t y = 0; y < want.first.size(); ++y) {
-        // A row with none may be given as any empty stretch.
-        const bool none = want.first[y] == want.end[y];
-        if (none ? got->first[y] < got->end[y] : got->first[y] != want.first[y] || got->end[y] != want.end[y])
-            return ::testing::AssertionFailure() << "frame " << k << " row " << y << ": [" << got->first[y] << ", "
-                                                 << got->end[y] << ") for [" << want.first[y] << ", " << want.end[y]
-                                                 << ")";
-    }
     return ::testing::AssertionSuccess();
 }
 
@@ -287,8 +269,8 @@ TEST(SpriteBank, WhatAFramesTexelsComeToFollowsEveryPictureItGets) {
     }
     const SpriteBank::Texels* art_texels = bank.texels(bank.find("crate"), 0);
     ASSERT_NE(art_texels, nullptr);
-    EXPECT_EQ(art_texels->first[9], 5);
-    EXPECT_EQ(art_texels->end[9], 12);
+    EXPECT_EQ(art_texels->box.left, 3);
+    EXPECT_EQ(art_texels->box.right, 12);
     EXPECT_EQ(art_texels->box.bottom, 10);
     EXPECT_TRUE(bank.texels(bank.find("crate"), 1)->clear);
 
@@ -307,7 +289,6 @@ TEST(SpriteBank, WhatAFramesTexelsComeToFollowsEveryPictureItGets) {
     // Light without opacity is not visible, yet not clear: additive blending shows it.
     EXPECT_EQ(bank.texels(a, 3)->box.right, 0);
     EXPECT_FALSE(bank.texels(a, 3)->clear);
-    EXPECT_EQ(bank.texels(a, 0)->first[2], 0);
     const int b = bank.add(i, {none, dots});
     for (int k = 0; k < 2; ++k) EXPECT_TRUE(texels_follow(bank, b, k)) << "taken over";
     EXPECT_TRUE(bank.texels(b, 0)->clear);

@@ -13,7 +13,7 @@
 namespace rt {
 namespace {
 
-// Frames of the shapes that leave texels out: clear margins, holes, rows with gaps and clear
+// Frames of the shapes whose clear texels count: clear margins, holes, rows with gaps and clear
 // rows, light without opacity (seen in additive blending), a frame with nothing at all and one
 // with every texel set.
 std::vector<Image> random_frames(std::mt19937& rng, int w, int h, int count) {
@@ -79,10 +79,10 @@ Image paint(const SpriteBank& bank, const View& view, double world_turn, const s
     return r.screen();
 }
 
-// Leaving out the zero texels of a frame's rows and the pictures wholly beside the clip paints the
-// same pixels as rasterising every texel of each frame's visible area, whatever the scale, mirror,
-// turn, blending, shader, flat colour and clip, through the vector and the portable kernels.
-TEST(SpriteDrawSkips, PaintTheSamePixelsAsDrawingEveryTexelOfTheVisibleArea) {
+// Leaving out the pictures wholly beside the clip paints the same pixels as handing every draw to
+// the rasteriser, whatever the scale, mirror, turn, blending, shader, flat colour and clip,
+// through the vector and the portable kernels.
+TEST(SpriteDrawSkips, PaintTheSamePixelsAsRasterisingEveryDraw) {
     std::mt19937 rng(20261228);
     SpriteBank bank;
     const struct { int w, h, frames; } sizes[] = {{24, 18, 10}, {7, 31, 5}, {300, 12, 5}, {1, 1, 5}, {64, 64, 10}};
