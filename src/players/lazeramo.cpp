@@ -28,7 +28,7 @@ void lazeramo::on_end_step() {
         destroy();
         return;
     }
-    if (rt::Instance* hit = sweep()) {
+    if (rt::Instance* hit = sweep_in_run()) {
         enemyshot(*this, hit, kStun);
         destroy();
     }

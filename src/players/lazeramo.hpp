@@ -17,7 +17,9 @@ public:
     bool orbits() const override { return false; }
     bool takes_lighter() const override { return false; }
     void on_create() override;
-    void on_end_step() override;
+    // Final: before its sweep it only looks (or ends, gone), and on a miss it ends at once, which
+    // lets a beam's sweeps share the enemies' boxes; a child's own end step could break that.
+    void on_end_step() final;
     void on_collision(rt::Instance& other) override;
     void on_animation_end() override { destroy(); }
     void on_outside_view() override { destroy(); }

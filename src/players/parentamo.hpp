@@ -65,9 +65,9 @@ public:
     // position, and everything between, tested precisely against the enemy family. The enemy
     // hit (the first in instance order), null when none is or no enemy exists.
     rt::Instance* sweep() const { return sweep(false); }
-    // The same from a handler that begins with it and, when it finds nothing, ends without
-    // changing anything: such sweeps one after another in a phase share the enemies' boxes
-    // (Space::collision_rectangle_in_run).
+    // The same from a handler that changes nothing before it (a handler that ends before it
+    // may) and, when it finds nothing, ends without changing anything: such sweeps one after
+    // another in a phase share the enemies' boxes (Space::collision_rectangle_in_run).
     rt::Instance* sweep_in_run() const { return sweep(true); }
     // The counter hand-off against one touched enemy; true when the member gave way to a copy.
     bool counter_handoff(rt::Instance& enemy);

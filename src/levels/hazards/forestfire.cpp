@@ -34,7 +34,8 @@ void forestfire::on_alarm(int n) {
     }
     if (n != kSmokeAlarm) return;
     // No smoke while the game runs slow or the air is already full of it.
-    if (e.fps_real >= 30 && instances_for<smokeparticle>(e).size() < kSmokeLimit) {
+    const rt::Kind* smoke = kind_for<smokeparticle>(e);
+    if (e.fps_real >= 30 && (smoke ? e.count(smoke) : 0) < kSmokeLimit) {
         const rt::SpriteInfo* info = e.sprites ? e.sprites->info(sprite_index) : nullptr;
         const double o = info ? info->xorig : 0;
         rt::Random& r = e.random;

@@ -24,7 +24,7 @@ void sewage::on_alarm(int n) {
     alarm[kSpeckAlarm] = kSpeckEvery;
     rt::Engine& e = eng();
     rt::Kind* k = speck();
-    if (!k || e.fps_real <= kSpeckFps || static_cast<int>(e.instances_of(k).size()) >= kSpeckCap) return;
+    if (!k || e.fps_real <= kSpeckFps || e.count(k) >= kSpeckCap) return;
     const double sx = x + std::ceil(e.random.random(16 * image_xscale));
     const double sy = y + std::ceil(e.random.random(16 * image_yscale));
     e.create(k, sx, sy);

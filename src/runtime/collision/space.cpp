@@ -40,8 +40,11 @@ Shape shape_of(const Engine& e, const Instance& inst, double x, double y) {
     sh.y = y;
     sh.xs = inst.image_xscale;
     sh.ys = inst.image_yscale;
-    sh.c = dcos(inst.image_angle);
-    sh.sn = dsin(inst.image_angle);
+    // Most masks stand upright; dcos and dsin give exactly 1 and 0 there.
+    if (inst.image_angle != 0) {
+        sh.c = dcos(inst.image_angle);
+        sh.sn = dsin(inst.image_angle);
+    }
     const int frames = std::max(1, sh.s->frames);
     sh.frame = static_cast<int>(std::floor(inst.image_index)) % frames;
     if (sh.frame < 0) sh.frame += frames;
@@ -305,8 +308,10 @@ void Space::validate() const {
         if (Instance* i = entries_[slot].inst) self->refresh(*i);
     }
     solid_others_.clear();
-    for (Instance* i : others_)
-        if (i->solid) solid_others_.push_back(i);
+    for (std::size_t k = 0; k < others_.size(); ++k) {
+        if (k + 16 < others_.size()) __builtin_prefetch(&others_[k + 16]->solid);
+        if (others_[k]->solid) solid_others_.push_back(others_[k]);
+    }
 }
 
 bool Space::any_solid(const Kind* kind) const {
@@ -403,10 +408,28 @@ std::vector<Instance*> Space::instances_place(const Instance& self, double x, do
     std::vector<Instance*> hits;
     if (!me.s) return hits;
     const Box mine = shape_box(me);
-    candidates(mine, kind, [&](Instance& i) {
-        if (&i == &self || !boxes_meet(mine, cached_box(i))) return;
-        if (shapes_meet(me, shape_of(engine_, i, i.x, i.y))) hits.push_back(&i);
-    });
+    const auto meet_one = [&](Instance& i, const Box& b) {
+        if (&i != &self && boxes_meet(mine, b) && shapes_meet(me, shape_of(engine_, i, i.x, i.y))) hits.push_back(&i);
+    };
+    const std::uint64_t quiet = engine_.quiet_serial();
+    const Kind* own = quiet != 0 && kind && !mine.empty() ? engine_.own_kind(kind) : nullptr;
+    if (own && family_index(own) == kNone) {
+        // Asked by the engine's walk itself (the collision phase), instance after instance: while
+        // no handler runs between two asks, the kind's instances and their boxes gathered for one
+        // serve the next. They are kept in the members of collision_rectangle_in_run's run,
+        // marked as the walk's by phase 0, which no run of handlers has.
+        if (!(run_valid_ && run_phase_ == 0 && run_serial_ == quiet && run_kind_ == own)) {
+            run_boxes_.clear();
+            engine_.each_of(own, [&](Instance& i) { run_boxes_.push_back({&i, cached_box(i)}); });
+            run_kind_ = own;
+            run_phase_ = 0;
+            run_serial_ = quiet;
+            run_valid_ = true;
+        }
+        for (const RunBox& r : run_boxes_) meet_one(*r.inst, r.box);
+    } else {
+        candidates(mine, kind, [&](Instance& i) { meet_one(i, cached_box(i)); });
+    }
     std::sort(hits.begin(), hits.end(), [](Instance* a, Instance* b) { return a->id() < b->id(); });
     return hits;
 }

@@ -659,7 +659,9 @@ void Engine::set_slot_events(std::size_t slot, const Kind* kind) {
 
 void Engine::apply_motion() {
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
-        if (i + kAhead < n) prefetch(order_[i + kAhead].get(), &Instance::state_, &Instance::x, &Instance::friction);
+        // The heading lies apart from the rest: a falling instance writes it.
+        if (i + kAhead < n)
+            prefetch(order_[i + kAhead].get(), &Instance::state_, &Instance::x, &Instance::friction, &Instance::heading_h_);
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_) continue;
         p->xprevious = p->x;

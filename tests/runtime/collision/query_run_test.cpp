@@ -252,6 +252,90 @@ TEST(QueryRuns, WhetherAnyOfAKindIsSolidIsWhatAWalkFindsThen) {
     EXPECT_GT(g_asks, 9000);
 }
 
+// ---- what the collision phase's walk finds for instance after instance ----
+
+// Meets rocks in the collision phase and writes down which, and which it should meet: those its
+// mask meets when the engine asks it (its handler changes nothing, so the engine delivers all).
+class t_rock_toucher : public rt::Instance {
+public:
+    std::vector<int> expected, met;
+    static std::vector<const char*> collision_kinds() { return {"t_rock"}; }
+    bool takes_collisions() const override {
+        auto& self = const_cast<t_rock_toucher&>(*this);
+        self.expected.clear();
+        self.met.clear();
+        for (rt::Instance* r : eng().instances_of(rt::kind_of<t_rock>()))
+            if (eng().space().meet(*this, *r)) self.expected.push_back(r->id());
+        return true;
+    }
+    void on_collision(rt::Instance& other) override { met.push_back(other.id()); }
+};
+RT_KIND(t_rock_toucher, rt::Instance);
+
+// Its touch handler changes the rocks for those after it in the walk: makes one where it stands,
+// moves or removes one, puts one to sleep or wakes them.
+class t_rock_mover : public rt::Instance {
+public:
+    static std::vector<const char*> collision_kinds() { return {"t_rock"}; }
+    void on_collision(rt::Instance& other) override {
+        rt::Engine& e = eng();
+        switch (g_rnd() % 5) {
+            case 0: e.create<t_pebble>(x, y)->sprite_index = sprite_index; break;
+            case 1: other.x = static_cast<double>(g_rnd() % 60); break;
+            case 2: other.destroy(); break;
+            case 3: e.set_active(other, false); break;
+            default: e.activate_kind(rt::kind_of<t_rock>()); break;
+        }
+    }
+};
+RT_KIND(t_rock_mover, rt::Instance);
+
+// Each instance of a collision phase meets the instances its mask meets at its turn, whatever the
+// touch handlers of those before it in the walk made, moved, removed, put to sleep or woke.
+TEST(QueryRuns, EachInstanceOfTheCollisionPhaseMeetsWhatItsMaskMeetsAtItsTurn) {
+    rt_test::FakeSprites sprites;
+    const int box = sprites.add("touchmask", 8, 8, 1, 4, 4);
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.sprites = &sprites;
+    e.start();
+    g_rnd.seed(29);
+    const auto anywhere = [] { return static_cast<double>(g_rnd() % 60); };
+    int checked = 0, meetings = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        while (e.count<t_rock>() < 10) e.create<t_rock>(anywhere(), anywhere())->sprite_index = box;
+        if (e.count<t_rock>() > 20) e.first<t_rock>()->destroy();
+        for (int k = 0; k < 3; ++k) {
+            rt::Instance* i = g_rnd() % 3 == 0 ? static_cast<rt::Instance*>(e.create<t_rock_mover>(anywhere(), anywhere()))
+                                              : e.create<t_rock_toucher>(anywhere(), anywhere());
+            i->sprite_index = box;
+        }
+        while (e.count<t_rock_toucher>() > 40) e.first<t_rock_toucher>()->destroy();
+        while (e.count<t_rock_mover>() > 15) e.first<t_rock_mover>()->destroy();
+        e.run_frame();
+        for (t_rock_toucher* t : e.all<t_rock_toucher>()) {
+            EXPECT_EQ(t->met, t->expected) << "frame " << frame << ", instance " << t->id();
+            ++checked;
+            meetings += static_cast<int>(t->met.size());
+        }
+        // Asked from outside the frame, with a rock moved onto the asker between two asks.
+        const auto touchers = e.all<t_rock_toucher>();
+        for (std::size_t k = 0; k + 1 < touchers.size() && k < 4; ++k) {
+            for (t_rock_toucher* t : {touchers[k], touchers[k + 1]}) {
+                std::vector<int> found;
+                for (rt::Instance* r : e.space().instances_place(*t, t->x, t->y, rt::kind_of<t_rock>())) found.push_back(r->id());
+                t->takes_collisions();
+                EXPECT_EQ(found, t->expected) << "asked from outside the frame";
+            }
+            if (rt::Instance* r = e.first<t_rock>()) {
+                r->x = touchers[k + 1]->x;
+                r->y = touchers[k + 1]->y;
+            }
+        }
+    }
+    EXPECT_GT(checked, 5000);
+    EXPECT_GT(meetings, 1000);
+}
+
 // The serial the engine gives each handler it starts, and what it says of the handler running.
 class t_nester : public rt::Instance {
 public:

@@ -23,7 +23,7 @@ TEST(IdIndex, FindsWhatAPlainMapHoldsThroughAnyRunOfPutsAndErases) {
     const Case cases[] = {
         {"ids one after another, most kept", 100001, 1, 20000, 2},
         {"ids one after another, churned as shots are", 100001, 1, 40000, 4},
-        {"ids far apart", -50000, 1000, 20000, 3},
+        {"ids far apart", 100001, 1000, 20000, 3},
         {"few ids, put and erased over and over", 7, 1, 20000, 4},
     };
     for (const Case& c : cases) {
@@ -70,11 +70,20 @@ TEST(IdIndex, FindsWhatAPlainMapHoldsThroughAnyRunOfPutsAndErases) {
     }
 }
 
-TEST(IdIndex, AnEmptyIndexFindsAndErasesNothing) {
+// No instance has the id of none or an id the engine never hands out, and asking for one
+// leaves the index as it is.
+TEST(IdIndex, IdsOfNoInstanceFindNothing) {
+    std::vector<char> pool(4);
     rt::IdIndex index;
     EXPECT_EQ(index.find(100001), nullptr);
     index.erase(100001);
-    EXPECT_EQ(index.size(), 0u);
+    index.put(100001, as_instance(pool, 0));
+    for (int id : {-4, 0, -2147483647 - 1, 2147483647, 100000, 100002, 100001 + 256}) {
+        EXPECT_EQ(index.find(id), nullptr) << id;
+        index.erase(id);
+    }
+    EXPECT_EQ(index.find(100001), as_instance(pool, 0));
+    EXPECT_EQ(index.size(), 1u);
 }
 
 }  // namespace
