@@ -191,6 +191,7 @@ void playerbullet::on_end_step() {
 }
 
 void playerbullet::world_draw(const WorldPass& p) {
+    if (!p.r) return;  // it only draws: without a renderer there is nothing to do
     p.each<playerbullet>([&](rt::Instance& i) {
         if (!i.visible) return;  // not set up yet
         if (i.speed() >= kStreakSpeed && p.F > kStreakFps) streak(p, i, kStreakAlpha);

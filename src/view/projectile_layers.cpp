@@ -88,7 +88,12 @@ rt::Colour vomit_green(const WorldPass& p) {
     return rt::rgb(static_cast<int>(32 * k), static_cast<int>(59 * k), static_cast<int>(23 * k));
 }
 
+// Whether the look draws random shades or sizes, which are drawn with or without a renderer.
+bool draws_at_random(Look look) { return look == Look::implosion || look == Look::green; }
+
 void draw_row(const WorldPass& p, const Row& row) {
+    // The other looks only draw: without a renderer there is nothing to do.
+    if (!p.r && !draws_at_random(row.look)) return;
     p.each(row.kind(p.e), [&](rt::Instance& i) {
         if (row.look == Look::implosion) {
             implosion(p, i);

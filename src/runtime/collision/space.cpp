@@ -104,8 +104,8 @@ bool shape_covers(const Shape& sh, double px, double py) {
     return false;
 }
 
-bool shapes_meet(const Shape& a, const Shape& b) {
-    const Box ba = shape_box(a), bb = shape_box(b);
+// With the shapes' boxes already reckoned (each shape_box of its shape).
+bool shapes_meet(const Shape& a, const Box& ba, const Shape& b, const Box& bb) {
     if (!boxes_meet(ba, bb)) return false;
     if (a.axis_aligned_rect && b.axis_aligned_rect) return true;
     const Box area = intersect(ba, bb);
@@ -115,8 +115,11 @@ bool shapes_meet(const Shape& a, const Shape& b) {
     return false;
 }
 
-bool shape_meets_area(const Shape& sh, const Box& area, bool precise) {
-    const Box b = shape_box(sh);
+bool shapes_meet(const Shape& a, const Shape& b) { return shapes_meet(a, shape_box(a), b, shape_box(b)); }
+
+// Whether the shape covers a pixel of the area (any pixel of its box, unless precise); b is the
+// shape's box, already reckoned.
+bool shape_meets_area(const Shape& sh, const Box& b, const Box& area, bool precise) {
     if (!boxes_meet(b, area)) return false;
     if (!precise || sh.axis_aligned_rect) return true;
     const Box in = intersect(b, area);
@@ -124,6 +127,24 @@ bool shape_meets_area(const Shape& sh, const Box& area, bool precise) {
         for (double px = in.left; px <= in.right; ++px)
             if (shape_covers(sh, px, py)) return true;
     return false;
+}
+
+// The instances of a kind with their boxes, for the queries that share them from one to the
+// next; the first entry holds no instance and the union of the boxes that follow, so that a
+// query far from all of them is answered at once.
+template <class Out, class Each, class BoxOf>
+void gather_boxes(Out& out, Each&& each, BoxOf&& box_of) {
+    out.clear();
+    out.push_back({nullptr, Box{}});
+    Box all;
+    each([&](Instance& i) {
+        const Box b = box_of(i);
+        out.push_back({&i, b});
+        if (b.empty()) return;
+        all = all.empty() ? b : Box{std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
+                                    std::max(all.bottom, b.bottom)};
+    });
+    out.front().box = all;
 }
 
 // Does the segment cross the continuous area of the box's pixels?
@@ -342,18 +363,26 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
         return;
     }
     validate();
-    if (++stamp_ == 0) {
+    const int cx0 = static_cast<int>(std::floor(area.left / kCell)), cx1 = static_cast<int>(std::floor(area.right / kCell));
+    const int cy0 = static_cast<int>(std::floor(area.top / kCell)), cy1 = static_cast<int>(std::floor(area.bottom / kCell));
+    // An entry lies once in each of its cells, so only an area of several cells can meet it twice:
+    // the stamps, on another cache line of the entry than its box, are kept for those.
+    const bool one_cell = cx0 == cx1 && cy0 == cy1;
+    if (!one_cell && ++stamp_ == 0) {
         for (auto& e : entries_) e.stamp = 0;
         stamp_ = 1;
     }
-    const int cx0 = static_cast<int>(std::floor(area.left / kCell)), cx1 = static_cast<int>(std::floor(area.right / kCell));
-    const int cy0 = static_cast<int>(std::floor(area.top / kCell)), cy1 = static_cast<int>(std::floor(area.bottom / kCell));
     const auto visit_slot = [&](std::size_t slot) {
         const Entry& e = entries_[slot];
-        if (e.stamp == stamp_ || !e.inst) return;
-        e.stamp = stamp_;
+        // The box first: most entries of a cell lie beside the area, and are left without a look
+        // at their instance (a second look at one from another cell finds the same).
+        if (!e.inst || !boxes_meet(e.box, area)) return;
+        if (!one_cell) {
+            if (e.stamp == stamp_) return;
+            e.stamp = stamp_;
+        }
         Instance* i = e.inst;
-        if (!i->alive() || !i->active() || (kind && !i->is(kind)) || !boxes_meet(e.box, area)) return;
+        if (!i->alive() || !i->active() || (kind && !i->is(kind))) return;
         fn(*i);
     };
     if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<std::int64_t>(cells_.size())) {
@@ -407,9 +436,11 @@ std::vector<Instance*> Space::instances_place(const Instance& self, double x, do
     const Shape me = shape_of(engine_, self, x, y);
     std::vector<Instance*> hits;
     if (!me.s) return hits;
-    const Box mine = shape_box(me);
+    // At its own place its box is the one the cache keeps.
+    const Box mine = x == self.x && y == self.y ? cached_box(self) : shape_box(me);
     const auto meet_one = [&](Instance& i, const Box& b) {
-        if (&i != &self && boxes_meet(mine, b) && shapes_meet(me, shape_of(engine_, i, i.x, i.y))) hits.push_back(&i);
+        if (&i != &self && boxes_meet(mine, b) && shapes_meet(me, mine, shape_of(engine_, i, i.x, i.y), b))
+            hits.push_back(&i);
     };
     const std::uint64_t quiet = engine_.quiet_serial();
     const Kind* own = quiet != 0 && kind && !mine.empty() ? engine_.own_kind(kind) : nullptr;
@@ -419,14 +450,14 @@ std::vector<Instance*> Space::instances_place(const Instance& self, double x, do
         // serve the next. They are kept in the members of collision_rectangle_in_run's run,
         // marked as the walk's by phase 0, which no run of handlers has.
         if (!(run_valid_ && run_phase_ == 0 && run_serial_ == quiet && run_kind_ == own)) {
-            run_boxes_.clear();
-            engine_.each_of(own, [&](Instance& i) { run_boxes_.push_back({&i, cached_box(i)}); });
+            gather_boxes(run_boxes_, [&](auto&& fn) { engine_.each_of(own, fn); }, [&](const Instance& i) { return cached_box(i); });
             run_kind_ = own;
             run_phase_ = 0;
             run_serial_ = quiet;
             run_valid_ = true;
         }
-        for (const RunBox& r : run_boxes_) meet_one(*r.inst, r.box);
+        if (boxes_meet(run_boxes_.front().box, mine))
+            for (std::size_t k = 1; k < run_boxes_.size(); ++k) meet_one(*run_boxes_[k].inst, run_boxes_[k].box);
     } else {
         candidates(mine, kind, [&](Instance& i) { meet_one(i, cached_box(i)); });
     }
@@ -463,7 +494,8 @@ Instance* Space::collision_point(double x, double y, const Kind* kind, bool prec
     const double px = std::floor(x), py = std::floor(y);
     const Box area{px, py, px, py};
     return first_hit(area, kind, notme, [&](const Instance& i) {
-        return boxes_meet(cached_box(i), area) && shape_meets_area(shape_of(engine_, i, i.x, i.y), area, precise);
+        const Box b = cached_box(i);
+        return boxes_meet(b, area) && shape_meets_area(shape_of(engine_, i, i.x, i.y), b, area, precise);
     });
 }
 
@@ -471,7 +503,8 @@ Instance* Space::collision_rectangle(double x1, double y1, double x2, double y2,
                                      const Instance* notme) const {
     const Box area = pixel_rect(x1, y1, x2, y2);
     return first_hit(area, kind, notme, [&](const Instance& i) {
-        return boxes_meet(cached_box(i), area) && shape_meets_area(shape_of(engine_, i, i.x, i.y), area, precise);
+        const Box b = cached_box(i);
+        return boxes_meet(b, area) && shape_meets_area(shape_of(engine_, i, i.x, i.y), b, area, precise);
     });
 }
 
@@ -486,8 +519,7 @@ Instance* Space::collision_rectangle_in_run(double x1, double y1, double x2, dou
     }
     const bool follows = run_valid_ && run_kind_ == own && run_phase_ == now.phase && now.serial == run_serial_ + 1;
     if (!follows) {
-        run_boxes_.clear();
-        engine_.each_of(own, [&](Instance& i) { run_boxes_.push_back({&i, cached_box(i)}); });
+        gather_boxes(run_boxes_, [&](auto&& fn) { engine_.each_of(own, fn); }, [&](const Instance& i) { return cached_box(i); });
         run_kind_ = own;
         run_phase_ = now.phase;
     }
@@ -495,11 +527,12 @@ Instance* Space::collision_rectangle_in_run(double x1, double y1, double x2, dou
     // What first_hit finds among the same instances: the earliest in instance order that meets.
     const Box area = pixel_rect(x1, y1, x2, y2);
     Instance* best = nullptr;
-    if (!area.empty())
-        for (const RunBox& r : run_boxes_) {
+    if (boxes_meet(run_boxes_.front().box, area))
+        for (std::size_t k = 1; k < run_boxes_.size(); ++k) {
+            const RunBox& r = run_boxes_[k];
             Instance& i = *r.inst;
             if (&i == &self || (best && i.id() > best->id()) || !boxes_meet(r.box, area)) continue;
-            if (shape_meets_area(shape_of(engine_, i, i.x, i.y), area, precise)) best = &i;
+            if (shape_meets_area(shape_of(engine_, i, i.x, i.y), r.box, area, precise)) best = &i;
         }
     run_valid_ = best == nullptr;
     return best;

@@ -165,7 +165,12 @@ Instance* Engine::find(int id) const {
 }
 
 const Kind* Engine::own_kind(const Kind* kind) const {
-    if (!kind || kinds_.has(kind)) return kind;
+    if (!kind) return kind;
+    // Asked of nearly every query: the registry's own test, without the call.
+    const std::vector<Kind*>& all = kinds_.all();
+    if (kind->number >= 1 && static_cast<std::size_t>(kind->number) <= all.size() &&
+        all[static_cast<std::size_t>(kind->number - 1)] == kind)
+        return kind;
     // Only a kind made of the same class stands for it: typed lookups cast what they find.
     const Kind* same = kinds_.find(kind->name);
     return same && same->type && same->type == kind->type ? same : nullptr;
