@@ -25,6 +25,9 @@ struct WheelSlots {
 // Home positions of player 1 (index 0) and player 2.
 extern const std::array<WheelSlots, 2> kWheelHome;
 
+// What lies under the world picture on the screen, held back until it is laid (guicontrol_compose.cpp).
+struct ScreenGround;
+
 // How the two cats stand in the box's room cells.
 enum class Split { none, rows, columns, diagonal };
 
@@ -96,8 +99,8 @@ private:
     // Paints the terrain from (ox, oy) into the ground cache, the current target.
     void repaint_ground(rt::Renderer& r, double ox, double oy);
     // The screen composition, step by step (guicontrol_compose.cpp).
-    void compose_background(rt::Renderer* r, bool pain);
-    void compose_world_picture(rt::Renderer* r);
+    void compose_background(rt::Renderer* r, bool pain, ScreenGround& ground);
+    void compose_world_picture(rt::Renderer* r, ScreenGround& ground);
     void streak_circles(rt::Renderer* r);
     void screen_overlays(rt::Renderer* r, bool live);
     void get_ready_card(rt::Renderer* r);
@@ -127,6 +130,12 @@ private:
 const char* haze_variant(double acmode);
 // The final boss's port glitch: track positions of its vulnerable music (seconds), bounds inside.
 bool in_glitch_window(double seconds);
+// Whether the quadrilateral of corners (x[i], y[i]), in order round it either way, holds the
+// rectangle [0, w] x [0, h] with `margin` to spare on every side.
+bool quad_holds_rect(const double x[4], const double y[4], double w, double h, double margin);
+// The black ground and the background layer are left out where the world picture, laid opaque,
+// covers the whole screen; tests switch that off to compare. Returns whether it was on.
+bool use_hidden_ground_skip(bool on);
 // A long murder streak hazes the world when the game has the headroom and the view is not widened.
 bool streak_haze(double murderstreak, double fps_real, const rt::View& view);
 

@@ -104,7 +104,63 @@ const char* zone_title(const std::string& room, double levelsurvd, std::string& 
     return "";
 }
 
+bool g_hidden_ground_skip = true;
+
 }  // namespace
+
+// The black ground and the background layer as the composition lays them under the world picture.
+// Where everything is painted they wait for the world picture's placement: laid opaque over the
+// whole screen it would hide them (at a long streak it is zoomed past every edge). Elsewhere they
+// are laid at once, so that what the renderer knows of unpainted screens stays as it was.
+struct ScreenGround {
+    bool held = false;
+    bool layer = false;     // the background layer goes over the black
+    rt::GuiLayer gui;       // the layout it is laid on
+    // The drawing state the layer is laid with.
+    double alpha = 1;
+    rt::BlendMode blend = rt::BlendMode::normal;
+    bool flash = false;
+    rt::Colour flash_colour = 0;
+    rt::Transform transform;
+};
+
+namespace {
+
+void lay_layer(rt::Renderer& r, int surface, double acmode) {
+    select_shader(r, colour_filter(acmode));
+    r.draw_surface(surface, 0, 0);
+    r.shader_reset();
+}
+
+// Lays what was held back, in the drawing state it was held in, and leaves the state as it finds it.
+void lay_ground(rt::Renderer& r, const ScreenGround& g, int surface, double acmode);
+
+}  // namespace
+
+bool quad_holds_rect(const double x[4], const double y[4], double w, double h, double margin) {
+    double area = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        area += x[i] * y[j] - x[j] * y[i];
+    }
+    if (!(std::fabs(area) > 0)) return false;
+    const double side = area > 0 ? 1 : -1;
+    const double cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const double ex = x[j] - x[i], ey = y[j] - y[i], len = std::hypot(ex, ey);
+        if (!(len > 0)) return false;
+        for (int k = 0; k < 4; ++k)
+            if (!(side * (ex * (cy[k] - y[i]) - ey * (cx[k] - x[i])) / len >= margin)) return false;
+    }
+    return true;
+}
+
+bool use_hidden_ground_skip(bool on) {
+    const bool was = g_hidden_ground_skip;
+    g_hidden_ground_skip = on;
+    return was;
+}
 
 const char* haze_variant(double acmode) {
     static constexpr const char* kHazes[] = {"heathaze", "heathaze_rb", "heathaze_gb", "heathaze_gs", "heathaze_invert"};
@@ -120,6 +176,54 @@ bool in_glitch_window(double seconds) {
 bool streak_haze(double murderstreak, double fps_real, const rt::View& view) {
     return murderstreak > 5 && fps_real >= 35 && view.w == 360 && view.h == 176;
 }
+
+namespace {
+
+// Whether the surface, drawn as draw_surface_center_ext() places it on the current GUI layer,
+// covers every pixel of the screen. A pixel's centre lies at least half a pixel inside the screen's
+// edge, so with a pixel to spare the rounding of the corners' sums cannot matter.
+bool covers_screen(const rt::Renderer& r, int surface, double x, double y, double xscale, double yscale,
+                   double angle) {
+    if (!r.surface_exists(surface)) return false;
+    const double w = r.surface_width(surface), h = r.surface_height(surface);
+    const rt::GuiLayer& gui = r.gui_layer();
+    const rt::Transform m = rt::Transform::translation(-w / 2, -h / 2)
+                                .then(rt::Transform::scaling(xscale, yscale, 0))
+                                .then(rt::Transform::rotation_z(angle))
+                                .then(rt::Transform::translation(x, y))
+                                .then(rt::Transform::scaling(gui.scale_x, gui.scale_y))
+                                .then(rt::Transform::translation(gui.offset_x, gui.offset_y));
+    double px[4], py[4];
+    const double u[4] = {0, w, w, 0}, v[4] = {0, 0, h, h};
+    for (int i = 0; i < 4; ++i) {
+        const rt::Point p = m.apply(u[i], v[i]);
+        px[i] = p.x;
+        py[i] = p.y;
+    }
+    return quad_holds_rect(px, py, r.screen().width, r.screen().height, 1);
+}
+
+void lay_ground(rt::Renderer& r, const ScreenGround& g, int surface, double acmode) {
+    const rt::GuiLayer at = r.gui_layer();
+    switch_gui_layer(r, g.gui);
+    r.clear(rt::kBlack);
+    if (g.layer) {
+        DrawStateKeeper keep(r);
+        const bool flash = r.flashing();
+        const rt::Colour flash_colour = r.flash_colour();
+        r.set_alpha(g.alpha);
+        r.set_blend(g.blend);
+        r.transform_set(g.transform);
+        if (g.flash) r.set_flash(g.flash_colour);
+        else r.clear_flash();
+        lay_layer(r, surface, acmode);
+        if (flash) r.set_flash(flash_colour);
+        else r.clear_flash();
+    }
+    switch_gui_layer(r, at);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- the GUI draw
 
@@ -142,18 +246,21 @@ void guicontrol::on_draw_gui() {
 
     if (live) {
         // 2. The doubled layout, the background layer's surface, the black ground.
+        ScreenGround ground;
         if (r) {
             switch_gui_layer(*r, layout);
             if (!r->surface_exists(bsurf)) bsurf = make_cleared(*r, kLayerW, kLayerH);
-            r->clear(rt::kBlack);
+            ground.held = g_hidden_ground_skip && r->paint() == rt::Renderer::Paint::all && r->screen_exact();
+            ground.gui = layout;
+            if (!ground.held) r->clear(rt::kBlack);
         }
         rt::Instance* vp = cat_body(e, 0);
         rt::Instance* rk = cat_body(e, 1);
         const bool pain = (vp && real_field(*vp, "hp").value_or(2) < 1) || (rk && real_field(*rk, "hp").value_or(2) < 1);
-        compose_background(r, pain);
+        compose_background(r, pain, ground);
         // 4 to 9. The world picture on the 360 x 176 layout.
         if (r) switch_gui_layer(*r, calibrated_layout(display_w, display_h, 360, 176, glob()));
-        compose_world_picture(r);
+        compose_world_picture(r, ground);
         // 10, 11.
         if (r) switch_gui_layer(*r, layout);
         streak_circles(r);
@@ -173,7 +280,7 @@ void guicontrol::on_draw_gui() {
 }
 
 // Step 3: the shop's scrolling backdrop, the pain flashes or the streak's colours, behind the world.
-void guicontrol::compose_background(rt::Renderer* r, bool pain) {
+void guicontrol::compose_background(rt::Renderer* r, bool pain, ScreenGround& ground) {
     rt::Engine& e = eng();
     rt::Random& rnd = e.random;
     const GameGlobals& g = glob();
@@ -195,7 +302,10 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain) {
         flat = random_colour(rnd);
     }
     if (layered && r && r->surface_set_target(bsurf)) {
-        r->clear(rt::kBlack);
+        // From 45 kills the streak's rectangle is opaque and covers the layer: no black shows.
+        const bool covered = g_hidden_ground_skip && !shop && !pain && ms > 1 && 0.02222222 * ms >= 1 &&
+                             r->surface_width(bsurf) <= kLayerW && r->surface_height(bsurf) <= kLayerH;
+        if (!covered) r->clear(rt::kBlack);
         if (shop) {
             rt::Instance* gc = first_for<gamecontrol>(e);
             const double c = gc ? gc->image_index : 0;
@@ -217,13 +327,21 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain) {
         r->surface_reset_target();
     }
     if (!r) return;
-    select_shader(*r, colour_filter(g.acmode));
-    r->draw_surface(bsurf, 0, 0);
+    if (!ground.held) {
+        lay_layer(*r, bsurf, g.acmode);
+        return;
+    }
+    ground.layer = true;
+    ground.alpha = r->alpha();
+    ground.blend = r->blend();
+    ground.flash = r->flashing();
+    ground.flash_colour = r->flash_colour();
+    ground.transform = r->transform();
     r->shader_reset();
 }
 
 // Steps 4 to 9: the world picture, laid opaque into its band.
-void guicontrol::compose_world_picture(rt::Renderer* r) {
+void guicontrol::compose_world_picture(rt::Renderer* r, ScreenGround& ground) {
     rt::Engine& e = eng();
     rt::Random& rnd = e.random;
     const GameGlobals& g = glob();
@@ -266,12 +384,14 @@ void guicontrol::compose_world_picture(rt::Renderer* r) {
     if (traits_.box && timelimit <= 1350 && sound_playing(e, "notenoughcash")) tint = kRed;
 
     if (!r) return;
+    const double xs = sca + 1.0000008, ys = sca + 0.63636384;
+    if (ground.held && !covers_screen(*r, vsurf, 180, 88, xs, ys, rott)) lay_ground(*r, ground, bsurf, g.acmode);
     select_shader(*r, shader);
     if (haze && shader)
         set_phase(*r, static_cast<float>(1.5 / v.port_w), static_cast<float>(0.5 / v.port_h),
                   static_cast<float>(phase_z), static_cast<float>(phase_w));
     r->set_blend(rt::BlendMode::opaque);
-    draw_surface_center_ext(*r, vsurf, 180, 88, sca + 1.0000008, sca + 0.63636384, rott, tint, 1);
+    draw_surface_center_ext(*r, vsurf, 180, 88, xs, ys, rott, tint, 1);
     r->set_blend(rt::BlendMode::normal);
     r->shader_reset();
 }

@@ -230,3 +230,55 @@ TEST(ForestScreenshots, EveryColourModeLooksDifferentAndNoneIsBlank) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HiddenGround, AQuadHoldsTheScreenOnlyWithItsMarginToSpareOnEverySide) {
+    struct Case {
+        const char* what;
+        double x[4], y[4];
+        bool holds;
+    };
+    const Case cases[] = {
+        {"exactly the screen", {0, 100, 100, 0}, {0, 0, 50, 50}, false},
+        {"a pixel past every edge", {-1, 101, 101, -1}, {-1, -1, 51, 51}, true},
+        {"a pixel past every edge, wound the other way", {-1, -1, 101, 101}, {-1, 51, 51, -1}, true},
+        {"short of the right edge", {-1, 100.5, 100.5, -1}, {-1, -1, 51, 51}, false},
+        {"short of the bottom edge", {-1, 101, 101, -1}, {-1, -1, 50.5, 50.5}, false},
+        {"turned and large", {50 - 200, 50 + 200, 50 + 300, 50 - 100}, {25 - 150, 25 - 100, 25 + 150, 25 + 100}, true},
+        {"turned so that a corner of the screen sticks out", {-20, 120, 100, -40}, {-30, 10, 80, 60}, false},
+        {"a point", {5, 5, 5, 5}, {5, 5, 5, 5}, false},
+        {"not a number", {-1, 101, NAN, -1}, {-1, -1, 51, 51}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zw::quad_holds_rect(c.x, c.y, 100, 50, 1), c.holds) << c.what;
+}
+
+// The screens of a live forest level at streaks from short to long, some frames with less headroom.
+std::vector<rt::Image> streak_screens(bool skip) {
+    const bool was = zw::use_hidden_ground_skip(skip);
+    DrawnGame d;
+    d.live("forest1");
+    std::vector<rt::Image> shots;
+    for (const double streak : {2.0, 6.0, 20.0, 41.0, 44.0, 45.0, 46.0, 120.0, 480.0}) {
+        for (int f = 0; f < 4; ++f) {
+            zw::glob().murderstreak = streak;
+            d.game.engine->fps_real = f == 2 ? 36 : 60;
+            d.game.run(1);
+            shots.push_back(d.renderer.screen());
+        }
+    }
+    zw::use_hidden_ground_skip(was);
+    return shots;
+}
+
+// The streak zooms and turns the world picture at random: at a long streak it covers the whole
+// screen in most frames, at a short one in none. Either way the screen must be the one that lays
+// the black ground and the background layer first.
+TEST(HiddenGround, LeavingOutWhatTheWorldPictureCoversKeepsEveryScreenOfAStreak) {
+    const std::vector<rt::Image> skipped = streak_screens(true), laid = streak_screens(false);
+    ASSERT_EQ(skipped.size(), laid.size());
+    for (std::size_t i = 0; i < skipped.size(); ++i)
+        EXPECT_EQ(differing(skipped[i], laid[i]), 0) << "frame " << i << " (four a streak)";
+}
+
+}  // namespace

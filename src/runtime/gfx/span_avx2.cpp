@@ -211,8 +211,15 @@ RT_AVX2 void gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int
 RT_AVX2 void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg,
                           std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
     Shading sh(ma, mr, mg, mb, da, dr, dg, db);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
-    for (; i + 8 <= n; i += 8) store(d + i, over8(sh.apply(load(s + i)), load(d + i)));
+    // As over(): shaded texels wholly clear leave the destination, wholly opaque ones replace it.
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = sh.apply(load(s + i));
+        if (_mm256_testz_si256(p, p)) continue;
+        if (_mm256_testc_si256(p, alpha)) store(d + i, p);
+        else store(d + i, over8(p, load(d + i)));
+    }
     if (i < n) {
         __m256i m = tail_mask(n - i);
         store_n(d + i, m, over8(sh.apply(load_n(s + i, m)), load_n(d + i, m)));

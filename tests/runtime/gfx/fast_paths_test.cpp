@@ -154,6 +154,42 @@ TEST(FastPaths, VectorKernelsPaintArtWithOpaqueAndEmptyStretchesAsThePortableOne
     }
 }
 
+// Shaded overlays near full opacity: whole vectors of shaded texels that are opaque, or one step
+// short of it, or wholly clear, over a picture of every kind of pixel.
+TEST(FastPaths, ShadedOverlaysAtOpacitiesNearOneAndZeroMatchThePortableKernels) {
+    struct Case {
+        double alpha;
+        Colour c1, c2, c3, c4;
+    };
+    const Case cases[] = {
+        {1, kWhite, rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255)},
+        {255.0 / 256, kWhite, rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255)},
+        {254.0 / 256, kWhite, kWhite, rgb(250, 250, 250), kWhite},
+        {0.999, rgb(1, 2, 3), rgb(200, 100, 50), kWhite, 0},
+        {10.667, rgb(93, 184, 42), rgb(146, 16, 211), 0, kWhite},
+        {1.0 / 512, kWhite, rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255)},
+        {0.4, rgb(146, 16, 211), rgb(93, 184, 42), rgb(7, 7, 7), kWhite},
+    };
+    std::mt19937 g(77);
+    Image ground(203, 117);
+    for (Pixel& p : ground.pixels) p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), int(g() % 256));
+    for (const Case& c : cases) {
+        Image painted[2];
+        for (int vector = 0; vector < 2; ++vector) {
+            const bool was = use_vector_kernels(vector == 1);
+            SpriteBank bank;
+            Renderer r(bank, ground.width, ground.height);
+            r.screen() = ground;
+            r.set_alpha(c.alpha);
+            r.draw_rectangle_colour(-3, 2, 205, 110, c.c1, c.c2, c.c3, c.c4, false);
+            r.draw_rectangle_colour(17, -5, 60, 40, c.c1, c.c1, c.c2, c.c2, false);
+            painted[vector] = r.screen();
+            use_vector_kernels(was);
+        }
+        EXPECT_EQ(image_hash(painted[0]), image_hash(painted[1])) << "opacity " << c.alpha;
+    }
+}
+
 TEST(FastPaths, ShortcutsPaintExactlyWhatTheStagedPipelinePaints) {
     Scene sc;
     for (bool vector : {true, false}) {
