@@ -131,10 +131,11 @@ const char* haze_variant(double acmode);
 // The final boss's port glitch: track positions of its vulnerable music (seconds), bounds inside.
 bool in_glitch_window(double seconds);
 // Whether the quadrilateral of corners (x[i], y[i]), in order round it either way, holds the
-// rectangle [0, w] x [0, h] with `margin` to spare on every side.
-bool quad_holds_rect(const double x[4], const double y[4], double w, double h, double margin);
+// rectangle [x0, x1] x [y0, y1] with `margin` to spare on every side.
+bool quad_holds_rect(const double x[4], const double y[4], double x0, double y0, double x1, double y1,
+                     double margin);
 // The black ground and the background layer are left out where the world picture, laid opaque,
-// covers the whole screen; tests switch that off to compare. Returns whether it was on.
+// covers them; tests switch that off to compare. Returns whether it was on.
 bool use_hidden_ground_skip(bool on);
 // A long murder streak hazes the world when the game has the headroom and the view is not widened.
 bool streak_haze(double murderstreak, double fps_real, const rt::View& view);

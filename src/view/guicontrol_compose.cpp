@@ -132,12 +132,10 @@ void lay_layer(rt::Renderer& r, int surface, double acmode) {
     r.shader_reset();
 }
 
-// Lays what was held back, in the drawing state it was held in, and leaves the state as it finds it.
-void lay_ground(rt::Renderer& r, const ScreenGround& g, int surface, double acmode);
-
 }  // namespace
 
-bool quad_holds_rect(const double x[4], const double y[4], double w, double h, double margin) {
+bool quad_holds_rect(const double x[4], const double y[4], double x0, double y0, double x1, double y1,
+                     double margin) {
     double area = 0;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
@@ -145,7 +143,7 @@ bool quad_holds_rect(const double x[4], const double y[4], double w, double h, d
     }
     if (!(std::fabs(area) > 0)) return false;
     const double side = area > 0 ? 1 : -1;
-    const double cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
+    const double cx[4] = {x0, x1, x1, x0}, cy[4] = {y0, y0, y1, y1};
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
         const double ex = x[j] - x[i], ey = y[j] - y[i], len = std::hypot(ex, ey);
@@ -179,12 +177,18 @@ bool streak_haze(double murderstreak, double fps_real, const rt::View& view) {
 
 namespace {
 
-// Whether the surface, drawn as draw_surface_center_ext() places it on the current GUI layer,
-// covers every pixel of the screen. A pixel's centre lies at least half a pixel inside the screen's
-// edge, so with a pixel to spare the rounding of the corners' sums cannot matter.
-bool covers_screen(const rt::Renderer& r, int surface, double x, double y, double xscale, double yscale,
-                   double angle) {
-    if (!r.surface_exists(surface)) return false;
+// The pixels of the screen that the surface, drawn as draw_surface_center_ext() places it on the
+// current GUI layer, certainly covers: the whole screen, or a rectangle of it (maybe none). Every
+// pixel counted has its centre at least a pixel and a half inside the drawn quadrilateral, so the
+// rounding of the corners' sums cannot matter.
+struct Cover {
+    bool whole = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+};
+Cover world_cover(const rt::Renderer& r, int surface, double x, double y, double xscale, double yscale,
+                  double angle) {
+    Cover c;
+    if (!r.surface_exists(surface)) return c;
     const double w = r.surface_width(surface), h = r.surface_height(surface);
     const rt::GuiLayer& gui = r.gui_layer();
     const rt::Transform m = rt::Transform::translation(-w / 2, -h / 2)
@@ -200,13 +204,52 @@ bool covers_screen(const rt::Renderer& r, int surface, double x, double y, doubl
         px[i] = p.x;
         py[i] = p.y;
     }
-    return quad_holds_rect(px, py, r.screen().width, r.screen().height, 1);
+    const double sw = r.screen().width, sh = r.screen().height;
+    if (quad_holds_rect(px, py, 0, 0, sw, sh, 1)) {
+        c.whole = true;
+        return c;
+    }
+    // Otherwise the part of its box within the screen, drawn in until the quadrilateral holds it
+    // (at once where it is not turned).
+    const double left = std::max(0.0, *std::min_element(px, px + 4)), right = std::min(sw, *std::max_element(px, px + 4));
+    const double top = std::max(0.0, *std::min_element(py, py + 4)), bottom = std::min(sh, *std::max_element(py, py + 4));
+    if (!(right - left > 8 && bottom - top > 8)) return c;
+    for (const double in : {1.0, 4.0, 16.0, 64.0}) {
+        const int x0 = static_cast<int>(std::ceil(left + in)), x1 = static_cast<int>(std::floor(right - in));
+        const int y0 = static_cast<int>(std::ceil(top + in)), y1 = static_cast<int>(std::floor(bottom - in));
+        if (x0 >= x1 || y0 >= y1) return c;
+        if (quad_holds_rect(px, py, x0, y0, x1, y1, 1)) {
+            c.x0 = x0;
+            c.y0 = y0;
+            c.x1 = x1;
+            c.y1 = y1;
+            return c;
+        }
+    }
+    return c;
 }
 
-void lay_ground(rt::Renderer& r, const ScreenGround& g, int surface, double acmode) {
+// The screen black outside the rectangle, as a clear leaves it.
+void blacken_outside(rt::Image& screen, const Cover& c) {
+    const rt::Pixel black = rt::premultiply(rt::kBlack, 255);
+    for (int y = 0; y < screen.height; ++y) {
+        rt::Pixel* row = screen.row(y);
+        if (y < c.y0 || y >= c.y1) {
+            std::fill(row, row + screen.width, black);
+        } else {
+            std::fill(row, row + c.x0, black);
+            std::fill(row + c.x1, row + screen.width, black);
+        }
+    }
+}
+
+// Lays what was held back, in the drawing state it was held in, and leaves the state as it finds it.
+void lay_ground(rt::Renderer& r, const ScreenGround& g, int surface, double acmode, const Cover& cover) {
     const rt::GuiLayer at = r.gui_layer();
     switch_gui_layer(r, g.gui);
-    r.clear(rt::kBlack);
+    // What the world picture will cover needs no black; the layer is laid whole.
+    if (cover.x0 < cover.x1) blacken_outside(r.screen(), cover);
+    else r.clear(rt::kBlack);
     if (g.layer) {
         DrawStateKeeper keep(r);
         const bool flash = r.flashing();
@@ -385,7 +428,10 @@ void guicontrol::compose_world_picture(rt::Renderer* r, ScreenGround& ground) {
 
     if (!r) return;
     const double xs = sca + 1.0000008, ys = sca + 0.63636384;
-    if (ground.held && !covers_screen(*r, vsurf, 180, 88, xs, ys, rott)) lay_ground(*r, ground, bsurf, g.acmode);
+    if (ground.held) {
+        const Cover cover = world_cover(*r, vsurf, 180, 88, xs, ys, rott);
+        if (!cover.whole) lay_ground(*r, ground, bsurf, g.acmode, cover);
+    }
     select_shader(*r, shader);
     if (haze && shader)
         set_phase(*r, static_cast<float>(1.5 / v.port_w), static_cast<float>(0.5 / v.port_h),

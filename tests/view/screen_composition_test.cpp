@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -250,19 +251,32 @@ TEST(HiddenGround, AQuadHoldsTheScreenOnlyWithItsMarginToSpareOnEverySide) {
         {"a point", {5, 5, 5, 5}, {5, 5, 5, 5}, false},
         {"not a number", {-1, 101, NAN, -1}, {-1, -1, 51, 51}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(zw::quad_holds_rect(c.x, c.y, 100, 50, 1), c.holds) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_EQ(zw::quad_holds_rect(c.x, c.y, 0, 0, 100, 50, 1), c.holds) << c.what;
+        // The same moved: the rectangle need not start at the origin.
+        double x[4], y[4];
+        for (int i = 0; i < 4; ++i) {
+            x[i] = c.x[i] + 30;
+            y[i] = c.y[i] - 20;
+        }
+        EXPECT_EQ(zw::quad_holds_rect(x, y, 30, -20, 130, 30, 1), c.holds) << c.what << ", moved";
+    }
 }
 
-// The screens of a live forest level at streaks from short to long, some frames with less headroom.
+// The screens of a live forest level without a streak and at streaks from short to long, some
+// frames with less headroom. Before each frame the screen is filled with noise, so that a pixel
+// the frame leaves unpainted shows.
 std::vector<rt::Image> streak_screens(bool skip) {
     const bool was = zw::use_hidden_ground_skip(skip);
     DrawnGame d;
     d.live("forest1");
     std::vector<rt::Image> shots;
-    for (const double streak : {2.0, 6.0, 20.0, 41.0, 44.0, 45.0, 46.0, 120.0, 480.0}) {
+    std::mt19937 noise(5);
+    for (const double streak : {0.0, 2.0, 6.0, 20.0, 41.0, 44.0, 45.0, 46.0, 120.0, 480.0}) {
         for (int f = 0; f < 4; ++f) {
             zw::glob().murderstreak = streak;
             d.game.engine->fps_real = f == 2 ? 36 : 60;
+            for (rt::Pixel& p : d.renderer.screen().pixels) p = noise();
             d.game.run(1);
             shots.push_back(d.renderer.screen());
         }
