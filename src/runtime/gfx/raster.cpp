@@ -10,6 +10,10 @@
 
 #include "runtime/gfx/span_avx2.hpp"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace rt {
 namespace {
 
@@ -784,13 +788,13 @@ RowTexels& row_texels(int width) {
     return r;
 }
 
-// Hands each row of the convex polygon from y0 to y1 that it covers to `span(y, yc, ix0, ix1)`
-// with the pixels [ix0, ix1) whose centres lie inside, held to [x0, x1) (possibly none). The two
-// chains of edges from the top vertex down to the bottom one are walked row by row. An edge is
-// always walked downward from its upper end, starting on the first row whose centre it spans, so
-// two polygons sharing an edge get the same crossings on every row.
-template <class Span>
-inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Span&& span) {
+// Hands each row of the convex polygon from y0 to y1 that it reaches to `row(y, yc, xl, xr)` with
+// the polygon's crossings of the row's centre line, xl < xr. The two chains of edges from the top
+// vertex down to the bottom one are walked row by row. An edge is always walked downward from its
+// upper end, starting on the first row whose centre it spans, so two polygons sharing an edge get
+// the same crossings on every row.
+template <class Row>
+inline void each_crossing(const RasterVertex* v, int n, int y0, int y1, Row&& row) {
     int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
         if (v[i].y < v[top].y) top = i;
@@ -824,8 +828,67 @@ inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int 
         if (!alive) break;
         double xl = std::min(left.x, right.x), xr = std::max(left.x, right.x);
         if (!(xl < xr)) continue;
-        span(y, yc, ceil_clamped(xl - 0.5, x0, x1), ceil_clamped(xr - 0.5, x0, x1));
+        row(y, yc, xl, xr);
     }
+}
+
+// Hands each row of the polygon to `span(y, yc, ix0, ix1)` with the pixels [ix0, ix1) whose
+// centres lie inside, held to [x0, x1) (possibly none).
+template <class Span>
+inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Span&& span) {
+    each_crossing(v, n, y0, y1, [&](int y, double yc, double xl, double xr) {
+        span(y, yc, ceil_clamped(xl - 0.5, x0, x1), ceil_clamped(xr - 0.5, x0, x1));
+    });
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RT_WALK_AVX2 __attribute__((target("avx2"), flatten))
+#else
+#define RT_WALK_AVX2
+#endif
+
+// A small polygon's runs for the one pass: every row's pixels as each_span finds them and the
+// 16.16 texel position of the row's first pixel centre as fx_in_range gives it, both ends and
+// both coordinates of a row worked side by side in one register. The same operations in the same
+// order as the scalar ones, and exact where those are: an end's ceiling held to [x0, x1] is
+// ceil_clamped's (x0 is never negative), and a biased sum that is floored, unbiased (exact: both
+// are whole numbers below 2^53) and converted to 32 bits is the 64-bit truncation, for positions
+// that the polygon's fit already holds well within 32 bits. The runs are painted as they fill a
+// batch, so a tall polygon goes through in several. Needs the vector kernels.
+RT_WALK_AVX2 void walk_runs(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Pixel* row0,
+                            std::size_t stride, const Plane* pu, const Plane* pv, const avx2::RunStages& stages) {
+    avx2::SpanRun runs[kOnePassSide];
+    int count = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    const __m128d half = _mm_set1_pd(0.5), lo = _mm_set1_pd(x0), hi = _mm_set1_pd(x1);
+    const __m128d a = pu ? _mm_set_pd(pv->a, pu->a) : _mm_setzero_pd();
+    const __m128d b = pu ? _mm_set_pd(pv->b, pu->b) : _mm_setzero_pd();
+    const __m128d c = pu ? _mm_set_pd(pv->c, pu->c) : _mm_setzero_pd();
+    const __m128d unit = _mm_set1_pd(65536.0), bias = _mm_set1_pd(4294967296.0 * 64);
+    each_crossing(v, n, y0, y1, [&](int y, double yc, double xl, double xr) RT_WALK_AVX2 {
+        const __m128d ends = _mm_min_pd(_mm_max_pd(_mm_ceil_pd(_mm_sub_pd(_mm_set_pd(xr, xl), half)), lo), hi);
+        const __m128i ix = _mm_cvttpd_epi32(ends);
+        const int ix0 = _mm_cvtsi128_si32(ix), ix1 = _mm_extract_epi32(ix, 1);
+        if (ix0 >= ix1) return;
+        std::int32_t u = 0, w = 0;
+        if (pu) {
+            const __m128d xc = _mm_add_pd(_mm_unpacklo_pd(ends, ends), half);
+            const __m128d at = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, xc), _mm_mul_pd(b, _mm_set1_pd(yc))), c);
+            const __m128d biased = _mm_add_pd(_mm_add_pd(_mm_mul_pd(at, unit), half), bias);
+            const __m128i q = _mm_cvttpd_epi32(_mm_sub_pd(_mm_floor_pd(biased), bias));
+            u = _mm_cvtsi128_si32(q);
+            w = _mm_extract_epi32(q, 1);
+        }
+        runs[count++] = {row0 + static_cast<std::size_t>(y) * stride + ix0, ix1 - ix0, u, w};
+        if (count == kOnePassSide) {
+            avx2::fill_runs(runs, count, stages);
+            count = 0;
+        }
+    });
+    if (count > 0) avx2::fill_runs(runs, count, stages);
+#else
+    (void)v, (void)n, (void)y0, (void)y1, (void)x0, (void)x1, (void)row0, (void)stride, (void)pu, (void)pv, (void)stages;
+#endif
 }
 
 }  // namespace
@@ -972,10 +1035,13 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                 if (!(std::fabs(p.at(x, y)) < 16000)) return false;
         return true;
     };
+    // A turned picture is gathered texel by texel either way, so a large one goes through in one
+    // pass as well, as long as its rows stay within one of the row-by-row chunks (whose texel
+    // positions restart at each chunk).
+    const bool small = maxx - minx < kOnePassSide && y1 - y0 <= kOnePassSide;
+    const bool turned = tex && dv != 0 && maxx - minx < kChunk;
     const bool one_pass = g_one_pass && g_shortcuts && g_vector && !distort && !wrap && !gouraud && !filtered &&
-                          maxx - minx < kOnePassSide && y1 - y0 <= kOnePassSide && (!tex || (fits(pu) && fits(pv)));
-    avx2::SpanRun runs[kOnePassSide];
-    int run_count = 0;
+                          (small || turned) && (!tex || (fits(pu) && fits(pv)));
     const bool reuse_rows =
         g_shortcuts && !one_pass && tex && !distort && !wrap && dv == 0 && du != 65536 && read_only && !gouraud;
     RowTexels* rows = reuse_rows ? &row_texels(c.x1 - c.x0) : nullptr;
@@ -985,14 +1051,6 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     const bool tint_rows = reuse_rows && fused_tint;
     const bool copy_rows = reuse_rows && st.blend == BlendMode::opaque;
     int last_ix0 = 0, last_ix1 = -1, last_y = y0 - 2;
-    if (one_pass) {
-        each_span(v, n, y0, y1, c.x0, c.x1, [&](int y, double yc, int ix0, int ix1) {
-            if (ix0 >= ix1) return;
-            const double xc = ix0 + 0.5;
-            runs[run_count++] = {st.target->row(y) + ix0, ix1 - ix0, tex ? fx_in_range(pu.at(xc, yc)) : 0,
-                                 tex ? fx_in_range(pv.at(xc, yc)) : 0};
-        });
-    }
     if (!one_pass) each_span(v, n, y0, y1, c.x0, c.x1, [&](int y, double yc, int ix0, int ix1) {
         Pixel* drow = st.target->row(y);
         const bool same_span = ix0 == last_ix0 && ix1 == last_ix1;
@@ -1067,7 +1125,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
             }
         }
     });
-    if (run_count > 0) {
+    if (one_pass) {
         avx2::RunStages s;
         if (tex) {
             s.px = t.px;
@@ -1087,7 +1145,8 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         s.flash = flash;
         s.flash_colour = st.flash_colour;
         s.end = st.target->pixels.data() + st.target->pixels.size();
-        avx2::fill_runs(runs, run_count, s);
+        walk_runs(v, n, y0, y1, c.x0, c.x1, st.target->row(0), static_cast<std::size_t>(st.target->width),
+                  tex ? &pu : nullptr, tex ? &pv : nullptr, s);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "runtime/gfx/raster.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace rt {
@@ -796,6 +797,93 @@ TEST(FastPaths, RowsScaledWithoutATurnFetchTheTexelsThePortableKernelsFetch) {
         }
     }
     use_one_pass_polygons(was_one_pass);
+}
+
+// Polygons handed straight to the rasteriser, in one pass and row by row: corners on pixel
+// centres, on pixel edges and a hair either side of them, off the target's top-left, across the
+// clip's and the target's edges; slivers and polygons with no area, large ones; turned,
+// quarter-turned and upright rectangles, mirrored ones, triangles and five-sided ones with a
+// corner on an edge; each textured and flat, tinted or flashed, and in every blending. The one
+// pass must cover the same pixels and pick the same texels.
+TEST(FastPaths, PolygonsWalkedInOnePassCoverThePixelsAndTexelsOfTheRowByRowWalk) {
+    std::mt19937 art(313);
+    Image tex(13, 11);
+    for (Pixel& p : tex.pixels) p = premultiply(rgb(int(art() % 256), int(art() % 256), int(art() % 256)), int(art() % 256));
+    struct Case {
+        const char* name;
+        double (*corner)(std::mt19937&);  // where the first corner lies within a pixel
+        double (*size)(std::mt19937&);    // a side's length
+        double (*turn)(std::mt19937&);    // radians
+    };
+    const Case cases[] = {
+        {"anywhere", [](std::mt19937& g) { return (g() % 4096) / 4096.0; }, [](std::mt19937& g) { return 1 + (g() % 2000) / 100.0; },
+         [](std::mt19937& g) { return (g() % 6283) / 1000.0; }},
+        {"on pixel centres", [](std::mt19937&) { return 0.5; }, [](std::mt19937& g) { return 1.0 + static_cast<double>(g() % 20); },
+         [](std::mt19937& g) { return 1.5707963267948966 * static_cast<double>(g() % 4); }},
+        {"on pixel edges", [](std::mt19937&) { return 0.0; }, [](std::mt19937& g) { return 0.5 + 0.5 * static_cast<double>(g() % 40); },
+         [](std::mt19937& g) { return g() % 2 ? 0.0 : (g() % 6283) / 1000.0; }},
+        {"a hair beside pixel centres", [](std::mt19937& g) { return g() % 2 ? 0.5 + 1e-9 : 0.5 - 1e-9; },
+         [](std::mt19937& g) { return 1.0 + static_cast<double>(g() % 20) + (g() % 2 ? 1e-9 : -1e-9); },
+         [](std::mt19937& g) { return g() % 2 ? 0.0 : (g() % 6283) / 1000.0; }},
+        {"slivers", [](std::mt19937& g) { return (g() % 4096) / 4096.0; }, [](std::mt19937& g) { return g() % 2 ? 0.3 : 30.0; },
+         [](std::mt19937& g) { return (g() % 6283) / 1000.0; }},
+        {"no area", [](std::mt19937& g) { return (g() % 4096) / 4096.0; }, [](std::mt19937& g) { return g() % 2 ? 0.0 : 12.0; },
+         [](std::mt19937& g) { return (g() % 6283) / 1000.0; }},
+        {"large", [](std::mt19937& g) { return (g() % 4096) / 4096.0; }, [](std::mt19937& g) { return 40 + (g() % 20000) / 100.0; },
+         [](std::mt19937& g) { return g() % 4 ? (g() % 6283) / 1000.0 : 1.5707963267948966 * static_cast<double>(g() % 4); }},
+    };
+    const BlendMode blends[] = {BlendMode::normal, BlendMode::add, BlendMode::opaque};
+    constexpr int kW = 300, kH = 220;
+    const ClipRect clips[] = {{0, 0, kW, kH}, {5, 3, 237, 129}, {-10, -10, kW + 100, kH + 100}};
+    for (const Case& c : cases) {
+        std::uint64_t hashes[2];
+        int changed = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            Image target(kW, kH);
+            for (Pixel& p : target.pixels) p = 0x80402010u;
+            std::mt19937 g(99);
+            const bool was = use_one_pass_polygons(pass == 0);
+            for (int it = 0; it < 1500; ++it) {
+                const double x0 = static_cast<int>(g() % (kW + 60)) - 30 + c.corner(g);
+                const double y0 = static_cast<int>(g() % (kH + 50)) - 25 + c.corner(g);
+                const double w = c.size(g) * (g() % 4 == 0 ? -1 : 1), h = c.size(g);
+                const double a = c.turn(g), cs = std::cos(a), sn = std::sin(a);
+                // A rectangle's corners turned about the first; a triangle keeps three of them, five
+                // sides add the middle of the top edge.
+                const double px[5] = {0, w / 2, w, w, 0}, py[5] = {0, 0, 0, h, h};
+                const int n = 3 + static_cast<int>(g() % 3);
+                const int pick[3][5] = {{0, 2, 3}, {0, 2, 3, 4}, {0, 1, 2, 3, 4}};
+                // Texels the size of pixels put texel edges on pixel edges, where a position
+                // rounded the other way picks the neighbour.
+                const double su = g() % 2 ? 1.0 : 13 / w, sv = g() % 2 ? 1.0 : 11 / h;
+                RasterVertex v[5];
+                const Colour tint = g() % 2 ? kWhite : rgb(int(g() % 256), int(g() % 256), int(g() % 256));
+                const double alpha = g() % 2 ? 1.0 : (g() % 100) / 99.0;
+                for (int i = 0; i < n; ++i) {
+                    const int k = pick[n - 3][i];
+                    v[i] = RasterVertex{x0 + cs * px[k] - sn * py[k], y0 + sn * px[k] + cs * py[k], px[k] * su, py[k] * sv,
+                                        tint, alpha};
+                    if (!std::isfinite(v[i].u)) v[i].u = 0;
+                    if (!std::isfinite(v[i].v)) v[i].v = 0;
+                }
+                RasterState st;
+                st.target = &target;
+                st.clip = clips[g() % 3];
+                st.blend = blends[g() % 3];
+                st.flash = g() % 5 == 0;
+                st.flash_colour = rgb(10, 250, 130);
+                fill_convex(st, v, n, g() % 4 ? &tex : nullptr, false);
+            }
+            use_one_pass_polygons(was);
+            hashes[pass] = image_hash(target);
+            if (pass == 0)
+                for (Pixel p : target.pixels) changed += p != 0x80402010u;
+        }
+        EXPECT_EQ(hashes[0], hashes[1]) << c.name;
+        if (std::string(c.name) != "no area") {
+            EXPECT_GT(changed, 1000) << c.name;
+        }
+    }
 }
 
 }  // namespace
