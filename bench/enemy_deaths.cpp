@@ -42,10 +42,14 @@ int main() {
     // fly); without it the coins lie on until the room holds as many as it keeps (2,000).
     // `draw`: whole frames; without it the same frames with their draw events but no renderer, as
     // a game without a screen runs them (the numbers and the blood still fade and go).
-    auto scene = [&](bool chain, bool fresh, bool draw) {
+    // `new_fight`: each round starts the kill streak from 0, as one pack of 60 met in play does;
+    // without it the streak climbs by 60 a round into the hundreds, where the streak's screen
+    // zooms and turns the world picture furthest (the worst case for the composition).
+    auto scene = [&](bool chain, bool fresh, bool draw, bool new_fight = false) {
         constexpr int kRounds = 20, kPack = 60, kLife = 12;
         bench::Timing t;
         int numbers = 0, live = 0;
+        double streak = 0;
         g.drawn(draw);
         for (int round = 0; round < kRounds; ++round) {
             if (fresh) {
@@ -53,6 +57,7 @@ int main() {
                 e.run_frame();
                 hold_cat();
             }
+            if (new_fight) zw::glob().murderstreak = 0;
             const rt::View v = e.view;
             std::vector<int> living, dying;
             for (int k = 0; k < kPack; ++k) {
@@ -72,6 +77,7 @@ int main() {
                 hold_cat();
                 live += zw::level_live(e) ? 1 : 0;
                 numbers = std::max(numbers, e.count(e.kinds().find("damageparticle")));
+                streak = std::max(streak, zw::glob().murderstreak);
             }
             for (int id : living)
                 if (rt::Instance* en = e.find(id)) e.destroy(*en);
@@ -81,15 +87,17 @@ int main() {
             }
         }
         g.drawn(true);
-        std::printf("60 death explosions over 60 enemies%s%s, %s: mean %.3f ms, worst %.3f ms (target 4 ms); "
-                    "up to %d damage numbers at once; %d of %d frames live\n",
+        std::printf("60 death explosions over 60 enemies%s%s%s, %s: mean %.3f ms, worst %.3f ms (target 4 ms); "
+                    "up to %d damage numbers at once; streak up to %.0f; %d of %d frames live\n",
                     chain ? ", which die and chain" : " that stand", fresh ? "" : ", among 2,000 coins lying",
-                    draw ? "whole frame" : "without a renderer", t.mean(), t.worst, numbers, live, t.n);
+                    new_fight ? ", each round a new fight" : "", draw ? "whole frame" : "without a renderer",
+                    t.mean(), t.worst, numbers, streak, live, t.n);
     };
     for (const bool draw : {true, false}) {
         scene(true, true, draw);
         scene(false, true, draw);
         scene(true, false, draw);
+        scene(true, true, draw, true);
     }
     return 0;
 }
