@@ -62,11 +62,14 @@ private:
     Running saved_;
 };
 
-// Marks a phase's walk (see quiet_serial); a walk run from inside another leaves the mark as it
-// found it.
+// Begins a phase's walk: numbers the phase and marks the walk (see quiet_serial); a walk run from
+// inside another leaves the mark as it found it.
 class Engine::Walk {
 public:
-    explicit Walk(Engine& e) : e_(e), saved_(e.walking_) { e.walking_ = true; }
+    explicit Walk(Engine& e) : e_(e), saved_(e.walking_) {
+        ++e.phase_serial_;
+        e.walking_ = true;
+    }
     ~Walk() { e_.walking_ = saved_; }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -551,7 +554,6 @@ void Engine::run_frame() {
 }
 
 void Engine::dispatch(Ev ev) {
-    ++phase_serial_;
     Walk walk(*this);
     const std::uint32_t bit = event_bit(ev);
     plain_phase_ = phase_serial_;
@@ -599,7 +601,6 @@ void Engine::deliver_http() {
 // one fire in the same frame. Only the instances that may have one running are visited (see
 // list_alarms): the others have nothing to count down.
 void Engine::run_alarms() {
-    ++phase_serial_;
     Walk walk(*this);
     const std::size_t n = order_.size();
     for (std::size_t i = next_bit(alarm_bits_, 0, n); i < n; i = next_bit(alarm_bits_, i + 1, n)) {
@@ -686,7 +687,6 @@ void Engine::apply_motion() {
 }
 
 void Engine::run_collisions() {
-    ++phase_serial_;
     Walk walk(*this);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
         if (!(slot_events_[i] & event_bit(Ev::collision))) continue;
@@ -711,7 +711,6 @@ void Engine::run_collisions() {
 // Outside-room, outside-view and view-boundary events fire on every frame their condition holds,
 // not only on the frame it begins.
 void Engine::run_boundary_events() {
-    ++phase_serial_;
     Walk walk(*this);
     const std::uint32_t eroom = event_bit(Ev::outside_room);
     const std::uint32_t eview = event_bit(Ev::outside_view);
@@ -769,7 +768,6 @@ void Engine::advance_animation() {
 }
 
 void Engine::draw_phase(Ev ev) {
-    ++phase_serial_;
     Walk walk(*this);
     std::vector<Instance*> list;
     list.reserve(order_.size());
