@@ -344,9 +344,10 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain, ScreenGround& gr
         c4 = random_colour(rnd);
         flat = random_colour(rnd);
     }
+    const double streak_alpha = 0.02222222 * ms;  // of the streak's rectangle over the layer
     if (layered && r && r->surface_set_target(bsurf)) {
         // From 45 kills the streak's rectangle is opaque and covers the layer: no black shows.
-        const bool covered = g_hidden_ground_skip && !shop && !pain && ms > 1 && 0.02222222 * ms >= 1 &&
+        const bool covered = g_hidden_ground_skip && !shop && !pain && ms > 1 && streak_alpha >= 1 &&
                              r->surface_width(bsurf) <= kLayerW && r->surface_height(bsurf) <= kLayerH;
         if (!covered) r->clear(rt::kBlack);
         if (shop) {
@@ -359,7 +360,7 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain, ScreenGround& gr
             full_rectangle(*r, kRed, pain_alpha);
             scrolling_rows(*r, sprite_id(e, kPainPattern), 0, 0, own, 4, rt::kWhite, 1);
         } else if (ms > 1) {
-            r->set_alpha(0.02222222 * ms);
+            r->set_alpha(streak_alpha);
             r->draw_rectangle_colour(0, 0, kLayerW, kLayerH, c1, c2, c3, c4, false);
             r->set_alpha(1);
             // One flat colour over every tiling.
