@@ -74,20 +74,35 @@ double measure(bench::HeldScene::Frames what, int frames, int* segments) {
     return ms;
 }
 
+
+// With arguments, only the cases named (logic, unseen, whole): to profile one alone.
+bool wanted(int argc, char** argv, const char* name) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == name) return true;
+    return false;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using Frames = bench::HeldScene::Frames;
     int segments = 0;
-    const double logic = measure(Frames::logic, kLogicFrames, &segments);
-    std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  logic %.3f ms (%.0f frames/s)\n",
-                kPatches, kSaws, segments, logic, 1000 / logic);
-    const double unseen = measure(Frames::no_renderer, kLogicFrames, &segments);
-    std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  draw events without a renderer "
-                "%.3f ms (%.0f frames/s)\n",
-                kPatches, kSaws, segments, unseen, 1000 / unseen);
-    const double whole = measure(Frames::whole, kDrawnFrames, &segments);
-    std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  whole frame %.3f ms (target 4 ms)\n",
-                kPatches, kSaws, segments, whole);
+    if (wanted(argc, argv, "logic")) {
+        const double logic = measure(Frames::logic, kLogicFrames, &segments);
+        std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  logic %.3f ms (%.0f frames/s)\n",
+                    kPatches, kSaws, segments, logic, 1000 / logic);
+    }
+    if (wanted(argc, argv, "unseen")) {
+        const double unseen = measure(Frames::no_renderer, kLogicFrames, &segments);
+        std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  draw events without a renderer "
+                    "%.3f ms (%.0f frames/s)\n",
+                    kPatches, kSaws, segments, unseen, 1000 / unseen);
+    }
+    if (wanted(argc, argv, "whole")) {
+        const double whole = measure(Frames::whole, kDrawnFrames, &segments);
+        std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  whole frame %.3f ms (target 4 ms)\n",
+                    kPatches, kSaws, segments, whole);
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 // logic alone and the whole frame with the software renderer; the target for the whole frame is 4 ms.
 // Then the same with the cat holding the lighter: every bullet near its start hits harder and burns.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench_support.hpp"
@@ -57,23 +58,38 @@ double measure(bench::HeldScene::Frames what, bool lighter, int frames, int* bul
     return ms;
 }
 
+
+// With arguments, only the cases named (logic, unseen, whole): to profile one alone.
+bool wanted(int argc, char** argv, const char* name) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == name) return true;
+    return false;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using Frames = bench::HeldScene::Frames;
     for (const bool lighter : {false, true}) {
         const char* with = lighter ? "  with the lighter" : "";
         int bullets = 0, hit = 0;
-        const double logic = measure(Frames::logic, lighter, kLogicFrames, &bullets, &hit);
-        std::printf("projectiles forest1 %d bullets x %d zombies%s  logic %.3f ms (%.0f frames/s)  zombies hurt %d\n",
-                    bullets, kEnemies, with, logic, 1000 / logic, hit);
-        const double unseen = measure(Frames::no_renderer, lighter, kLogicFrames, &bullets, &hit);
-        std::printf("projectiles forest1 %d bullets x %d zombies%s  draw events without a renderer %.3f ms "
-                    "(%.0f frames/s)  zombies hurt %d\n",
-                    bullets, kEnemies, with, unseen, 1000 / unseen, hit);
-        const double whole = measure(Frames::whole, lighter, kDrawnFrames, &bullets, &hit);
-        std::printf("projectiles forest1 %d bullets x %d zombies%s  whole frame %.3f ms (target 4 ms)\n", bullets,
-                    kEnemies, with, whole);
+        if (wanted(argc, argv, "logic")) {
+            const double logic = measure(Frames::logic, lighter, kLogicFrames, &bullets, &hit);
+            std::printf("projectiles forest1 %d bullets x %d zombies%s  logic %.3f ms (%.0f frames/s)  zombies hurt %d\n",
+                        bullets, kEnemies, with, logic, 1000 / logic, hit);
+        }
+        if (wanted(argc, argv, "unseen")) {
+            const double unseen = measure(Frames::no_renderer, lighter, kLogicFrames, &bullets, &hit);
+            std::printf("projectiles forest1 %d bullets x %d zombies%s  draw events without a renderer %.3f ms "
+                        "(%.0f frames/s)  zombies hurt %d\n",
+                        bullets, kEnemies, with, unseen, 1000 / unseen, hit);
+        }
+        if (wanted(argc, argv, "whole")) {
+            const double whole = measure(Frames::whole, lighter, kDrawnFrames, &bullets, &hit);
+            std::printf("projectiles forest1 %d bullets x %d zombies%s  whole frame %.3f ms (target 4 ms)\n", bullets,
+                        kEnemies, with, whole);
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/by_name.hpp"
 #include "game/chance.hpp"
@@ -43,11 +44,24 @@ struct CoinKinds {
     const rt::Kind* sewage = nullptr;
     const rt::Kind* lava = nullptr;
     const rt::Kind* fire = nullptr;
+    // Which of them have an awake instance, as of the engine's census `seen`: asked for every
+    // coin, it changes only as instances come, go, sleep or wake.
+    bool has_block = false, has_sewage = false, has_lava = false, has_fire = false;
+    std::uint64_t seen = ~std::uint64_t{0};
+    void look(const rt::Engine& e) {
+        if (e.census() == seen) return;
+        seen = e.census();
+        const auto any = [&](const rt::Kind* k) { return k && e.any(k); };
+        has_block = any(block);
+        has_sewage = any(sewage);
+        has_lava = any(lava);
+        has_fire = any(fire);
+    }
 };
 
 // Most rooms hold no sewage, lava or fire: a kind with nothing awake is not looked for.
-bool at(const rt::Engine& e, double x, double y, const rt::Kind* k) {
-    return k && e.any(k) && e.space().collision_point(x, y, k, true, nullptr) != nullptr;
+bool at(const rt::Engine& e, double x, double y, const rt::Kind* k, bool present) {
+    return present && e.space().collision_point(x, y, k, true, nullptr) != nullptr;
 }
 
 // Player i's body, null when that cat is not in the room.
@@ -76,10 +90,11 @@ void rest(rt::Instance& c) {
     c.gravity = 0;
 }
 
-void move_coin(rt::Engine& e, rt::Instance& c, const CoinKinds& k, bool may_bounce) {
+void move_coin(rt::Engine& e, rt::Instance& c, CoinKinds& k, bool may_bounce) {
     const GameGlobals& g = glob();
-    const bool in_sewage = at(e, c.x, c.y, k.sewage);
-    const bool on_block = at(e, c.x, c.y + 2, k.block);
+    k.look(e);
+    const bool in_sewage = at(e, c.x, c.y, k.sewage, k.has_sewage);
+    const bool on_block = at(e, c.x, c.y + 2, k.block, k.has_block);
     if (in_sewage) {
         c.set_hspeed(std::clamp(c.hspeed(), -kSewageSpeed, kSewageSpeed));
         c.set_vspeed(std::clamp(c.vspeed(), -kSewageSpeed, kSewageSpeed));
@@ -87,7 +102,7 @@ void move_coin(rt::Engine& e, rt::Instance& c, const CoinKinds& k, bool may_boun
     c.gravity = on_block ? 0 : g.grav - (in_sewage ? 0.5 : 0);
     c.set_hspeed(toward_zero(c.hspeed(), std::fabs(c.gravity)));
 
-    const bool on_hot = at(e, c.x, c.y + 2, k.lava) || at(e, c.x, c.y + 2, k.fire);
+    const bool on_hot = at(e, c.x, c.y + 2, k.lava, k.has_lava) || at(e, c.x, c.y + 2, k.fire, k.has_fire);
     if (!on_hot && !on_block) return;
     if (c.vspeed() > kBounceSpeed && may_bounce) {
         c.set_vspeed(-kBounce * c.vspeed());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "runtime/core/mathx.hpp"
 
@@ -30,11 +31,10 @@ struct Shape {
     bool axis_aligned_rect = false;
 };
 
-Shape shape_of(const Engine& e, const Instance& inst, double x, double y) {
+// With the mask sprite already looked up.
+Shape shape_with(const SpriteInfo* mask, const Instance& inst, double x, double y) {
     Shape sh;
-    const int mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
-    if (mask < 0 || !e.sprites) return sh;
-    sh.s = e.sprites->info(mask);
+    sh.s = mask;
     if (!sh.s) return sh;
     sh.x = x;
     sh.y = y;
@@ -50,6 +50,15 @@ Shape shape_of(const Engine& e, const Instance& inst, double x, double y) {
     if (sh.frame < 0) sh.frame += frames;
     sh.axis_aligned_rect = sh.s->mask == MaskShape::rect && sh.sn == 0 && sh.c == 1;
     return sh;
+}
+
+const SpriteInfo* mask_of(const Engine& e, const Instance& inst) {
+    const int mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
+    return mask < 0 || !e.sprites ? nullptr : e.sprites->info(mask);
+}
+
+Shape shape_of(const Engine& e, const Instance& inst, double x, double y) {
+    return shape_with(mask_of(e, inst), inst, x, y);
 }
 
 Box shape_box(const Shape& sh) {
@@ -169,6 +178,13 @@ bool segment_meets_box(double x1, double y1, double x2, double y2, const Box& b)
 
 // ---------------------------------------------------------------- grid
 
+struct Space::Cells {
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> map;
+};
+
+Space::Space(Engine& engine) : engine_(engine), cells_(std::make_unique<Cells>()) {}
+Space::~Space() = default;
+
 void Space::index_family(const Kind* kind) {
     kind = engine_.own_kind(kind);
     if (!kind) return;  // a kind this engine does not have has nothing to index
@@ -204,12 +220,24 @@ void Space::make_key(const Instance& inst, double* key) const {
     key[4] = inst.image_angle; key[5] = inst.sprite_index; key[6] = inst.mask_index; key[7] = 0;
 }
 
+namespace {
+bool box_key_holds(const double* k, const Instance& inst, double sprites) {
+    return k[0] == inst.x && k[1] == inst.y && k[2] == inst.image_xscale && k[3] == inst.image_yscale &&
+           k[4] == inst.image_angle && k[5] == inst.sprite_index && k[6] == inst.mask_index && k[7] == sprites;
+}
+}  // namespace
+
 Box Space::cached_box(const Instance& inst) const {
-    const double* k = inst.box_key_;
     const double sprites = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
-    if (!(k[0] == inst.x && k[1] == inst.y && k[2] == inst.image_xscale && k[3] == inst.image_yscale &&
-          k[4] == inst.image_angle && k[5] == inst.sprite_index && k[6] == inst.mask_index && k[7] == sprites)) {
-        const Box b = shape_box(shape_of(engine_, inst, inst.x, inst.y));
+    if (box_key_holds(inst.box_key_, inst, sprites))
+        return {inst.box_cache_[0], inst.box_cache_[1], inst.box_cache_[2], inst.box_cache_[3]};
+    return cached_box(inst, mask_of(engine_, inst));
+}
+
+Box Space::cached_box(const Instance& inst, const SpriteInfo* mask) const {
+    const double sprites = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
+    if (!box_key_holds(inst.box_key_, inst, sprites)) {
+        const Box b = shape_box(shape_with(mask, inst, inst.x, inst.y));
         make_key(inst, inst.box_key_);
         inst.box_key_[7] = sprites;
         inst.box_cache_[0] = b.left;
@@ -229,19 +257,19 @@ void Space::place_entry(std::size_t slot) {
     e.cx1 = static_cast<int>(std::floor(e.box.right / kCell));
     e.cy1 = static_cast<int>(std::floor(e.box.bottom / kCell));
     for (int cy = e.cy0; cy <= e.cy1; ++cy)
-        for (int cx = e.cx0; cx <= e.cx1; ++cx) cells_[cell_key(cx, cy)].push_back(slot);
+        for (int cx = e.cx0; cx <= e.cx1; ++cx) cells_->map[cell_key(cx, cy)].push_back(slot);
 }
 
 void Space::unplace_entry(std::size_t slot) {
     Entry& e = entries_[slot];
     for (int cy = e.cy0; cy <= e.cy1; ++cy)
         for (int cx = e.cx0; cx <= e.cx1 && e.cx1 >= e.cx0; ++cx) {
-            auto it = cells_.find(cell_key(cx, cy));
-            if (it == cells_.end()) continue;
+            auto it = cells_->map.find(cell_key(cx, cy));
+            if (it == cells_->map.end()) continue;
             auto& v = it->second;
             auto at = std::find(v.begin(), v.end(), slot);
             if (at != v.end()) { *at = v.back(); v.pop_back(); }
-            if (v.empty()) cells_.erase(it);
+            if (v.empty()) cells_->map.erase(it);
         }
     e.cx1 = e.cx0 - 1;
 }
@@ -252,7 +280,10 @@ void Space::added(Instance& inst) {
         inst.others_slot_ = static_cast<std::int32_t>(others_.size());
         others_.push_back(&inst);
         inst.grid_slot_ = kInOthers;
-        if (inst.solid) solid_others_.push_back(&inst);
+        if (inst.solid) {
+            list_maybe_solid(inst);
+            solid_others_.push_back(&inst);
+        }
         return;
     }
     std::size_t slot;
@@ -275,8 +306,14 @@ void Space::removed(Instance& inst) {
             others_.pop_back();
         }
         inst.others_slot_ = -1;
-        auto sat = std::find(solid_others_.begin(), solid_others_.end(), &inst);
-        if (sat != solid_others_.end()) solid_others_.erase(sat);
+        // Only an instance that may be solid can be among the solid ones.
+        if (inst.solid.listed_ == solid_generation_) {
+            inst.solid.listed_ = 0;
+            auto mat = std::find(maybe_solid_.begin(), maybe_solid_.end(), &inst);
+            if (mat != maybe_solid_.end()) { *mat = maybe_solid_.back(); maybe_solid_.pop_back(); }
+            auto sat = std::find(solid_others_.begin(), solid_others_.end(), &inst);
+            if (sat != solid_others_.end()) solid_others_.erase(sat);
+        }
     } else if (inst.grid_slot_ >= 0) {
         const auto slot = static_cast<std::size_t>(inst.grid_slot_);
         unplace_entry(slot);
@@ -289,8 +326,10 @@ void Space::removed(Instance& inst) {
 void Space::refresh(Instance& inst) {
     if (inst.grid_slot_ == kInOthers) {
         // Made solid in its create event: place-free tests see it at once.
-        if (inst.solid && std::find(solid_others_.begin(), solid_others_.end(), &inst) == solid_others_.end())
+        if (inst.solid && std::find(solid_others_.begin(), solid_others_.end(), &inst) == solid_others_.end()) {
+            list_maybe_solid(inst);
             solid_others_.push_back(&inst);
+        }
         return;
     }
     if (inst.grid_slot_ < 0) return;
@@ -306,13 +345,48 @@ void Space::refresh(Instance& inst) {
     place_entry(slot);
 }
 
+void Space::made_solid(Instance& inst) {
+    if (inst.grid_slot_ == kInOthers) list_maybe_solid(inst);
+}
+
+void Space::list_maybe_solid(Instance& inst) const {
+    if (inst.solid.listed_ == solid_generation_) return;
+    inst.solid.listed_ = solid_generation_;
+    maybe_solid_.push_back(&inst);
+}
+
+std::string Space::audit() const {
+    const auto name = [](const Instance& i) { return i.kind()->name + " " + std::to_string(i.id()); };
+    std::vector<const Instance*> listed(maybe_solid_.begin(), maybe_solid_.end());
+    std::sort(listed.begin(), listed.end());
+    if (std::adjacent_find(listed.begin(), listed.end()) != listed.end()) return "an instance is listed twice as maybe solid";
+    for (const Instance* i : maybe_solid_) {
+        if (i->solid.listed_ != solid_generation_) return name(*i) + " is listed as maybe solid but not marked so";
+        const auto at = static_cast<std::size_t>(i->others_slot_);
+        if (i->grid_slot_ != kInOthers || at >= others_.size() || others_[at] != i)
+            return name(*i) + " is listed as maybe solid but is not among the unindexed instances";
+    }
+    for (const Instance* i : others_) {
+        const bool marked = i->solid.listed_ == solid_generation_;
+        if (i->solid && !marked) return name(*i) + " is solid but not listed as maybe solid";
+        if (marked && !std::binary_search(listed.begin(), listed.end(), i))
+            return name(*i) + " is marked as listed maybe solid but is not in the list";
+    }
+    for (const Instance* i : solid_others_)
+        if (!std::binary_search(listed.begin(), listed.end(), i)) return name(*i) + " is kept as solid but not listed";
+    return "";
+}
+
 void Space::clear() {
+    // The instances listed may be gone already: a new generation unlists them all at once.
+    maybe_solid_.clear();
+    if (++solid_generation_ == 0) solid_generation_ = 1;
     run_valid_ = false;
     solid_serial_ = 0;
     run_boxes_.clear();
     entries_.clear();
     free_.clear();
-    cells_.clear();
+    cells_->map.clear();
     others_.clear();
     solid_others_.clear();
 }
@@ -328,11 +402,19 @@ void Space::validate() const {
                 for (int line = 0; line < 2; ++line) __builtin_prefetch(reinterpret_cast<const char*>(next) + 64 * line);
         if (Instance* i = entries_[slot].inst) self->refresh(*i);
     }
+    // Every solid one of others_ is listed among those that may be solid (it was listed when it
+    // came or when it turned solid, and is unlisted only here while not solid, or when it goes).
     solid_others_.clear();
-    for (std::size_t k = 0; k < others_.size(); ++k) {
-        if (k + 16 < others_.size()) __builtin_prefetch(&others_[k + 16]->solid);
-        if (others_[k]->solid) solid_others_.push_back(others_[k]);
+    std::size_t keep = 0;
+    for (Instance* i : maybe_solid_) {
+        if (i->solid) {
+            solid_others_.push_back(i);
+            maybe_solid_[keep++] = i;
+        } else {
+            i->solid.listed_ = 0;
+        }
     }
+    maybe_solid_.resize(keep);
 }
 
 bool Space::any_solid(const Kind* kind) const {
@@ -385,14 +467,14 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
         if (!i->alive() || !i->active() || (kind && !i->is(kind))) return;
         fn(*i);
     };
-    if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<std::int64_t>(cells_.size())) {
-        for (auto& [key, slots] : cells_)
+    if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<std::int64_t>(cells_->map.size())) {
+        for (auto& [key, slots] : cells_->map)
             for (std::size_t slot : slots) visit_slot(slot);
     } else {
         for (int cy = cy0; cy <= cy1; ++cy)
             for (int cx = cx0; cx <= cx1; ++cx) {
-                auto it = cells_.find(cell_key(cx, cy));
-                if (it == cells_.end()) continue;
+                auto it = cells_->map.find(cell_key(cx, cy));
+                if (it == cells_->map.end()) continue;
                 for (std::size_t slot : it->second) visit_slot(slot);
             }
     }
@@ -415,9 +497,9 @@ Instance* Space::first_hit(const Box& area, const Kind* kind, const Instance* no
 
 Box Space::box(const Instance& inst) const {
     // The cache does not see a sprite taken out of the catalogue: without one there is no mask.
-    const int mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
-    if (mask < 0 || !engine_.sprites || !engine_.sprites->info(mask)) return {};
-    return cached_box(inst);
+    const SpriteInfo* mask = mask_of(engine_, inst);
+    if (!mask) return {};
+    return cached_box(inst, mask);
 }
 
 bool Space::covers(const Instance& inst, int px, int py) const {

@@ -9,7 +9,8 @@
 // phase; code that moves an indexed instance and queries in the same handler calls refresh().
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/core/engine.hpp"
@@ -18,7 +19,10 @@ namespace rt {
 
 class Space {
 public:
-    explicit Space(Engine& engine) : engine_(engine) {}
+    explicit Space(Engine& engine);
+    ~Space();
+    Space(const Space&) = delete;
+    Space& operator=(const Space&) = delete;
 
     // Index this kind and its children in the grid (call once, before the first room).
     void index_family(const Kind* kind);
@@ -83,15 +87,21 @@ public:
     void added(Instance& inst);
     void removed(Instance& inst);
     void refresh(Instance& inst);
+    void made_solid(Instance& inst);  // its solid flag turned true
     void clear();
+    // What the space keeps to find the solid instances quickly, checked against a walk over the
+    // instances it holds: "" when all agree, else the first difference (part of Engine::audit).
+    std::string audit() const;
 
 private:
-    struct Entry {
+    // What a query reads of an entry (the instance, its box, its stamp, its cells) fills the
+    // first cache line; the key, read by the re-check, the second.
+    struct alignas(64) Entry {
         Instance* inst = nullptr;
         Box box;
-        double key[8] = {};
-        int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
         mutable std::uint32_t stamp = 0;
+        int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
+        double key[8] = {};
     };
     static constexpr int kCell = 64;
     static std::int64_t cell_key(int cx, int cy) {
@@ -101,9 +111,12 @@ private:
     // The mask's box where the instance stands, reckoned again only when its position, scale,
     // turn, sprite or mask has changed since the last time it was asked.
     Box cached_box(const Instance& inst) const;
+    // As cached_box, with the mask sprite already looked up (null: none).
+    Box cached_box(const Instance& inst, const SpriteInfo* mask) const;
     void place_entry(std::size_t slot);
     void unplace_entry(std::size_t slot);
     void validate() const;
+    void list_maybe_solid(Instance& inst) const;
     // Calls fn for each awake candidate whose box may meet the box, in no set order.
     template <class F>
     void candidates(const Box& area, const Kind* kind, F&& fn, bool solid_only = false) const;
@@ -120,8 +133,13 @@ private:
     mutable std::vector<FamilyIndex> family_index_;  // by kind number
     mutable std::vector<Entry> entries_;
     std::vector<std::size_t> free_;
-    mutable std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
+    struct Cells;  // the grid's cells: the entries that lie in each
+    std::unique_ptr<Cells> cells_;
     std::vector<Instance*> others_;  // instances of kinds not in the grid
+    // Those of others_ that may be solid: each that turned solid since it was last found not to
+    // be, listed with the generation of the list (Solid::listed_).
+    mutable std::vector<Instance*> maybe_solid_;
+    mutable std::uint32_t solid_generation_ = 1;
     // The solid ones among others_, gathered once per phase: place-free tests see a change of
     // solidity from the next phase on, like the grid sees moves.
     mutable std::vector<Instance*> solid_others_;
@@ -129,6 +147,8 @@ private:
     mutable std::uint64_t validated_serial_ = ~0ull;
     // The run of collision_rectangle_in_run: the kind's instances with their boxes, the kind,
     // and the phase and handler serial of the last query; valid while that query found nothing.
+    // The collision phase's walk keeps its share of boxes (see instances_place) in the same
+    // members, marked by phase 0, which no run of handlers has, and the quiet serial.
     struct RunBox {
         Instance* inst;
         Box box;

@@ -131,7 +131,7 @@ Instance* Engine::create(Kind* kind, double x, double y) {
     inst->engine_ = this;
     inst->x = inst->xprevious = inst->xstart = x;
     inst->y = inst->yprevious = inst->ystart = y;
-    inst->order_index_ = order_.size();
+    inst->order_index_ = static_cast<std::uint32_t>(order_.size());
     order_.push_back(std::move(obj));
     set_slot_events(inst->order_index_, kind);
     relist_alarms(*inst);
@@ -370,20 +370,49 @@ void Engine::deactivate_all(const Instance* except) {
         if (p && p->alive() && p.get() != except) set_awake(*p, false);
 }
 
+// Each live instance stands once in its kind's list, so a walk over the lists of some kinds
+// finds what a walk over the instance order would find of those kinds. Neither walk runs a
+// handler, so the order in which they are met does not matter.
+namespace {
+template <class F>
+void each_alive(const std::vector<Instance*>& list, F&& fn) {
+    for (std::size_t k = 0, m = list.size(); k < m; ++k) {
+        if (k + kAhead < m) __builtin_prefetch(list[k + kAhead]);
+        if (list[k]->alive()) fn(*list[k]);
+    }
+}
+}  // namespace
+
 void Engine::set_kind_active(const Kind* kind, bool active) {
-    for (auto& p : order_)
-        if (p && p->alive() && (!kind || p->kind_->is_a(kind))) set_awake(*p, active);
+    if (!kind) {
+        for (auto& p : order_)
+            if (p && p->alive()) set_awake(*p, active);
+        return;
+    }
+    // Only this engine's own kinds are met (a kind of another registry is no instance's).
+    if (own_kind(kind) != kind) return;
+    for (const Kind* k : kind->family)
+        each_alive(lists_[static_cast<std::size_t>(k->number)], [&](Instance& i) { set_awake(i, active); });
 }
 
 void Engine::set_active_region(double left, double top, double width, double height, bool inside, bool active) {
     const double right = left + width, bottom = top + height;
-    for (auto& p : order_) {
-        if (!p || !p->alive() || p->active_ == active) continue;
-        Box b = space_->box(*p);
-        if (b.empty()) b = {p->x, p->y, p->x, p->y};
+    const auto one = [&](Instance& p) {
+        if (p.active_ == active) return;
+        Box b = space_->box(p);
+        if (b.empty()) b = {p.x, p.y, p.x, p.y};
         const bool meets = b.left <= right && b.right >= left && b.top <= bottom && b.bottom >= top;
-        if (meets == inside) set_awake(*p, active);
+        if (meets == inside) set_awake(p, active);
+    };
+    if (!active) {
+        for (auto& p : order_)
+            if (p && p->alive()) one(*p);
+        return;
     }
+    // Waking looks only at the kinds with a sleeping instance: a list with as many entries as
+    // its kind has awake instances holds only those (see compact).
+    for (std::size_t n = 0; n < lists_.size(); ++n)
+        if (lists_[n].size() != static_cast<std::size_t>(awake_[n])) each_alive(lists_[n], one);
 }
 
 void Engine::compact() {
@@ -391,7 +420,8 @@ void Engine::compact() {
     needs_compact_ = false;
     std::size_t w = 0;
     // A live instance is counted down exactly when its slot is: its new slot takes the old one's.
-    std::vector<std::uint64_t> bits((order_.size() + 63) / 64, 0);
+    std::vector<std::uint64_t>& bits = spare_bits_;
+    bits.assign((order_.size() + 63) / 64, 0);
     for (std::size_t r = 0; r < order_.size(); ++r) {
         if (w != r && r + kAhead < order_.size()) prefetch(order_[r + kAhead].get(), &Instance::order_index_);
         if (!order_[r]) continue;
@@ -399,7 +429,7 @@ void Engine::compact() {
         if (w != r) {
             order_[w] = std::move(order_[r]);
             slot_events_[w] = slot_events_[r];
-            order_[w]->order_index_ = w;
+            order_[w]->order_index_ = static_cast<std::uint32_t>(w);
         }
         if (alarm_bit(r)) bits[w / 64] |= 1ull << (w % 64);
         ++w;
@@ -407,7 +437,7 @@ void Engine::compact() {
     order_.resize(w);
     slot_events_.resize(w);
     bits.resize((w + 63) / 64);
-    alarm_bits_ = std::move(bits);
+    alarm_bits_.swap(bits);
     for (std::size_t n = 0; n < lists_.size(); ++n) {
         auto& list = lists_[n];
         // A list with as many entries as its kind has awake instances holds nothing to remove
@@ -503,7 +533,7 @@ void Engine::enter_room(int index) {
         inst->image_xscale = p.xscale;
         inst->image_yscale = p.yscale;
         inst->image_angle = p.angle;
-        inst->order_index_ = order_.size();
+        inst->order_index_ = static_cast<std::uint32_t>(order_.size());
         order_.push_back(std::move(obj));
         set_slot_events(inst->order_index_, k);
         relist_alarms(*inst);
@@ -769,8 +799,8 @@ void Engine::advance_animation() {
 
 void Engine::draw_phase(Ev ev) {
     Walk walk(*this);
-    std::vector<Instance*> list;
-    list.reserve(order_.size());
+    std::vector<Instance*>& list = draw_list_;
+    list.clear();
     const std::uint32_t bit = event_bit(ev);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
         if (i + kAhead < n && (slot_events_[i + kAhead] & bit))
@@ -837,7 +867,7 @@ std::string Engine::audit() const {
                    " awake, a walk finds " + std::to_string(awake[k]);
     for (std::size_t i = order_.size(); i < alarm_bits_.size() * 64; ++i)
         if (alarm_bit(i)) return "slot " + std::to_string(i) + " past the end is counted down";
-    return "";
+    return space_->audit();
 }
 
 namespace {

@@ -137,6 +137,10 @@ public:
     T* first() const { return static_cast<T*>(first(need(kind_of<T>()))); }
     template <class T>
     bool exists() const { return any(need(kind_of<T>())); }
+    // Moves on whenever the awake count of a kind changes (an instance made, removed, parked,
+    // brought back, re-made, woken or put to sleep): while it reads the same, any and count
+    // answer as they did.
+    std::uint64_t census() const { return census_; }
     // Every awake instance, in instance order, as a snapshot.
     std::vector<Instance*> snapshot() const;
     int instance_count() const;  // awake and alive
@@ -263,7 +267,10 @@ private:
     void list_instance(Instance* inst);
     // The awake count of the instance's kind moves by `by` when it is alive and awake.
     void count_awake(const Instance& inst, int by) {
-        if (inst.alive() && inst.active_) awake_[static_cast<std::size_t>(inst.kind_->number)] += by;
+        if (inst.alive() && inst.active_) {
+            awake_[static_cast<std::size_t>(inst.kind_->number)] += by;
+            ++census_;
+        }
     }
     // Wakes or puts to sleep an instance, keeping the awake count.
     void set_awake(Instance& inst, bool active) {
@@ -307,10 +314,14 @@ private:
     // By kind number: how many instances of exactly that kind are alive and awake, kept through
     // every step that makes, removes, parks, brings back, re-makes, wakes or puts one to sleep.
     std::vector<int> awake_;
+    std::uint64_t census_ = 0;
     std::vector<char> list_unsorted_;
     std::vector<std::uint32_t> kind_events_;  // by kind number: the events it handles, one bit each
     std::vector<std::uint32_t> slot_events_;  // by slot of the instance order: its kind's events
     std::vector<std::uint64_t> alarm_bits_;   // by slot: may have an alarm running
+    // Kept from frame to frame so that the phases that gather instances do not allocate.
+    std::vector<Instance*> draw_list_;
+    std::vector<std::uint64_t> spare_bits_;
     Running running_;
     std::uint64_t handler_serial_ = 0;
     std::uint64_t plain_phase_ = 0;  // the phase serial while dispatch runs its loop, else 0

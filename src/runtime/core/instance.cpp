@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/collision/space.hpp"
 #include "runtime/core/engine.hpp"
 #include "runtime/core/mathx.hpp"
 
@@ -14,14 +15,8 @@ void Alarms::note() {
     if (owner_.engine_) owner_.engine_->list_alarms(owner_);
 }
 
-void Instance::sync_from_components() {
-    speed_stale_ = true;
-    // A standing instance keeps its last heading, so a later speed change goes the same way.
-    if (hspeed_ != 0 || vspeed_ != 0) {
-        heading_h_ = hspeed_;
-        heading_v_ = vspeed_;
-        direction_stale_ = true;
-    }
+void Solid::note() {
+    if (owner_.engine_) owner_.engine_->space().made_solid(owner_);
 }
 
 void Instance::resolve_speed() const {
@@ -34,8 +29,6 @@ void Instance::resolve_direction() const {
     direction_stale_ = false;
 }
 
-void Instance::set_hspeed(double v) { hspeed_ = v; sync_from_components(); }
-void Instance::set_vspeed(double v) { vspeed_ = v; sync_from_components(); }
 
 void Instance::set_speed(double v) {
     const double d = direction();

@@ -49,6 +49,33 @@ private:
     bool listed_ = false;  // the engine has this instance among those it counts down
 };
 
+// Whether an instance is solid, used as a bool. Making an instance solid tells the collision
+// space, so that its place-free tests need look only at the few instances that may be solid
+// rather than ask each instance in every phase.
+class Solid {
+public:
+    explicit Solid(Instance& owner) : owner_(owner) {}
+    Solid(const Solid&) = delete;
+    Solid& operator=(const Solid& o) { return *this = static_cast<bool>(o); }
+    Solid& operator=(bool v) {
+        const bool made = v && !on_;
+        on_ = v;
+        if (made) note();
+        return *this;
+    }
+    Solid& operator^=(bool v) { return *this = on_ != v; }
+    operator bool() const { return on_; }
+
+private:
+    friend class Space;
+    void note();
+    Instance& owner_;
+    bool on_ = false;
+    // The collision space's generation of its list of instances that may be solid while it
+    // lists this one there (any other value: not listed).
+    std::uint32_t listed_ = 0;
+};
+
 // Receives the fields a kind exposes in state dumps. The sink reads each through its slot, and the
 // field setter writes through it when it points into the instance itself (a value computed for
 // the dump, or a copy held in a local, is shown but cannot be set).
@@ -76,13 +103,14 @@ private:
     friend class Engine;
     friend class Space;
     friend class Alarms;
+    friend class Solid;
     enum class State : unsigned char { live, dead, suspended };
     // What the frame phases read of every instance leads the object, so that walking many
     // instances touches few cache lines: the identity and state, then what the mask's box is
     // reckoned from and its place in the collision space, the motion, the animation and the
     // depth, then the box itself. The other built-in variables follow the handlers.
     Kind* kind_ = nullptr;
-    std::size_t order_index_ = 0;  // position in the engine's instance order
+    std::uint32_t order_index_ = 0;  // position in the engine's instance order
     int id_ = 0;
     State state_ = State::live;
     bool active_ = true;
@@ -155,7 +183,8 @@ public:
     double xstart = 0, ystart = 0;
     double image_alpha = 1;
     std::uint32_t image_blend = 0xFFFFFF;  // 0xRRGGBB
-    bool solid = false, persistent = false;
+    Solid solid{*this};
+    bool persistent = false;
     Alarms alarm{*this};
     int original = 0;  // of a placeholder: the number of the kind it stands in for (0: none)
 
@@ -170,8 +199,8 @@ public:
         if (direction_stale_) resolve_direction();
         return direction_;
     }
-    void set_hspeed(double v);
-    void set_vspeed(double v);
+    void set_hspeed(double v) { hspeed_ = v; sync_from_components(); }
+    void set_vspeed(double v) { vspeed_ = v; sync_from_components(); }
     void set_speed(double v);
     void set_direction(double d);
     void motion_set(double dir, double spd);
@@ -190,7 +219,15 @@ public:
 private:
     friend class Engine;
     friend class Space;
-    void sync_from_components();
+    void sync_from_components() {
+        speed_stale_ = true;
+        // A standing instance keeps its last heading, so a later speed change goes the same way.
+        if (hspeed_ != 0 || vspeed_ != 0) {
+            heading_h_ = hspeed_;
+            heading_v_ = vspeed_;
+            direction_stale_ = true;
+        }
+    }
     void resolve_speed() const;
     void resolve_direction() const;
 

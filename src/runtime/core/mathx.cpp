@@ -4,25 +4,10 @@
 
 namespace rt {
 
-// Exact values at the quarter turns, so that a move "straight up" does not drift sideways by
-// 1e-16 and later miss a pixel-exact collision test.
-double dcos(double deg) {
-    const double w = wrap_angle(deg);
-    if (w == 0) return 1;
-    if (w == 90 || w == 270) return 0;
-    if (w == 180) return -1;
-    return std::cos(degtorad(w));
-}
-double dsin(double deg) {
-    const double w = wrap_angle(deg);
-    if (w == 0 || w == 180) return 0;
-    if (w == 90) return 1;
-    if (w == 270) return -1;
-    return std::sin(degtorad(w));
-}
-
-double lengthdir_x(double len, double dir) { return len * dcos(dir); }
-double lengthdir_y(double len, double dir) { return -len * dsin(dir); }
+namespace detail {
+double cos_of(double deg) { return std::cos(degtorad(deg)); }
+double sin_of(double deg) { return std::sin(degtorad(deg)); }
+}  // namespace detail
 
 double point_direction(double x1, double y1, double x2, double y2) {
     if (x1 == x2 && y1 == y2) return 0;
@@ -31,15 +16,6 @@ double point_direction(double x1, double y1, double x2, double y2) {
 
 double point_distance(double x1, double y1, double x2, double y2) {
     return std::hypot(x2 - x1, y2 - y1);
-}
-
-double wrap_angle(double deg) {
-    // Most angles are already in range, and fmod leaves those exactly as they are.
-    if (deg >= 0 && deg < 360.0) return deg;
-    double w = std::fmod(deg, 360.0);
-    if (w < 0) w += 360.0;
-    if (w >= 360.0) w -= 360.0;
-    return w;
 }
 
 double angle_difference(double a, double b) {

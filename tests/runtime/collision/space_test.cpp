@@ -361,8 +361,8 @@ TEST_F(Collision, AnInstanceWhoseSpriteIsTakenOutHasNoBoxAndMeetsNothing) {
 }
 
 // Every query of blocks finds in the grid what a walk over the same blocks unindexed finds:
-// blocks of many sizes, some across several cells, moved and refreshed between rounds, asked
-// about single points, areas within one cell and areas across many.
+// blocks of many sizes, some across several cells, moved and refreshed between rounds, made
+// solid or not, asked about single points, areas within one cell and areas across many.
 TEST(CollisionGrid, FindsWhatAWalkOverTheSameInstancesFinds) {
     rt_test::FakeSprites sprites;
     const int block_spr = sprites.add("gridblock", 16, 16);
@@ -374,6 +374,7 @@ TEST(CollisionGrid, FindsWhatAWalkOverTheSameInstancesFinds) {
     grid.start();
     walk.start();
     std::mt19937 rnd(17);
+    std::mt19937 flips(5);  // apart from rnd, so that the queries are what they were without flips
     const auto any = [&](int n) { return static_cast<double>(rnd() % static_cast<unsigned>(n)); };
     // The same blocks in both, made in the same order, so they have the same ids.
     std::vector<int> ids;
@@ -431,6 +432,13 @@ TEST(CollisionGrid, FindsWhatAWalkOverTheSameInstancesFinds) {
             ASSERT_EQ(grid.space().place_free(*probes[0], x, y), walk.space().place_free(*probes[1], x, y));
             hits += static_cast<int>(g.size());
             ++queries;
+        }
+        // Solidity changes between rounds: place-free tests see it from the next phase on.
+        for (int k = 0; k < 12; ++k) {
+            const int id = ids[flips() % ids.size()];
+            const bool on = flips() % 3 != 0;
+            for (rt::Engine* e : {&grid, &walk})
+                if (rt::Instance* b = e->find(id)) b->solid = on;
         }
         for (rt::Engine* e : {&grid, &walk}) e->run_frame();
         probes[0]->destroy();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -385,12 +386,29 @@ rt::PlacedInstance placed(const char* kind, double x, double y) {
     return p;
 }
 
-void expect_counts_match(const rt::Engine& e, const char* after) {
+// The counts a walk found at a reading of the engine's census: while the census reads the same,
+// the counts must be the same too (what is kept by the census, such as whether any of a kind is
+// awake, would be wrong otherwise).
+struct CensusWatch {
+    std::uint64_t census = ~std::uint64_t{0};
+    std::vector<int> counts;
+};
+
+void expect_counts_match(const rt::Engine& e, const char* after, CensusWatch* watch = nullptr) {
+    std::vector<int> walked;
     for (const rt::Kind* k : {rt::kind_of<t_mortal>(), rt::kind_of<t_mortal_child>(), rt::kind_of<t_napper>(),
                               rt::kind_of<t_parkholder>(), rt::kind_of<t_become_target>(), rt::kind_of<t_suicidal>(),
                               rt::kind_of<t_restless>()}) {
-        ASSERT_EQ(e.count(k), static_cast<int>(e.instances_of(k).size())) << k->name << " after " << after;
+        walked.push_back(static_cast<int>(e.instances_of(k).size()));
+        ASSERT_EQ(e.count(k), walked.back()) << k->name << " after " << after;
         ASSERT_EQ(e.any(k), e.count(k) > 0) << k->name << " after " << after;
+    }
+    if (watch) {
+        if (watch->census == e.census()) {
+            ASSERT_EQ(walked, watch->counts) << "the census stood still after " << after;
+        }
+        watch->census = e.census();
+        watch->counts = walked;
     }
     // And what else the engine keeps to skip instances with nothing to do: each slot's events
     // and the instances that may have an alarm running.
@@ -448,6 +466,39 @@ TEST(Lifecycle, EachKindsCountIsItsAwakeInstancesThroughEveryWayOneComesGoesSlee
              n->hp = 0;
              e.run_frame();
          }},
+        {"made solid", [&] { e.create<t_mortal>(0, 0)->solid = true; }},
+        {"made solid while asleep, then woken", [&] {
+             auto* m = e.create<t_mortal>(0, 0);
+             e.set_active(*m, false);
+             m->solid = true;
+             e.set_active(*m, true);
+         }},
+        {"made solid in a step, and no longer", [&] {
+             auto* n = e.create<t_napper>(0, 0);
+             n->solid = true;
+             e.run_frame();
+             n->solid = false;
+             e.run_frame();
+         }},
+        {"solid, parked and brought back", [&] {
+             auto* m = e.create<t_mortal>(0, 0);
+             m->solid = true;
+             rt::Instance* h = e.park(*m, rt::kind_of<t_parkholder>());
+             m->solid = false;
+             m->solid = true;  // the body, while it waits
+             e.unpark(*h);
+         }},
+        {"solid, then become another kind", [&] {
+             auto* m = e.create<t_mortal>(0, 0);
+             m->solid = true;
+             e.become(*m, rt::kind_of<t_become_target>());
+         }},
+        {"solid, then destroyed", [&] {
+             auto* m = e.create<t_mortal>(0, 0);
+             m->solid = true;
+             e.destroy(*m);
+             m->solid = true;  // a destroyed instance is in no list
+         }},
         {"kept into the next room", [&] {
              for (rt::Instance* i : e.snapshot()) i->persistent = i->id() % 2 == 0;
              e.goto_room("q");
@@ -456,9 +507,10 @@ TEST(Lifecycle, EachKindsCountIsItsAwakeInstancesThroughEveryWayOneComesGoesSlee
         {"the room restarted", [&] { e.restart_room(); e.run_frame(); }},
         {"the game restarted", [&] { e.restart_game(); e.run_frame(); }},
     };
+    CensusWatch watch;
     for (const auto& s : kSteps) {
         s.apply();
-        expect_counts_match(e, s.what);
+        expect_counts_match(e, s.what, &watch);
     }
 }
 
@@ -467,6 +519,8 @@ TEST(Lifecycle, EachKindsCountStaysItsAwakeInstancesThroughARandomRunOfLifecycle
     rt::Engine e(rt_test::rooms({rt_test::room("r", {placed("t_mortal", 1, 1)}), rt_test::room("q")}));
     e.start();
     std::mt19937 rnd(7);
+    std::mt19937 flips(11);  // apart, so that the run of steps is what it was without them
+    CensusWatch watch;
     const auto pick = [&](std::vector<rt::Instance*> from) -> rt::Instance* {
         return from.empty() ? nullptr : from[rnd() % from.size()];
     };
@@ -476,6 +530,15 @@ TEST(Lifecycle, EachKindsCountStaysItsAwakeInstancesThroughARandomRunOfLifecycle
         // Alarms armed now and then, so that instances come and go, sleep and change kind with
         // their alarms running.
         if (any && rnd() % 3 == 0) any->alarm[rnd() % rt::kAlarmCount] = static_cast<double>(rnd() % 4);
+        // And solidity turned on and off, of awake, sleeping and parked instances alike.
+        if (flips() % 2 == 0) {
+            const auto all = e.snapshot_all();
+            if (!all.empty()) {
+                rt::Instance* i = all[flips() % all.size()];
+                if (auto* h = dynamic_cast<rt::Placeholder*>(i); h && h->body() && flips() % 2) i = h->body();
+                i->solid = flips() % 3 != 0;
+            }
+        }
         switch (rnd() % 14) {
             case 0: e.create<t_mortal>(rnd() % 20, rnd() % 20); break;
             case 1:
@@ -502,9 +565,65 @@ TEST(Lifecycle, EachKindsCountStaysItsAwakeInstancesThroughARandomRunOfLifecycle
                 break;
             default: if (rnd() % 16 == 0) e.restart_room(); e.run_frame(); break;
         }
-        expect_counts_match(e, what.c_str());
+        expect_counts_match(e, what.c_str(), &watch);
         if (HasFatalFailure()) return;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Sleep and wake by kind or by region reach exactly the instances that a walk over every
+// instance finds of the kind or in (or out of) the region, whatever came, went, slept, was
+// parked or changed kind before.
+TEST(Lifecycle, SleepAndWakeByKindOrRegionReachWhatAWalkOverEveryInstanceFinds) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    std::mt19937 rnd(23);
+    const rt::Kind* kinds[] = {rt::kind_of<t_mortal>(), rt::kind_of<t_mortal_child>(), rt::kind_of<t_napper>(),
+                               rt::kind_of<t_parkholder>(), rt::kind_of<t_become_target>()};
+    int changed = 0;
+    for (int step = 0; step < 1500; ++step) {
+        const auto all = e.snapshot_all();
+        rt::Instance* any = all.empty() ? nullptr : all[rnd() % all.size()];
+        switch (rnd() % 6) {
+            case 0: e.create<t_mortal>(rnd() % 40, rnd() % 40); break;
+            case 1: e.create<t_mortal_child>(rnd() % 40, rnd() % 40); break;
+            case 2: if (any) e.destroy(*any); break;
+            case 3: if (any && !any->is<t_parkholder>()) e.park(*any, rt::kind_of<t_parkholder>()); break;
+            case 4: if (any) e.become(*any, rt::kind_of<t_become_target>()); break;
+            default: if (rnd() % 4 == 0) e.run_frame(); break;
+        }
+        // What a walk expects of each instance, then the engine's answer.
+        const auto before = e.snapshot_all();
+        std::vector<bool> expect, was;
+        const bool active = rnd() % 2 == 0;
+        const bool by_kind = rnd() % 2 == 0;
+        const rt::Kind* kind = kinds[rnd() % std::size(kinds)];
+        const double left = rnd() % 40, top = rnd() % 40, w = rnd() % 20, h = rnd() % 20;
+        const bool inside = rnd() % 2 == 0;
+        for (rt::Instance* i : before) {
+            was.push_back(i->active());
+            if (by_kind) {
+                expect.push_back(i->is(kind) ? active : i->active());
+                continue;
+            }
+            rt::Box b = e.bbox(*i);
+            if (b.empty()) b = {i->x, i->y, i->x, i->y};
+            const bool meets = b.left <= left + w && b.right >= left && b.top <= top + h && b.bottom >= top;
+            expect.push_back(i->active() != active && meets == inside ? active : i->active());
+        }
+        if (by_kind) active ? e.activate_kind(kind) : e.deactivate_kind(kind);
+        else e.set_active_region(left, top, w, h, inside, active);
+        const std::string what = "step " + std::to_string(step);
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            ASSERT_EQ(before[k]->active(), expect[k]) << before[k]->kind()->name << " " << before[k]->id() << " at " << what;
+            changed += was[k] != expect[k];
+        }
+        ASSERT_EQ(e.audit(), "") << what;
+    }
+    EXPECT_GT(changed, 2000);  // instances put to sleep or woken
 }
 
 }  // namespace
