@@ -360,17 +360,17 @@ RasterState Renderer::raster_state() {
     return st;
 }
 
-void Renderer::fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex) {
+void Renderer::fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex, const ClearTexels* clear) {
     if (skip_paint()) return;
     RasterState st = raster_state();
     if (!st.target) return;
-    fill_convex(st, v, n, tex, per_vertex);
+    fill_convex(st, v, n, tex, per_vertex, false, clear);
 }
 
 // --- pictures ---
 
 void Renderer::draw_image(const Image& img, double left, double top, double w, double h,
-                          const Transform& local, Colour colour, double alpha) {
+                          const Transform& local, Colour colour, double alpha, const ClearTexels* clear) {
     if (img.empty() || !(w > 0) || !(h > 0)) return;
     // Keep the part inside the picture, moving the drawn position with the cut.
     double l = std::max(0.0, left), t = std::max(0.0, top);
@@ -399,7 +399,7 @@ void Renderer::draw_image(const Image& img, double left, double top, double w, d
     // is left to the rasteriser.
     const ClipRect& c = targets_.back().clip;
     if (g_skips && (maxx <= c.x0 || minx >= c.x1 || maxy <= c.y0 || miny >= c.y1)) return;
-    fill(v, 4, &img, false);
+    fill(v, 4, &img, false, clear);
 }
 
 void Renderer::draw_sprite(int sprite, double subimg, double x, double y) {
@@ -408,15 +408,15 @@ void Renderer::draw_sprite(int sprite, double subimg, double x, double y) {
 
 void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, double xscale,
                                double yscale, double angle, std::uint32_t colour, double alpha) {
-    const SpriteInfo* info = sprites_.info(sprite);
-    const Image* img = sprites_.frame(sprite, subimg);
+    const SpriteBank::Drawn f = sprites_.drawn(sprite, subimg);
+    const SpriteInfo* info = f.info;
+    const Image* img = f.picture;
     if (!info || !img) return;
     // Only the frame's visible area is rasterised: a screen-sized sheet frame that shows one small
     // part costs that part alone. Fully transparent texels change nothing in normal or additive
     // blending, also through a shader that recolours each texel on its own (a clear texel stays
     // clear); opaque blending and the shaders that read neighbours see the whole frame.
-    const SpriteBank::Texels* texels =
-        blend_ != BlendMode::opaque && !distorting_shader() ? sprites_.texels(sprite, subimg) : nullptr;
+    const SpriteBank::Texels* texels = blend_ != BlendMode::opaque && !distorting_shader() ? f.texels : nullptr;
     if (texels && texels->box.right <= texels->box.left) return;
     // From here on the draw only places pixels, which a picture nobody looks at does without.
     if (img->empty() || skip_paint()) return;
@@ -428,9 +428,9 @@ void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, do
     const SpriteBank::Area& a = texels->box;
     if (a.left > 0 || a.top > 0 || a.right < img->width || a.bottom < img->height)
         draw_image(*img, a.left, a.top, a.right - a.left, a.bottom - a.top,
-                   Transform::translation(a.left, a.top).then(local), colour & 0xFFFFFFu, alpha);
+                   Transform::translation(a.left, a.top).then(local), colour & 0xFFFFFFu, alpha, &texels->parts);
     else
-        draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
+        draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha, &texels->parts);
 }
 
 void Renderer::draw_sprite_part(int sprite, double subimg, double left, double top, double w,

@@ -166,9 +166,11 @@ public:
     void draw_surface_part_ext(int surface, double left, double top, double w, double h, double x,
                                double y, double xscale, double yscale, Colour colour, double alpha);
     // Any picture (a frame or a surface) through the full pipeline; `local` maps the picture's
-    // pixels to draw coordinates before the transform stack.
+    // pixels to draw coordinates before the transform stack. `clear`, where known, says where the
+    // picture is clear (see fill_convex).
     void draw_image(const Image& img, double left, double top, double w, double h,
-                    const Transform& local, Colour colour, double alpha);
+                    const Transform& local, Colour colour, double alpha,
+                    const ClearTexels* clear = nullptr);
 
     // --- shapes (global colour and opacity unless colours are given) ---
     void draw_rectangle(double x1, double y1, double x2, double y2, bool outline);
@@ -259,7 +261,8 @@ private:
     // recolouring each one on its own.
     bool distorting_shader() const;
     Transform full(const Transform& local) const;
-    void fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex);
+    void fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex,
+              const ClearTexels* clear = nullptr);
     // The line's glyphs laid side by side in one picture, from the line's left edge; null when
     // the line cannot be drawn that way (glyphs that overlap).
     const Image* text_run(const Font& f, std::string_view line);

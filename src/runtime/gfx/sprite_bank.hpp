@@ -22,6 +22,7 @@
 #include "runtime/core/services.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/placeholder.hpp"
+#include "runtime/gfx/raster.hpp"
 
 namespace rt {
 
@@ -62,8 +63,16 @@ public:
     struct Texels {
         bool clear = true;  // every texel is zero: no opacity and no light
         Area box;           // visible_area()
+        ClearTexels parts;  // where the frame can paint at all
     };
     const Texels* texels(int sprite, double subimg) const;
+    // What a draw of frame ⌊subimg⌋ needs, found at once; all null for no sprite.
+    struct Drawn {
+        const SpriteInfo* info = nullptr;
+        const Image* picture = nullptr;
+        const Texels* texels = nullptr;
+    };
+    Drawn drawn(int sprite, double subimg) const;
     const SpriteLook* look(int sprite) const;
     int size() const { return static_cast<int>(entries_.size()); }
 
