@@ -150,8 +150,10 @@ bool parentamo::counter_handoff(rt::Instance& enemy) {
 
 rt::Instance* parentamo::sweep(bool in_run) const {
     const rt::Engine& e = eng();
+    // No look for any enemy first: the family is large, and a query of a kind with no instance
+    // finds nothing anyway.
     const rt::Kind* enemies = kind_for<enemyparent>(e);
-    if (!enemies || !e.any(enemies)) return nullptr;
+    if (!enemies) return nullptr;
     const rt::Box now = e.space().box(*this);
     if (now.empty()) return nullptr;
     // The box's far edges lie one pixel past its last pixels: the rectangle runs from corner to

@@ -31,8 +31,8 @@ struct Shape {
     bool axis_aligned_rect = false;
 };
 
-// With the mask sprite already looked up.
-Shape shape_with(const SpriteInfo* mask, const Instance& inst, double x, double y) {
+// With the mask sprite already looked up; the frame only where pixels are asked (a box needs none).
+Shape shape_with(const SpriteInfo* mask, const Instance& inst, double x, double y, bool frame = true) {
     Shape sh;
     sh.s = mask;
     if (!sh.s) return sh;
@@ -45,9 +45,11 @@ Shape shape_with(const SpriteInfo* mask, const Instance& inst, double x, double 
         sh.c = dcos(inst.image_angle);
         sh.sn = dsin(inst.image_angle);
     }
-    const int frames = std::max(1, sh.s->frames);
-    sh.frame = static_cast<int>(std::floor(inst.image_index)) % frames;
-    if (sh.frame < 0) sh.frame += frames;
+    if (frame) {
+        const int frames = std::max(1, sh.s->frames);
+        sh.frame = static_cast<int>(std::floor(inst.image_index)) % frames;
+        if (sh.frame < 0) sh.frame += frames;
+    }
     sh.axis_aligned_rect = sh.s->mask == MaskShape::rect && sh.sn == 0 && sh.c == 1;
     return sh;
 }
@@ -178,8 +180,59 @@ bool segment_meets_box(double x1, double y1, double x2, double y2, const Box& b)
 
 // ---------------------------------------------------------------- grid
 
+// The entries that lie in each cell. Beside the cells of kCell, a finer index serves the areas
+// that lie within one of its cells (points, mostly: a coin looks at the ground under it every
+// frame, and a cell of kCell holds some twenty blocks). It holds the entries whose box spans at
+// most kFineSpan of its cells each way (terrain stretched along a floor among them); the rare
+// larger ones are always looked at by its queries.
 struct Space::Cells {
-    std::unordered_map<std::int64_t, std::vector<std::size_t>> map;
+    using Slots = std::vector<std::size_t>;
+    static constexpr int kFine = 16, kFineSpan = 64;
+    std::unordered_map<std::int64_t, Slots> map;
+    std::unordered_map<std::int64_t, Slots> fine;
+    Slots large;
+
+    struct Range {
+        int x0, y0, x1, y1;
+    };
+    // floor(v / kFine) as an int, without the call (the conversion cuts toward zero).
+    static int fine_cell(double v) {
+        const double q = v / kFine;
+        const int i = static_cast<int>(q);
+        return i > q ? i - 1 : i;
+    }
+    static Range fine_range(const Box& b) {
+        return {fine_cell(b.left), fine_cell(b.top), fine_cell(b.right), fine_cell(b.bottom)};
+    }
+    static bool small(const Box& b) {
+        return b.right - b.left < kFine * (kFineSpan - 1) && b.bottom - b.top < kFine * (kFineSpan - 1);
+    }
+    static void drop(Slots& v, std::size_t slot) {
+        auto at = std::find(v.begin(), v.end(), slot);
+        if (at != v.end()) { *at = v.back(); v.pop_back(); }
+    }
+    void place(std::size_t slot, const Box& b) {
+        if (!small(b)) { large.push_back(slot); return; }
+        const Range r = fine_range(b);
+        for (int cy = r.y0; cy <= r.y1; ++cy)
+            for (int cx = r.x0; cx <= r.x1; ++cx) fine[cell_key(cx, cy)].push_back(slot);
+    }
+    void unplace(std::size_t slot, const Box& b) {
+        if (!small(b)) { drop(large, slot); return; }
+        const Range r = fine_range(b);
+        for (int cy = r.y0; cy <= r.y1; ++cy)
+            for (int cx = r.x0; cx <= r.x1; ++cx) {
+                auto it = fine.find(cell_key(cx, cy));
+                if (it == fine.end()) continue;
+                drop(it->second, slot);
+                if (it->second.empty()) fine.erase(it);
+            }
+    }
+    void clear() {
+        map.clear();
+        fine.clear();
+        large.clear();
+    }
 };
 
 Space::Space(Engine& engine) : engine_(engine), cells_(std::make_unique<Cells>()) {}
@@ -237,7 +290,7 @@ Box Space::cached_box(const Instance& inst) const {
 Box Space::cached_box(const Instance& inst, const SpriteInfo* mask) const {
     const double sprites = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
     if (!box_key_holds(inst.box_key_, inst, sprites)) {
-        const Box b = shape_box(shape_with(mask, inst, inst.x, inst.y));
+        const Box b = shape_box(shape_with(mask, inst, inst.x, inst.y, false));
         make_key(inst, inst.box_key_);
         inst.box_key_[7] = sprites;
         inst.box_cache_[0] = b.left;
@@ -258,10 +311,13 @@ void Space::place_entry(std::size_t slot) {
     e.cy1 = static_cast<int>(std::floor(e.box.bottom / kCell));
     for (int cy = e.cy0; cy <= e.cy1; ++cy)
         for (int cx = e.cx0; cx <= e.cx1; ++cx) cells_->map[cell_key(cx, cy)].push_back(slot);
+    cells_->place(slot, e.box);
 }
 
 void Space::unplace_entry(std::size_t slot) {
     Entry& e = entries_[slot];
+    // Placed (with the box it was placed by) unless its box was empty.
+    if (e.cx1 >= e.cx0) cells_->unplace(slot, e.box);
     for (int cy = e.cy0; cy <= e.cy1; ++cy)
         for (int cx = e.cx0; cx <= e.cx1 && e.cx1 >= e.cx0; ++cx) {
             auto it = cells_->map.find(cell_key(cx, cy));
@@ -386,7 +442,7 @@ void Space::clear() {
     run_boxes_.clear();
     entries_.clear();
     free_.clear();
-    cells_->map.clear();
+    cells_->clear();
     others_.clear();
     solid_others_.clear();
 }
@@ -445,11 +501,16 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
         return;
     }
     validate();
+    // Only an area narrower than a fine cell can lie within one.
+    const bool narrow = area.right - area.left < Cells::kFine && area.bottom - area.top < Cells::kFine;
+    const Cells::Range fine = narrow ? Cells::fine_range(area) : Cells::Range{0, 0, 1, 1};
+    const bool in_fine = fine.x0 == fine.x1 && fine.y0 == fine.y1;
     const int cx0 = static_cast<int>(std::floor(area.left / kCell)), cx1 = static_cast<int>(std::floor(area.right / kCell));
     const int cy0 = static_cast<int>(std::floor(area.top / kCell)), cy1 = static_cast<int>(std::floor(area.bottom / kCell));
     // An entry lies once in each of its cells, so only an area of several cells can meet it twice:
-    // the stamps, on another cache line of the entry than its box, are kept for those.
-    const bool one_cell = cx0 == cx1 && cy0 == cy1;
+    // the stamps, on another cache line of the entry than its box, are kept for those. Within one
+    // fine cell, an entry is met once too: in the cell or among the large ones.
+    const bool one_cell = in_fine || (cx0 == cx1 && cy0 == cy1);
     if (!one_cell && ++stamp_ == 0) {
         for (auto& e : entries_) e.stamp = 0;
         stamp_ = 1;
@@ -467,7 +528,12 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
         if (!i->alive() || !i->active() || (kind && !i->is(kind))) return;
         fn(*i);
     };
-    if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<std::int64_t>(cells_->map.size())) {
+    if (in_fine) {
+        auto it = cells_->fine.find(cell_key(fine.x0, fine.y0));
+        if (it != cells_->fine.end())
+            for (std::size_t slot : it->second) visit_slot(slot);
+        for (std::size_t slot : cells_->large) visit_slot(slot);
+    } else if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<std::int64_t>(cells_->map.size())) {
         for (auto& [key, slots] : cells_->map)
             for (std::size_t slot : slots) visit_slot(slot);
     } else {

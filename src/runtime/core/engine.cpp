@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -694,6 +695,7 @@ void Engine::set_slot_events(std::size_t slot, const Kind* kind) {
 }
 
 void Engine::apply_motion() {
+    double fall_dir = std::numeric_limits<double>::quiet_NaN(), fall_cos = 0, fall_sin = 0;
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
         // The heading lies apart from the rest: a falling instance writes it.
         if (i + kAhead < n)
@@ -707,8 +709,16 @@ void Engine::apply_motion() {
             p->set_speed(std::fabs(s) <= p->friction ? 0 : s - sign(s) * p->friction);
         }
         if (p->gravity != 0) {
-            p->hspeed_ += lengthdir_x(p->gravity, p->gravity_direction);
-            p->vspeed_ += lengthdir_y(p->gravity, p->gravity_direction);
+            // Runs of instances fall the same way (a cloud of smoke): the turn's cosine and sine
+            // are kept from one to the next. Angles that compare equal have equal ones (a zero's
+            // sign gives the same), and NaN never compares equal.
+            if (!(p->gravity_direction == fall_dir)) {
+                fall_dir = p->gravity_direction;
+                fall_cos = dcos(fall_dir);
+                fall_sin = dsin(fall_dir);
+            }
+            p->hspeed_ += p->gravity * fall_cos;  // lengthdir_x
+            p->vspeed_ += -p->gravity * fall_sin;  // lengthdir_y
             p->sync_from_components();
         }
         p->x += p->hspeed_;
