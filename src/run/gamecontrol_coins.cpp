@@ -115,6 +115,9 @@ void move_coin(rt::Engine& e, rt::Instance& c, CoinKinds& k, bool may_bounce) {
 
 void pull(rt::Instance& c, const rt::Instance& body, bool magnet) {
     const Magnet m = magnet ? kMagnet : kMagnetless;
+    // The distance is never below either of its legs: most coins lie far away along one.
+    const double dx = body.x - c.x, dy = body.y - c.y;
+    if (std::fabs(dx) >= m.reach || std::fabs(dy) >= m.reach) return;
     if (rt::point_distance(c.x, c.y, body.x, body.y) < m.reach)
         c.motion_set(rt::point_direction(c.x, c.y, body.x, body.y), m.speed);
 }

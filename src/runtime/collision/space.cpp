@@ -11,7 +11,7 @@ namespace rt {
 namespace {
 constexpr std::int32_t kInOthers = -2;
 
-bool boxes_meet(const Box& a, const Box& b) {
+[[gnu::always_inline]] inline bool boxes_meet(const Box& a, const Box& b) {
     return !a.empty() && !b.empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom &&
            b.top <= a.bottom;
 }
@@ -31,8 +31,8 @@ struct Shape {
     bool axis_aligned_rect = false;
 };
 
-// With the mask sprite already looked up; the frame only where pixels are asked (a box needs none).
-Shape shape_with(const SpriteInfo* mask, const Instance& inst, double x, double y, bool frame = true) {
+// With the mask sprite already looked up. Only a mask of the sprite's own pixels reads the frame.
+Shape shape_with(const SpriteInfo* mask, const Instance& inst, double x, double y) {
     Shape sh;
     sh.s = mask;
     if (!sh.s) return sh;
@@ -45,7 +45,7 @@ Shape shape_with(const SpriteInfo* mask, const Instance& inst, double x, double 
         sh.c = dcos(inst.image_angle);
         sh.sn = dsin(inst.image_angle);
     }
-    if (frame) {
+    if (sh.s->mask == MaskShape::precise) {
         const int frames = std::max(1, sh.s->frames);
         sh.frame = static_cast<int>(std::floor(inst.image_index)) % frames;
         if (sh.frame < 0) sh.frame += frames;
@@ -290,7 +290,7 @@ Box Space::cached_box(const Instance& inst) const {
 Box Space::cached_box(const Instance& inst, const SpriteInfo* mask) const {
     const double sprites = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
     if (!box_key_holds(inst.box_key_, inst, sprites)) {
-        const Box b = shape_box(shape_with(mask, inst, inst.x, inst.y, false));
+        const Box b = shape_box(shape_with(mask, inst, inst.x, inst.y));
         make_key(inst, inst.box_key_);
         inst.box_key_[7] = sprites;
         inst.box_cache_[0] = b.left;
@@ -456,7 +456,15 @@ void Space::validate() const {
         if (slot + 12 < entries_.size())
             if (const Instance* next = entries_[slot + 12].inst)
                 for (int line = 0; line < 2; ++line) __builtin_prefetch(reinterpret_cast<const char*>(next) + 64 * line);
-        if (Instance* i = entries_[slot].inst) self->refresh(*i);
+        const Entry& e = entries_[slot];
+        const Instance* i = e.inst;
+        if (!i) continue;
+        // Most entries stand where the grid has them: refresh's own test, without the call.
+        const double* k = e.key;
+        if (k[0] == i->x && k[1] == i->y && k[2] == i->image_xscale && k[3] == i->image_yscale &&
+            k[4] == i->image_angle && k[5] == i->sprite_index && k[6] == i->mask_index)
+            continue;
+        self->refresh(*e.inst);
     }
     // Every solid one of others_ is listed among those that may be solid (it was listed when it
     // came or when it turned solid, and is unlisted only here while not solid, or when it goes).
