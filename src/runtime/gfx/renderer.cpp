@@ -831,7 +831,9 @@ void Renderer::draw_text_general(double x, double y, std::string_view text, doub
     if (!font_ || font_->empty()) return;
     // Most texts are one line with no break, escape or wrapping: those are drawn from the text as
     // it stands, without a list of lines (a screen of damage numbers is thousands of texts).
-    const bool one_line = width < 0 && text.find_first_of("#\\\n\r") == std::string_view::npos;
+    const bool one_line = width < 0 && std::none_of(text.begin(), text.end(), [](char ch) {
+        return ch == '#' || ch == '\\' || ch == '\n' || ch == '\r';
+    });
     std::vector<std::string> split;
     if (!one_line) split = text_lines(text, width);
     const std::size_t count = one_line ? 1 : split.size();

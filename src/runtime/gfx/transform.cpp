@@ -8,7 +8,8 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 // Exact values at the quarter turns keep axis-aligned drawing free of rounding seams.
 void sin_cos(double degrees, double& s, double& c) {
-    double r = std::fmod(degrees, 360.0);
+    // fmod gives back any angle within a turn as it stands.
+    double r = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (r < 0) r += 360.0;
     if (r == 0) { s = 0; c = 1; return; }
     if (r == 90) { s = 1; c = 0; return; }
@@ -70,6 +71,15 @@ bool flat(const std::array<double, 12>& m) {
 }  // namespace
 
 Transform Transform::then(const Transform& n) const {
+    if (n.m[0] == 1 && n.m[1] == 0 && n.m[4] == 0 && n.m[5] == 1 && flat(n.m) && flat(m)) {
+        // Followed by a move within the plane alone (a view that neither scales nor turns): the
+        // sums below with their terms that multiply a zero left out, which changes at most a
+        // zero's sign.
+        Transform r = *this;
+        r.m[3] += n.m[3];
+        r.m[7] += n.m[7];
+        return r;
+    }
     Transform r;
     if (flat(m) && flat(n.m)) {
         // Almost every product drawing makes. The same sums as below for the x and y rows, in the
