@@ -856,16 +856,17 @@ void Renderer::draw_text_general(double x, double y, std::string_view text, doub
     bool one_colour = c1 == c2 && c2 == c3 && c3 == c4;
     double bw = std::max(1.0, block_w), bh = std::max(1.0, total_h);
     auto quad = [&](double left, double top, double w, double h, const Image& img) {
-        const double lx[4] = {left, left + w, left + w, left};
-        const double ly[4] = {top, top, top + h, top + h};
-        const double u[4] = {0, w, w, 0}, v[4] = {0, 0, h, h};
-        RasterVertex rv[4];
-        for (int i = 0; i < 4; ++i) {
-            Point p = m.apply(lx[i], ly[i]);
-            Colour c = one_colour ? c1
-                                  : bilinear(c1, c2, c3, c4, std::clamp((lx[i] - block_x0) / bw, 0.0, 1.0),
-                                             std::clamp((ly[i] - oy) / bh, 0.0, 1.0));
-            rv[i] = RasterVertex{p.x, p.y, u[i], v[i], c, alpha};
+        const double right = left + w, bottom = top + h;
+        const Point p[4] = {m.apply(left, top), m.apply(right, top), m.apply(right, bottom), m.apply(left, bottom)};
+        RasterVertex rv[4] = {{p[0].x, p[0].y, 0, 0, c1, alpha},
+                              {p[1].x, p[1].y, w, 0, c1, alpha},
+                              {p[2].x, p[2].y, w, h, c1, alpha},
+                              {p[3].x, p[3].y, 0, h, c1, alpha}};
+        if (!one_colour) {
+            const double lx[4] = {left, right, right, left}, ly[4] = {top, top, bottom, bottom};
+            for (int i = 0; i < 4; ++i)
+                rv[i].colour = bilinear(c1, c2, c3, c4, std::clamp((lx[i] - block_x0) / bw, 0.0, 1.0),
+                                        std::clamp((ly[i] - oy) / bh, 0.0, 1.0));
         }
         // A glyph is small, so its share of the corner colours is taken as linear: one polygon
         // instead of two triangles.
