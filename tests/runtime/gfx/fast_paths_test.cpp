@@ -955,13 +955,47 @@ TEST(FastPaths, CopiesThatLeaveOutClearTexelsPaintWhatDrawingEveryPixelPaints) {
         use_clear_skips(was);
         return std::pair{r.screen(), *r.surface_image(surface)};
     };
+    // The rasteriser itself, told where the picture is clear whatever the blend: opaque blending
+    // paints clear texels black, so nothing may be left out there.
+    const auto fill = [&](bool skips, unsigned seed) {
+        const bool was = use_clear_skips(skips);
+        std::mt19937 g(seed);
+        std::uniform_real_distribution<double> U(0, 1);
+        Image target(120, 90);
+        for (Pixel& p : target.pixels) p = test::random_texel(g, true);
+        for (int it = 0; it < 1500; ++it) {
+            const int s = static_cast<int>(g() % static_cast<unsigned>(bank.size()));
+            const Image& img = *bank.frame(s, 0);
+            const double cx = U(g) * 140 - 10, cy = U(g) * 110 - 10, turn = U(g) * 6.283185307179586;
+            const double scale = 0.5 + U(g) * 2, c = std::cos(turn) * scale, sn = std::sin(turn) * scale;
+            RasterVertex v[4];
+            const double us[4] = {0, double(img.width), double(img.width), 0}, vs[4] = {0, 0, double(img.height), double(img.height)};
+            for (int k = 0; k < 4; ++k) {
+                const double px = us[k] - img.width / 2.0, py = vs[k] - img.height / 2.0;
+                v[k] = RasterVertex{cx + c * px - sn * py, cy + sn * px + c * py, us[k], vs[k],
+                                    rgb(int(g() % 256), int(g() % 256), int(g() % 256)), 0.4 + U(g) * 0.6};
+            }
+            RasterState st;
+            st.target = &target;
+            st.clip = {0, 0, target.width, target.height};
+            const unsigned blend = g() % 3;
+            st.blend = blend == 0 ? BlendMode::opaque : blend == 1 ? BlendMode::add : BlendMode::normal;
+            fill_convex(st, v, 4, &img, false, false, &bank.texels(s, 0)->parts);
+        }
+        use_clear_skips(was);
+        return target;
+    };
     for (unsigned seed : {7u, 8u, 9u, 10u}) {
         const auto [screen, surface] = draw(true, seed);
         const auto [screen_all, surface_all] = draw(false, seed);
+        const Image filled = fill(true, seed), filled_all = fill(false, seed);
         int differing = 0;
         for (std::size_t i = 0; i < screen.pixels.size(); ++i) differing += screen.pixels[i] != screen_all.pixels[i];
         for (std::size_t i = 0; i < surface.pixels.size(); ++i) differing += surface.pixels[i] != surface_all.pixels[i];
         EXPECT_EQ(differing, 0) << "seed " << seed;
+        differing = 0;
+        for (std::size_t i = 0; i < filled.pixels.size(); ++i) differing += filled.pixels[i] != filled_all.pixels[i];
+        EXPECT_EQ(differing, 0) << "seed " << seed << ", the rasteriser told directly";
     }
 }
 
