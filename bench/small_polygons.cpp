@@ -4,7 +4,7 @@
 // pass, in one pass drawing every pixel (also those that take certainly clear texels), and row by
 // row, frames taking turns, so all figures see the same load on the machine.
 // `bench_small_polygons one-pass` (or `every-pixel`, `row-by-row`) draws every frame one way, for
-// a profiler.
+// a profiler; a second word draws only the groups whose names hold it (`... one-pass copies`).
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -34,7 +34,7 @@ struct Thing {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string only = argc > 1 ? argv[1] : "";
+    const std::string only = argc > 1 ? argv[1] : "", group_word = argc > 2 ? argv[2] : "";
     rt::SpriteBank bank;
     // The explosions' copies are of the game's ring: a disc whose clear middle grows frame by frame.
     rt::SpriteLook ring;
@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
         rt::use_one_pass_polygons(way != 2);
         rt::use_clear_skips(way == 0);
         for (Group& group : groups) {
+            if (std::string(group.name).find(group_word) == std::string::npos) continue;
             r.reset_state();
             r.surface_set_target(world);
             r.clear(rt::rgb(40, 60, 30), 1);
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
     rt::use_one_pass_polygons(was);
     rt::use_clear_skips(was_skipping);
     for (const Group& group : groups)
-        std::printf("%s: %.3f ms in one pass, %.3f ms drawing every pixel, %.3f ms row by row\n", group.name,
+        if (group.frames[0] + group.frames[1] + group.frames[2] > 0)
+            std::printf("%s: %.3f ms in one pass, %.3f ms drawing every pixel, %.3f ms row by row\n", group.name,
                     group.ms[0] / std::max(1, group.frames[0]), group.ms[1] / std::max(1, group.frames[1]),
                     group.ms[2] / std::max(1, group.frames[2]));
     return 0;

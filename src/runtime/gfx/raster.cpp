@@ -22,7 +22,8 @@ constexpr int kChunk = 256;
 bool g_vector = avx2::available();
 bool g_shortcuts = true;
 bool g_one_pass = true;
-// Off by default: worked out row by row, the cut costs about as much as the 8-pixel gathers it saves.
+// Off unless switched on: on this processor the cut, worked out row by row, costs about what the
+// 8-pixel gathers it saves cost, on the copies of the deaths scene as a whole.
 bool g_clear_skips = false;
 // Polygons whose box is at most this many pixels each way (damage numbers, coins, explosion
 // copies, turned sprites) go through one pass over all their rows: their cost is the set-up of
@@ -843,6 +844,12 @@ inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int 
     });
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RT_CHORDS_AVX2 __attribute__((target("avx2")))
+#else
+#define RT_CHORDS_AVX2
+#endif
+
 // Where a one-pass draw leaves out the pixels that take clear texels (ClearTexels), in target
 // pixels: a row's centre line meets the outer ellipse, and its shrunk copy the hole, on a chord
 // about the same middle. With the ellipse's radii as units, the texel position along a row is
@@ -870,6 +877,46 @@ struct ClearSkip {
         hole = c.hole > 0 ? c.hole * c.hole * len : -HUGE_VAL;
         // Far from anything a draw meets, and so the squares below stay finite.
         return std::fabs(cross0) < 1e100 && std::fabs(cross1) < 1e100 && std::fabs(dot0) < 1e100 && std::fabs(dot1) < 1e100;
+    }
+    // The chords' ends for rows from `first` on, as the first pixel centre at or past each: the
+    // outer chord's two, then the hole's. Worked out for a batch of rows at a time, four side by
+    // side.
+    static constexpr int kRows = 64;
+    alignas(16) std::int32_t ends[kRows][4];
+    int first = 0, made = 0, last = 0;  // last: one past the draw's last row
+    RT_CHORDS_AVX2 void make(int from) {
+        first = from;
+        made = std::min(kRows, last - from);
+#if defined(__x86_64__) && defined(__GNUC__)
+        const __m256d c0 = _mm256_set1_pd(cross0), c1 = _mm256_set1_pd(cross1), d0 = _mm256_set1_pd(dot0),
+                      d1 = _mm256_set1_pd(dot1), o = _mm256_set1_pd(outer), h = _mm256_set1_pd(hole),
+                      k = _mm256_set1_pd(inv), zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5),
+                      lo = _mm256_set1_pd(-1e9), hi = _mm256_set1_pd(1e9);
+        for (int j = 0; j < made; j += 4) {
+            const __m256d yc = _mm256_add_pd(_mm256_set_pd(from + j + 3, from + j + 2, from + j + 1, from + j), half);
+            const __m256d cr = _mm256_add_pd(c0, _mm256_mul_pd(c1, yc));
+            const __m256d mid = _mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(zero, _mm256_add_pd(d0, _mm256_mul_pd(d1, yc))), k), half);
+            const __m256d sq = _mm256_mul_pd(cr, cr);
+            const __m256d ho = _mm256_mul_pd(_mm256_sqrt_pd(_mm256_max_pd(_mm256_sub_pd(o, sq), zero)), k);
+            const __m256d hh = _mm256_mul_pd(_mm256_sqrt_pd(_mm256_max_pd(_mm256_sub_pd(h, sq), zero)), k);
+            const auto to_int = [&](__m256d x) RT_CHORDS_AVX2 {
+                return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(_mm256_ceil_pd(x), lo), hi));
+            };
+            const __m128i a = to_int(_mm256_sub_pd(mid, ho)), b = to_int(_mm256_add_pd(mid, ho));
+            const __m128i c = to_int(_mm256_sub_pd(mid, hh)), d = to_int(_mm256_add_pd(mid, hh));
+            // Rows across, four ends each.
+            const __m128i ab_lo = _mm_unpacklo_epi32(a, b), ab_hi = _mm_unpackhi_epi32(a, b);
+            const __m128i cd_lo = _mm_unpacklo_epi32(c, d), cd_hi = _mm_unpackhi_epi32(c, d);
+            _mm_store_si128(reinterpret_cast<__m128i*>(ends[j]), _mm_unpacklo_epi64(ab_lo, cd_lo));
+            _mm_store_si128(reinterpret_cast<__m128i*>(ends[j + 1]), _mm_unpackhi_epi64(ab_lo, cd_lo));
+            _mm_store_si128(reinterpret_cast<__m128i*>(ends[j + 2]), _mm_unpacklo_epi64(ab_hi, cd_hi));
+            _mm_store_si128(reinterpret_cast<__m128i*>(ends[j + 3]), _mm_unpackhi_epi64(ab_hi, cd_hi));
+        }
+#endif
+    }
+    const std::int32_t* row(int y) {
+        if (y - first >= made || y < first) make(y);
+        return ends[y - first];
     }
 };
 
@@ -938,25 +985,22 @@ RT_WALK_AVX2 void walk_runs(const RasterVertex* v, int n, int y0, int y1, int x0
             flush();
             return;
         }
-        // Both chords' ends at once, as the first pixel centre at or past each (held to the run).
-        const __m128d cd = _mm_add_pd(_mm_set_pd(skip->dot0, skip->cross0),
-                                      _mm_mul_pd(_mm_set_pd(skip->dot1, skip->cross1), _mm_set1_pd(yc)));
-        const double cross = _mm_cvtsd_f64(cd), dot = _mm_cvtsd_f64(_mm_unpackhi_pd(cd, cd));
-        const __m128d sq = _mm_sub_pd(_mm_set_pd(skip->hole, skip->outer), _mm_set1_pd(cross * cross));
-        const __m128d chords = _mm_mul_pd(_mm_sqrt_pd(_mm_max_pd(sq, _mm_setzero_pd())), _mm_set1_pd(skip->inv));
-        const __m256d mid = _mm256_set1_pd(-dot * skip->inv - 0.5);
-        const __m256d halves = _mm256_permute4x64_pd(_mm256_castpd128_pd256(chords), 0x50);  // o, o, h, h
-        const __m256d at = _mm256_addsub_pd(mid, halves);  // mid - o, mid + o, mid - h, mid + h
-        const __m256d held = _mm256_min_pd(_mm256_max_pd(_mm256_ceil_pd(at), _mm256_set1_pd(ix0)), _mm256_set1_pd(ix1));
-        const __m128i e = _mm256_cvttpd_epi32(held);
-        const int from = _mm_cvtsi128_si32(e), to = std::max(from, _mm_extract_epi32(e, 1));
+        // The run held to the outer chord, and the hole taken out where that leaves fewer vectors
+        // to paint than the run whole.
+        const __m128i e = _mm_min_epi32(_mm_max_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(skip->row(y))),
+                                                      _mm_set1_epi32(ix0)),
+                                        _mm_set1_epi32(ix1));
+        const int from = _mm_cvtsi128_si32(e), to = _mm_extract_epi32(e, 1);
+        if (from >= to) return;
         const int hole_from = std::clamp(_mm_extract_epi32(e, 2), from, to);
         const int hole_to = std::clamp(_mm_extract_epi32(e, 3), hole_from, to);
-        // The hole is taken out where that leaves fewer vectors to paint than the run whole.
         const auto vectors = [](int n) { return (n + 7) >> 3; };
-        const bool split = vectors(hole_from - from) + vectors(to - hole_to) < vectors(to - from);
-        put(d, from, split ? hole_from : to, ix0, u, w);
-        put(d, split ? hole_to : to, to, ix0, u, w);
+        if (vectors(hole_from - from) + vectors(to - hole_to) < vectors(to - from)) {
+            put(d, from, hole_from, ix0, u, w);
+            put(d, hole_to, to, ix0, u, w);
+        } else {
+            put(d, from, to, ix0, u, w);
+        }
         flush();
     });
     if (count > 0) avx2::fill_runs(runs, count, stages);
@@ -1232,9 +1276,12 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         // moves a position by far less than the outlines' room.
         ClearSkip skip;
         bool skipping = false;
-        if (g_clear_skips && clear && tex && st.blend != BlendMode::opaque) {
+        // Worked out row by row, the cut costs about what the 8-pixel gathers it saves cost on a
+        // small copy; on a large one (rows of more than a few vectors) it saves more.
+        if (g_clear_skips && clear && tex && st.blend != BlendMode::opaque && !small) {
             constexpr double kInside = 1.0 / 32;
             skipping = skip.take(*clear, pu, pv);
+            skip.last = y1;
             for (int i = 0; i < n && skipping; ++i) {
                 const double u = pu.at(v[i].x, v[i].y), w = pv.at(v[i].x, v[i].y);
                 skipping = u >= -kInside && u <= t.w + kInside && w >= -kInside && w <= t.h + kInside;

@@ -937,8 +937,8 @@ TEST(FastPaths, CopiesThatLeaveOutClearTexelsPaintWhatDrawingEveryPixelPaints) {
                     ys = g() % 2 ? 1 : 2;
                     angle = 90.0 * (g() % 4);
                     break;
-                case 1:  // the explosion's copies: turned up to 30 degrees, a little larger
-                    xs = ys = 1 + U(g) * 0.3;
+                case 1:  // the explosion's copies: turned up to 30 degrees, a little or much larger
+                    xs = ys = g() % 2 ? 1 + U(g) * 0.3 : 3 + U(g);
                     angle = U(g) * 60 - 30;
                     break;
                 default:
@@ -967,7 +967,7 @@ TEST(FastPaths, CopiesThatLeaveOutClearTexelsPaintWhatDrawingEveryPixelPaints) {
             const int s = static_cast<int>(g() % static_cast<unsigned>(bank.size()));
             const Image& img = *bank.frame(s, 0);
             const double cx = U(g) * 140 - 10, cy = U(g) * 110 - 10, turn = U(g) * 6.283185307179586;
-            const double scale = 0.5 + U(g) * 2, c = std::cos(turn) * scale, sn = std::sin(turn) * scale;
+            const double scale = 0.5 + U(g) * 4, c = std::cos(turn) * scale, sn = std::sin(turn) * scale;
             RasterVertex v[4];
             const double us[4] = {0, double(img.width), double(img.width), 0}, vs[4] = {0, 0, double(img.height), double(img.height)};
             for (int k = 0; k < 4; ++k) {
