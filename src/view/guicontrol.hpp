@@ -8,11 +8,13 @@
 // Other kinds it works with (the cats, the run controller, room cells, bosses, the vortex) are
 // reached by name, so the camera runs in any room whatever of them exist.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/room_traits.hpp"
 #include "runtime/core/engine.hpp"
+#include "runtime/gfx/transform.hpp"
 
 namespace zw {
 
@@ -27,6 +29,22 @@ extern const std::array<WheelSlots, 2> kWheelHome;
 
 // What lies under the world picture on the screen, held back until it is laid (guicontrol_compose.cpp).
 struct ScreenGround;
+
+// How the background layer is painted in a frame: the random colours drawn for it, and the drawing
+// state it is painted in. Where the world picture hides the layer the painting waits until the
+// layer is next laid (guicontrol_compose.cpp).
+struct LayerPaint {
+    const void* renderer = nullptr;  // the renderer and surface it was drawn for
+    int surface = -1;
+    bool shop = false, pain = false;
+    double shop_frame = 0, own = 0, pain_alpha = 0, murderstreak = 0;
+    std::uint32_t c1 = 0, c2 = 0, c3 = 0, c4 = 0, flat = 0;
+    std::uint32_t colour = 0, flash_colour = 0;
+    double alpha = 1;
+    int blend = 0;
+    bool flash = false;
+    rt::Transform transform;
+};
 
 // How the two cats stand in the box's room cells.
 enum class Split { none, rows, columns, diagonal };
@@ -100,6 +118,10 @@ private:
     void repaint_ground(rt::Renderer& r, double ox, double oy);
     // The screen composition, step by step (guicontrol_compose.cpp).
     void compose_background(rt::Renderer* r, bool pain, ScreenGround& ground);
+    // Paints the background layer as `p` says (with `draw` false only the drawing state changes
+    // it leaves behind); and pays a painting that waited, before the layer is laid.
+    void paint_layer(rt::Renderer& r, const LayerPaint& p, bool draw);
+    void pay_owed_layer(rt::Renderer& r);
     void compose_world_picture(rt::Renderer* r, ScreenGround& ground);
     void streak_circles(rt::Renderer* r);
     void screen_overlays(rt::Renderer* r, bool live);
@@ -123,6 +145,10 @@ private:
     // What the ground cache was last painted with: its surface, the drawing state and every
     // terrain draw's numbers. Empty when it may not hold that picture.
     std::vector<double> grpainted_;
+    // The background layer's painting of a frame whose world picture hid it: paid (painted into the
+    // layer) before the layer is laid again without being painted afresh.
+    bool layer_owed_ = false;
+    LayerPaint owed_layer_;
 };
 
 // Rules of the screen composition that tests reach without a screen.

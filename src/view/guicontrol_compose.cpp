@@ -333,45 +333,46 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain, ScreenGround& gr
     // The pain's and the streak's colours are drawn with or without a screen, so that a run without
     // one keeps step with one.
     const bool layered = e.fps_real > 10;
-    double pain_alpha = 0;
-    rt::Colour c1 = 0, c2 = 0, c3 = 0, c4 = 0, flat = 0;
+    LayerPaint p;
+    p.shop = shop;
+    p.pain = pain;
+    p.murderstreak = ms;
     if (layered && pain) {
-        pain_alpha = static_cast<double>(rnd.irandom(1));
+        p.pain_alpha = static_cast<double>(rnd.irandom(1));
     } else if (layered && ms > 1) {
-        c1 = random_colour(rnd);
-        c2 = random_colour(rnd);
-        c3 = random_colour(rnd);
-        c4 = random_colour(rnd);
-        flat = random_colour(rnd);
+        p.c1 = random_colour(rnd);
+        p.c2 = random_colour(rnd);
+        p.c3 = random_colour(rnd);
+        p.c4 = random_colour(rnd);
+        p.flat = random_colour(rnd);
     }
-    const double streak_alpha = 0.02222222 * ms;  // of the streak's rectangle over the layer
-    if (layered && r && r->surface_set_target(bsurf)) {
-        // From 45 kills the streak's rectangle is opaque and covers the layer: no black shows.
-        const bool covered = g_hidden_ground_skip && !shop && !pain && ms > 1 && streak_alpha >= 1 &&
-                             r->surface_width(bsurf) <= kLayerW && r->surface_height(bsurf) <= kLayerH;
-        if (!covered) r->clear(rt::kBlack);
-        if (shop) {
-            rt::Instance* gc = first_for<gamecontrol>(e);
-            const double c = gc ? gc->image_index : 0;
-            scrolling_rows(*r, sprite_id(e, kShopPattern), c, c + 12, c, 4, rt::kWhite, 1);
+    if (layered && r && r->surface_exists(bsurf)) {
+        rt::Instance* gc = shop ? first_for<gamecontrol>(e) : nullptr;
+        p.shop_frame = gc ? gc->image_index : 0;
+        p.own = image_index;
+        p.renderer = r;
+        p.surface = bsurf;
+        p.colour = r->colour();
+        p.alpha = r->alpha();
+        p.blend = static_cast<int>(r->blend());
+        p.flash = r->flashing();
+        p.flash_colour = r->flash_colour();
+        p.transform = r->transform();
+        // Whatever it is painted with, the layer is painted afresh: a painting that waited is void.
+        layer_owed_ = false;
+        // Where the screen's ground is held back the painting waits for the world picture's
+        // placement too: laid over the whole screen that hides the layer. (Under a shader, whose
+        // settings may change meanwhile, it is painted at once.)
+        const bool wait = ground.held && r->shader_current() < 0;
+        paint_layer(*r, p, !wait);
+        if (wait) {
+            layer_owed_ = true;
+            owed_layer_ = p;
         }
-        const double own = image_index;
-        if (pain) {
-            full_rectangle(*r, kRed, pain_alpha);
-            scrolling_rows(*r, sprite_id(e, kPainPattern), 0, 0, own, 4, rt::kWhite, 1);
-        } else if (ms > 1) {
-            r->set_alpha(streak_alpha);
-            r->draw_rectangle_colour(0, 0, kLayerW, kLayerH, c1, c2, c3, c4, false);
-            r->set_alpha(1);
-            // One flat colour over every tiling.
-            r->set_flash(flat);
-            scrolling_rows(*r, sprite_id(e, kStreakPattern), own, own, own, 7, rt::kWhite, 0.06666667 * ms);
-            r->clear_flash();
-        }
-        r->surface_reset_target();
     }
     if (!r) return;
     if (!ground.held) {
+        pay_owed_layer(*r);
         lay_layer(*r, bsurf, g.acmode);
         return;
     }
@@ -382,6 +383,66 @@ void guicontrol::compose_background(rt::Renderer* r, bool pain, ScreenGround& gr
     ground.flash_colour = r->flash_colour();
     ground.transform = r->transform();
     r->shader_reset();
+}
+
+void guicontrol::paint_layer(rt::Renderer& r, const LayerPaint& p, bool draw) {
+    rt::Engine& e = eng();
+    if (draw && !r.surface_set_target(p.surface)) return;
+    const double ms = p.murderstreak;
+    const double streak_alpha = 0.02222222 * ms;  // of the streak's rectangle over the layer
+    if (draw) {
+        // From 45 kills the streak's rectangle is opaque and covers the layer: no black shows.
+        const bool covered = g_hidden_ground_skip && !p.shop && !p.pain && ms > 1 && streak_alpha >= 1 &&
+                             r.surface_width(p.surface) <= kLayerW && r.surface_height(p.surface) <= kLayerH;
+        if (!covered) r.clear(rt::kBlack);
+        if (p.shop) scrolling_rows(r, sprite_id(e, kShopPattern), p.shop_frame, p.shop_frame + 12, p.shop_frame, 4,
+                                   rt::kWhite, 1);
+    }
+    if (p.pain) {
+        if (draw) {
+            full_rectangle(r, kRed, p.pain_alpha);
+            scrolling_rows(r, sprite_id(e, kPainPattern), 0, 0, p.own, 4, rt::kWhite, 1);
+        } else {
+            r.set_alpha(1);
+            r.set_colour(rt::kWhite);
+        }
+    } else if (ms > 1) {
+        if (draw) {
+            r.set_alpha(streak_alpha);
+            r.draw_rectangle_colour(0, 0, kLayerW, kLayerH, p.c1, p.c2, p.c3, p.c4, false);
+        }
+        r.set_alpha(1);
+        if (draw) {
+            // One flat colour over every tiling.
+            r.set_flash(p.flat);
+            scrolling_rows(r, sprite_id(e, kStreakPattern), p.own, p.own, p.own, 7, rt::kWhite, 0.06666667 * ms);
+        }
+        r.clear_flash();
+    }
+    if (draw) r.surface_reset_target();
+}
+
+void guicontrol::pay_owed_layer(rt::Renderer& r) {
+    if (!layer_owed_) return;
+    layer_owed_ = false;
+    const LayerPaint& p = owed_layer_;
+    if (p.renderer != &r || p.surface != bsurf || !r.surface_exists(bsurf)) return;
+    // Painted in the drawing state of its own frame, leaving the present one as it stands.
+    DrawStateKeeper keep(r);
+    const bool flash = r.flashing();
+    const rt::Colour flash_colour = r.flash_colour();
+    const int shader = r.shader_current();
+    r.shader_reset();
+    r.set_colour(p.colour);
+    r.set_alpha(p.alpha);
+    r.set_blend(static_cast<rt::BlendMode>(p.blend));
+    r.transform_set(p.transform);
+    if (p.flash) r.set_flash(p.flash_colour);
+    else r.clear_flash();
+    paint_layer(r, p, true);
+    if (flash) r.set_flash(flash_colour);
+    else r.clear_flash();
+    r.shader_set(shader);
 }
 
 // Steps 4 to 9: the world picture, laid opaque into its band.
@@ -431,7 +492,10 @@ void guicontrol::compose_world_picture(rt::Renderer* r, ScreenGround& ground) {
     const double xs = sca + 1.0000008, ys = sca + 0.63636384;
     if (ground.held) {
         const Cover cover = world_cover(*r, vsurf, 180, 88, xs, ys, rott);
-        if (!cover.whole) lay_ground(*r, ground, bsurf, g.acmode, cover);
+        if (!cover.whole) {
+            if (ground.layer) pay_owed_layer(*r);
+            lay_ground(*r, ground, bsurf, g.acmode, cover);
+        }
     }
     select_shader(*r, shader);
     if (haze && shader)

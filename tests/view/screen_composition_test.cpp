@@ -263,19 +263,25 @@ TEST(HiddenGround, AQuadHoldsTheScreenOnlyWithItsMarginToSpareOnEverySide) {
     }
 }
 
-// The screens of a live forest level without a streak and at streaks from short to long, some
-// frames with less headroom. Before each frame the screen is filled with noise, so that a pixel
-// the frame leaves unpainted shows.
-std::vector<rt::Image> streak_screens(bool skip) {
+// A run of frames at one streak and measured frame rate.
+struct StreakFrames {
+    double streak;
+    int frames;
+    double fps;
+};
+
+// The screens of a live level over runs of frames at the streaks and rates given. Before each
+// frame the screen is filled with noise, so that a pixel the frame leaves unpainted shows.
+std::vector<rt::Image> streak_screens(bool skip, const char* room, const std::vector<StreakFrames>& runs) {
     const bool was = zw::use_hidden_ground_skip(skip);
     DrawnGame d;
-    d.live("forest1");
+    d.live(room);
     std::vector<rt::Image> shots;
     std::mt19937 noise(5);
-    for (const double streak : {0.0, 2.0, 6.0, 20.0, 41.0, 44.0, 45.0, 46.0, 120.0, 480.0}) {
-        for (int f = 0; f < 4; ++f) {
-            zw::glob().murderstreak = streak;
-            d.game.engine->fps_real = f == 2 ? 36 : 60;
+    for (const StreakFrames& run : runs) {
+        for (int f = 0; f < run.frames; ++f) {
+            zw::glob().murderstreak = run.streak;
+            d.game.engine->fps_real = run.fps;
             for (rt::Pixel& p : d.renderer.screen().pixels) p = noise();
             d.game.run(1);
             shots.push_back(d.renderer.screen());
@@ -283,6 +289,15 @@ std::vector<rt::Image> streak_screens(bool skip) {
     }
     zw::use_hidden_ground_skip(was);
     return shots;
+}
+
+// A live forest level without a streak and at streaks from short to long, four frames each, the
+// third with less headroom.
+std::vector<rt::Image> streak_screens(bool skip) {
+    std::vector<StreakFrames> runs;
+    for (const double streak : {0.0, 2.0, 6.0, 20.0, 41.0, 44.0, 45.0, 46.0, 120.0, 480.0})
+        runs.insert(runs.end(), {{streak, 2, 60}, {streak, 1, 36}, {streak, 1, 60}});
+    return streak_screens(skip, "forest1", runs);
 }
 
 // The streak zooms and turns the world picture at random: at a long streak it covers the whole
@@ -293,6 +308,24 @@ TEST(HiddenGround, LeavingOutWhatTheWorldPictureCoversKeepsEveryScreenOfAStreak)
     ASSERT_EQ(skipped.size(), laid.size());
     for (std::size_t i = 0; i < skipped.size(); ++i)
         EXPECT_EQ(differing(skipped[i], laid[i]), 0) << "frame " << i << " (four a streak)";
+}
+
+// The background layer is painted only when it shows: under a world picture laid over the whole
+// screen it waits. A frame with too little headroom to paint it lays what it holds, so that must
+// be the last painting all the same, however many frames ago it came and whether or not it
+// showed then; and a frame that paints it afresh makes a waiting one void. Long streaks (the world
+// picture mostly covers the screen) alternate with slow frames at short streaks (it never does),
+// in a forest level and in a shop, whose layer has a pattern of its own.
+TEST(HiddenGround, ALayerThatWaitedUnderTheWorldPictureIsTheOneLaidWhenItShowsAgain) {
+    const std::vector<StreakFrames> runs = {{480, 3, 60}, {3, 2, 8},  {480, 1, 60}, {2, 1, 8},  {600, 5, 60},
+                                            {4, 1, 8},    {3, 1, 60}, {3, 1, 8},    {480, 2, 60}, {0, 1, 8},
+                                            {2, 1, 8},    {45, 2, 60}, {46, 1, 8},  {1000, 4, 60}, {3, 3, 8}};
+    for (const char* room : {"forest1", "forest1shop"}) {
+        const std::vector<rt::Image> skipped = streak_screens(true, room, runs), laid = streak_screens(false, room, runs);
+        ASSERT_EQ(skipped.size(), laid.size());
+        for (std::size_t i = 0; i < skipped.size(); ++i)
+            EXPECT_EQ(differing(skipped[i], laid[i]), 0) << room << ", frame " << i;
+    }
 }
 
 }  // namespace
