@@ -4,6 +4,7 @@
 #include "levels/hazards/spiketrap.hpp"
 #include "view/guicontrol.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -18,6 +19,8 @@
 #include "runtime/audio/sound_bank.hpp"
 #include "runtime/core/mathx.hpp"
 #include "runtime/gfx/frame_drawing.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
 #include "screens/pause.hpp"
 
 namespace zw {
@@ -292,14 +295,66 @@ void guicontrol::repaint_ground(rt::Renderer& r, double ox, double oy) {
     // A cache that nobody painted (a run that paints no pictures) holds nothing known.
     const bool painting = r.paint() != rt::Renderer::Paint::none;
     if (painting && painted == grpainted_) return;
-    r.clear(rt::kBlack, 0);
+    // Where everything is painted the cache's ink lies within the last painting's draws: only that
+    // part needs clearing.
+    const bool all = r.paint() == rt::Renderer::Paint::all;
+    rt::Image* cache = r.surface_image(grsurf);
+    if (all && cache && grinked_surface_ == grsurf) {
+        const int x0 = std::max(grinked_[0], 0), x1 = std::min(grinked_[2], cache->width);
+        for (int y = std::max(grinked_[1], 0); y < std::min(grinked_[3], cache->height) && x0 < x1; ++y)
+            std::fill(cache->row(y) + x0, cache->row(y) + x1, rt::Pixel{0});
+    } else {
+        r.clear(rt::kBlack, 0);
+    }
     for (std::size_t i = state; i + 9 <= painted.size(); i += 9) {
         const double* c = painted.data() + i;
         r.draw_sprite_ext(static_cast<int>(c[0]), c[1], c[2], c[3], c[4], c[5], c[6], static_cast<std::uint32_t>(c[7]),
                           c[8]);
     }
+    grinked_surface_ = all && cache ? grsurf : -1;
+    if (grinked_surface_ >= 0 && !inked_box(r, painted.data() + state, (painted.size() - state) / 9, grinked_))
+        grinked_surface_ = -1;
     if (painting) grpainted_ = std::move(painted);
     else grpainted_.clear();
+}
+
+// The box round every pixel that the sprite draws (9 numbers each, as repaint_ground records them)
+// can ink in the current target, with two pixels to spare. False where a corner is not a number.
+bool guicontrol::inked_box(const rt::Renderer& r, const double* calls, std::size_t n, std::array<int, 4>& box) const {
+    const rt::SpriteBank* bank = sprite_bank(eng());
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    const rt::Transform& world = r.transform();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double* c = calls + i * 9;
+        const rt::SpriteInfo* info = bank ? bank->info(static_cast<int>(c[0])) : nullptr;
+        const rt::Image* img = bank ? bank->frame(static_cast<int>(c[0]), c[1]) : nullptr;
+        if (!info || !img) continue;
+        rt::Transform m = rt::Transform::translation(-info->xorig, -info->yorig)
+                              .then(rt::Transform::scaling(c[4], c[5], 0))
+                              .then(rt::Transform::rotation_z(c[6]))
+                              .then(rt::Transform::translation(c[2], c[3]));
+        if (!world.is_identity()) m = m.then(world);
+        const double u[4] = {0, static_cast<double>(img->width), static_cast<double>(img->width), 0};
+        const double v[4] = {0, 0, static_cast<double>(img->height), static_cast<double>(img->height)};
+        for (int k = 0; k < 4; ++k) {
+            const rt::Point p = m.apply(u[k], v[k]);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+            x0 = any ? std::min(x0, p.x) : p.x;
+            x1 = any ? std::max(x1, p.x) : p.x;
+            y0 = any ? std::min(y0, p.y) : p.y;
+            y1 = any ? std::max(y1, p.y) : p.y;
+            any = true;
+        }
+    }
+    if (!any) {
+        box = {0, 0, 0, 0};
+        return true;
+    }
+    // Far off the picture either way: held to a range that whole numbers take.
+    const auto whole = [](double a) { return static_cast<int>(std::clamp(a, -1e6, 1e6)); };
+    box = {whole(std::floor(x0)) - 2, whole(std::floor(y0)) - 2, whole(std::ceil(x1)) + 2, whole(std::ceil(y1)) + 2};
+    return true;
 }
 
 // ---------------------------------------------------------------- upgrade pictures

@@ -116,6 +116,7 @@ private:
     void wake_parked_blocks();
     // Paints the terrain from (ox, oy) into the ground cache, the current target.
     void repaint_ground(rt::Renderer& r, double ox, double oy);
+    bool inked_box(const rt::Renderer& r, const double* calls, std::size_t n, std::array<int, 4>& box) const;
     // The screen composition, step by step (guicontrol_compose.cpp).
     void compose_background(rt::Renderer* r, bool pain, ScreenGround& ground);
     // Paints the background layer as `p` says (with `draw` false only the drawing state changes
@@ -145,6 +146,10 @@ private:
     // What the ground cache was last painted with: its surface, the drawing state and every
     // terrain draw's numbers. Empty when it may not hold that picture.
     std::vector<double> grpainted_;
+    // Where the ground cache (surface grinked_surface_) can hold ink: every pixel outside the
+    // rectangle [x0, x1) x [y0, y1) is clear. -1: not known.
+    int grinked_surface_ = -1;
+    std::array<int, 4> grinked_{0, 0, 0, 0};
     // The background layer's painting of a frame whose world picture hid it: paid (painted into the
     // layer) before the layer is laid again without being painted afresh.
     bool layer_owed_ = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../level_enemies.hpp"
 #include "drawn_game_fixture.hpp"
@@ -100,6 +101,14 @@ TEST(GroundCache, ARepaintShowsTheTerrainAsItStandsWhateverChangedSinceTheLastOn
              b->type[0] = b->type[0] == "cc" ? "dd" : "cc";
          }},
         {"the pictures lost", [](DrawnGame& d) { d.renderer.lose_all_surfaces(); }},
+        // What the last repaint inked must go wherever the next one paints.
+        {"every block gone but a few in the view", [](DrawnGame& d) {
+             std::vector<zw::block*> kept, gone;
+             for (int k = 0; k < 6; ++k) kept.push_back(block_in_view(d, k));
+             for (zw::block* b : d.e().all<zw::block>())
+                 if (std::find(kept.begin(), kept.end(), b) == kept.end()) gone.push_back(b);
+             for (zw::block* b : gone) b->destroy();
+         }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
