@@ -166,11 +166,14 @@ inline void tint_gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std:
     else span_gouraud(b, n, ma, mr, mg, mb, da, dr, dg, db);
 }
 
+const Pixel* white_run();
+
 // Shaded and blended; the portable way goes through `buf`, which may already hold the texels.
 inline void shade_over(Pixel* d, const Pixel* s, Pixel* buf, int n, std::int32_t ma, std::int32_t mr,
                        std::int32_t mg, std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg,
                        std::int32_t db) {
     if (g_vector) {
+        if (s == white_run() && avx2::gouraud_over_white(d, n, ma, mr, mg, mb, da, dr, dg, db)) return;
         avx2::gouraud_over(d, s, n, ma, mr, mg, mb, da, dr, dg, db);
         return;
     }

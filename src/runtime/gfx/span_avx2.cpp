@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -224,6 +225,52 @@ RT_AVX2 void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std:
         __m256i m = tail_mask(n - i);
         store_n(d + i, m, over8(sh.apply(load_n(s + i, m)), load_n(d + i, m)));
     }
+}
+
+RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
+                                std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
+    if (da != 0 || n <= 0) return false;
+    const std::int32_t a = std::min(std::max(ma >> 16, 0), 256);
+    // A factor stepping from m by d over the span stays within 0..a at both ends, and its sums
+    // within 32 bits, so it does all along: holding it to 0..a changes nothing.
+    const auto held = [&](std::int32_t m, std::int32_t step) {
+        const std::int64_t last = static_cast<std::int64_t>(m) + static_cast<std::int64_t>(step) * (n - 1);
+        if (last < INT32_MIN || last > INT32_MAX) return false;
+        const std::int64_t k0 = m >> 16, k1 = last >> 16;
+        return std::min(k0, k1) >= 0 && std::max(k0, k1) <= a;
+    };
+    if (!held(mr, dr) || !held(mg, dg) || !held(mb, db)) return false;
+    // A white channel shaded by k is (255 k + 128) >> 8, which is k less one above 128.
+    const std::int32_t sa = a - (a > 128 ? 1 : 0);
+    if (sa == 0) return true;  // every factor is 0: wholly clear texels leave the destination
+    __m256i vr = start(mr, dr), vg = start(mg, dg), vb = start(mb, db);
+    const __m256i sr = eight(dr), sg = eight(dg), sb = eight(db);
+    const __m256i c128 = _mm256_set1_epi32(128), zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(sa) << 24));
+    const __m256i ia = _mm256_set1_epi16(static_cast<short>(255 - sa));
+    const auto shaded = [&](__m256i m) RT_AVX2 {
+        const __m256i k = _mm256_srai_epi32(m, 16);
+        return _mm256_add_epi32(k, _mm256_cmpgt_epi32(k, c128));
+    };
+    const auto eight_pixels = [&](__m256i q) RT_AVX2 {
+        const __m256i p = _mm256_or_si256(_mm256_or_si256(alpha, _mm256_slli_epi32(shaded(vr), 16)),
+                                          _mm256_or_si256(_mm256_slli_epi32(shaded(vg), 8), shaded(vb)));
+        vr = _mm256_add_epi32(vr, sr);
+        vg = _mm256_add_epi32(vg, sg);
+        vb = _mm256_add_epi32(vb, sb);
+        if (sa == 255) return p;
+        // over(): the destination's share under the one opacity, then the 32-bit sum.
+        const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia));
+        const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia));
+        return _mm256_add_epi32(p, _mm256_packus_epi16(lo, hi));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store(d + i, eight_pixels(sa == 255 ? zero : load(d + i)));
+    if (i < n) {
+        const __m256i m = tail_mask(n - i);
+        store_n(d + i, m, eight_pixels(load_n(d + i, m)));
+    }
+    return true;
 }
 
 RT_AVX2 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v, std::int32_t du,
@@ -661,6 +708,10 @@ void gouraud(Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t
              std::int32_t, std::int32_t) {}
 void gouraud_over(Pixel*, const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                   std::int32_t, std::int32_t, std::int32_t) {}
+bool gouraud_over_white(Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                        std::int32_t, std::int32_t) {
+    return false;
+}
 void fetch_inside(const Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*) {}
 void fetch_row(const Pixel*, int, std::int32_t, std::int32_t, int, Pixel*) {}
 void greyscale(Pixel*, int) {}

@@ -27,6 +27,11 @@ void gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg,
 // The source shaded as gouraud() does, then "over".
 void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg,
                   std::int32_t mb, std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db);
+// gouraud_over() of opaque white texels (an untextured polygon) at one opacity along the span
+// (da = 0), where no factor needs holding to its bounds: then the shading is whole-number steps
+// alone. False (and nothing done) where the span is not such: the caller takes gouraud_over().
+bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
+                        std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db);
 // Nearest texels along a line lying wholly inside the picture.
 void fetch_inside(const Pixel* px, int w, std::int32_t u, std::int32_t v, std::int32_t du,
                   std::int32_t dv, int n, Pixel* out);

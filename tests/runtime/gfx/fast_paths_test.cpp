@@ -171,6 +171,13 @@ TEST(FastPaths, ShadedOverlaysAtOpacitiesNearOneAndZeroMatchThePortableKernels) 
         {10.667, rgb(93, 184, 42), rgb(146, 16, 211), 0, kWhite},
         {1.0 / 512, kWhite, rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255)},
         {0.4, rgb(146, 16, 211), rgb(93, 184, 42), rgb(7, 7, 7), kWhite},
+        // Factors on either side of 128, where a shaded white channel is one less than its factor,
+        // and none at all.
+        {0.5, kWhite, rgb(128, 129, 127), rgb(0, 255, 128), rgb(255, 1, 254)},
+        {129.0 / 256, kWhite, rgb(255, 0, 0), rgb(129, 128, 130), rgb(0, 0, 255)},
+        {0.75, rgb(171, 170, 172), kWhite, 0, rgb(255, 0, 255)},
+        {0, kWhite, kWhite, kWhite, kWhite},
+        {1.0 / 256, kWhite, 0, kWhite, 0},
     };
     std::mt19937 g(77);
     Image ground(203, 117);
@@ -185,6 +192,8 @@ TEST(FastPaths, ShadedOverlaysAtOpacitiesNearOneAndZeroMatchThePortableKernels) 
             r.set_alpha(c.alpha);
             r.draw_rectangle_colour(-3, 2, 205, 110, c.c1, c.c2, c.c3, c.c4, false);
             r.draw_rectangle_colour(17, -5, 60, 40, c.c1, c.c1, c.c2, c.c2, false);
+            // A ring's triangles from its centre colour to its edge's, partly off the picture.
+            r.draw_circle_colour(150, 70, 61.5, c.c3, c.c4, false);
             painted[vector] = r.screen();
             use_vector_kernels(was);
         }
