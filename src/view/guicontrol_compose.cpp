@@ -412,11 +412,9 @@ void guicontrol::paint_layer(rt::Renderer& r, const LayerPaint& p, bool draw) {
             r.draw_rectangle_colour(0, 0, kLayerW, kLayerH, p.c1, p.c2, p.c3, p.c4, false);
         }
         r.set_alpha(1);
-        if (draw) {
-            // One flat colour over every tiling.
-            r.set_flash(p.flat);
-            scrolling_rows(r, sprite_id(e, kStreakPattern), p.own, p.own, p.own, 7, rt::kWhite, 0.06666667 * ms);
-        }
+        // One flat colour over every tiling.
+        r.set_flash(p.flat);
+        if (draw) scrolling_rows(r, sprite_id(e, kStreakPattern), p.own, p.own, p.own, 7, rt::kWhite, 0.06666667 * ms);
         r.clear_flash();
     }
     if (draw) r.surface_reset_target();
@@ -437,11 +435,11 @@ void guicontrol::pay_owed_layer(rt::Renderer& r) {
     r.set_alpha(p.alpha);
     r.set_blend(static_cast<rt::BlendMode>(p.blend));
     r.transform_set(p.transform);
-    if (p.flash) r.set_flash(p.flash_colour);
-    else r.clear_flash();
+    r.set_flash(p.flash_colour);
+    if (!p.flash) r.clear_flash();
     paint_layer(r, p, true);
-    if (flash) r.set_flash(flash_colour);
-    else r.clear_flash();
+    r.set_flash(flash_colour);
+    if (!flash) r.clear_flash();
     r.shader_set(shader);
 }
 
