@@ -5,13 +5,10 @@
 // worst frame over the explosions' lives, against the 4 ms target; then the same frames without a
 // renderer. The cat is kept unhurt where it stands (in time the scene pushes it down out of the
 // room), so every measured frame is of the live level, not of the get-ready card a dead cat sends
-// the room back to; the figures say how many were. `bench_enemy_deaths both` has the copies leave
-// out the pixels that take certainly clear texels in every other frame and draw every pixel in the
-// others, and says what each kind of frame costs (both then see the same load on the machine).
+// the room back to; the figures say how many were.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "bench_support.hpp"
@@ -22,10 +19,8 @@
 #include "players/cats.hpp"
 #include "run/gamecontrol.hpp"
 #include "runtime/collision/space.hpp"
-#include "runtime/gfx/raster.hpp"
 
-int main(int argc, char** argv) {
-    const bool both = argc > 1 && std::string(argv[1]) == "both";
+int main() {
     bench::Game g(800, 450, "forest1");  // the frame bench's screen
     rt::Engine& e = g.e;
     const rt::Instance* cat = zw::cat_body(e, 0);
@@ -52,7 +47,7 @@ int main(int argc, char** argv) {
     // zooms and turns the world picture furthest (the worst case for the composition).
     auto scene = [&](bool chain, bool fresh, bool draw, bool new_fight = false) {
         constexpr int kRounds = 20, kPack = 60, kLife = 12;
-        bench::Timing t, every_pixel;
+        bench::Timing t;
         int numbers = 0, live = 0;
         double streak = 0;
         g.drawn(draw);
@@ -73,16 +68,12 @@ int main(int argc, char** argv) {
                 dying.push_back(zw::create_named(e, "zombi", x + 6, y + 4)->id());
             }
             for (int f = 0; f < kLife; ++f) {
-                const bool skips = (round / 2 + f) % 2 == 0;  // as many odd frames of the game as even ones
-                const bool was = rt::use_clear_skips(false);
-                rt::use_clear_skips(both ? skips : was);
                 const auto t0 = bench::Clock::now();
                 if (f == 0)
                     for (int id : dying)
                         if (auto* en = e.get<zw::enemyparent>(id)) zw::enemy_die(*en, 10, 1);
                 e.run_frame();
-                (skips || !both ? t : every_pixel).add(t0);
-                rt::use_clear_skips(was);
+                t.add(t0);
                 hold_cat();
                 live += zw::level_live(e) ? 1 : 0;
                 numbers = std::max(numbers, e.count(e.kinds().find("damageparticle")));
@@ -100,10 +91,7 @@ int main(int argc, char** argv) {
                     "up to %d damage numbers at once; streak up to %.0f; %d of %d frames live\n",
                     chain ? ", which die and chain" : " that stand", fresh ? "" : ", among 2,000 coins lying",
                     new_fight ? ", each round a new fight" : "", draw ? "whole frame" : "without a renderer",
-                    t.mean(), t.worst, numbers, streak, live, t.n + every_pixel.n);
-        if (both)
-            std::printf("    of which those leaving out clear texels; the others, drawing every pixel: mean %.3f ms, worst %.3f ms\n",
-                        every_pixel.mean(), every_pixel.worst);
+                    t.mean(), t.worst, numbers, streak, live, t.n);
     };
     for (const bool draw : {true, false}) {
         scene(true, true, draw);

@@ -1,10 +1,8 @@
 // Cost of the small draws that crowd the heaviest frames, onto a world-sized surface: damage
 // numbers (turned one-line texts), the explosions' coloured copies (turned, tinted, additive),
 // coins (upright, small) and turned shots. Each group is timed with small polygons drawn in one
-// pass, in one pass drawing every pixel (also those that take certainly clear texels), and row by
-// row, frames taking turns, so all figures see the same load on the machine.
-// `bench_small_polygons one-pass` (or `every-pixel`, `row-by-row`) draws every frame one way, for
-// a profiler; a second word draws only the groups whose names hold it (`... one-pass copies`).
+// pass and row by row, frames taking turns, so both figures see the same load on the machine.
+// `bench_small_polygons one-pass` (or `row-by-row`) draws every frame one way, for a profiler.
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -34,18 +32,9 @@ struct Thing {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string only = argc > 1 ? argv[1] : "", group_word = argc > 2 ? argv[2] : "";
+    const std::string only = argc > 1 ? argv[1] : "";
     rt::SpriteBank bank;
-    // The explosions' copies are of the game's ring: a disc whose clear middle grows frame by frame.
-    rt::SpriteLook ring;
-    ring.role = rt::PaintRole::effect;
-    ring.shape = "ellipse";
-    ring.colour = rt::rgb(255, 96, 32);
-    rt::SpriteInfo ring_info;
-    ring_info.name = "explosion";
-    ring_info.width = ring_info.height = 32;
-    ring_info.xorig = ring_info.yorig = 16;
-    const int glow = bank.add(ring_info, rt::make_placeholder(ring, 32, 32, 10));
+    const int glow = make_sprite(bank, "explosion", 32, 32, 10, "ellipse", rt::rgb(255, 160, 60));
     const int coin = make_sprite(bank, "coin", 16, 16, 8, "ellipse", rt::rgb(250, 210, 40));
     const int shot = make_sprite(bank, "bullet", 8, 4, 1, "bar", rt::rgb(255, 255, 160));
     const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?:$-";
@@ -69,8 +58,8 @@ int main(int argc, char** argv) {
     struct Group {
         const char* name;
         std::function<void()> draw;
-        double ms[3] = {0, 0, 0};
-        int frames[3] = {0, 0, 0};
+        double ms[2] = {0, 0};
+        int frames[2] = {0, 0};
     };
     Group groups[] = {
         {"2,000 damage numbers, each drawn twice turned",
@@ -98,14 +87,12 @@ int main(int argc, char** argv) {
              for (const Thing& t : shots) r.draw_sprite_ext(shot, 0, t.x, t.y, 1, 1, t.angle * 6, rt::kWhite, 1);
          }},
     };
-    constexpr int kFrames = 300;
-    const bool was = rt::use_one_pass_polygons(true), was_skipping = rt::use_clear_skips(true);
+    constexpr int kFrames = 200;
+    const bool was = rt::use_one_pass_polygons(true);
     for (int f = 0; f < kFrames; ++f) {
-        const int way = only == "one-pass" ? 0 : only == "every-pixel" ? 1 : only == "row-by-row" ? 2 : f % 3;
-        rt::use_one_pass_polygons(way != 2);
-        rt::use_clear_skips(way == 0);
+        const int way = only == "one-pass" ? 0 : only == "row-by-row" ? 1 : f % 2;
+        rt::use_one_pass_polygons(way == 0);
         for (Group& group : groups) {
-            if (std::string(group.name).find(group_word) == std::string::npos) continue;
             r.reset_state();
             r.surface_set_target(world);
             r.clear(rt::rgb(40, 60, 30), 1);
@@ -117,11 +104,8 @@ int main(int argc, char** argv) {
         }
     }
     rt::use_one_pass_polygons(was);
-    rt::use_clear_skips(was_skipping);
     for (const Group& group : groups)
-        if (group.frames[0] + group.frames[1] + group.frames[2] > 0)
-            std::printf("%s: %.3f ms in one pass, %.3f ms drawing every pixel, %.3f ms row by row\n", group.name,
-                    group.ms[0] / std::max(1, group.frames[0]), group.ms[1] / std::max(1, group.frames[1]),
-                    group.ms[2] / std::max(1, group.frames[2]));
+        std::printf("%s: %.3f ms in one pass, %.3f ms row by row\n", group.name,
+                    group.ms[0] / std::max(1, group.frames[0]), group.ms[1] / std::max(1, group.frames[1]));
     return 0;
 }

@@ -22,9 +22,6 @@ constexpr int kChunk = 256;
 bool g_vector = avx2::available();
 bool g_shortcuts = true;
 bool g_one_pass = true;
-// Off unless switched on: on this processor the cut, worked out row by row, costs about what the
-// 8-pixel gathers it saves cost, on the copies of the deaths scene as a whole.
-bool g_clear_skips = false;
 // Polygons whose box is at most this many pixels each way (damage numbers, coins, explosion
 // copies, turned sprites) go through one pass over all their rows: their cost is the set-up of
 // each row's stages, not the pixels.
@@ -848,82 +845,6 @@ inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int 
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#define RT_CHORDS_AVX2 __attribute__((target("avx2")))
-#else
-#define RT_CHORDS_AVX2
-#endif
-
-// Where a one-pass draw leaves out the pixels that take clear texels (ClearTexels), in target
-// pixels: a row's centre line meets the outer ellipse, and its shrunk copy the hole, on a chord
-// about the same middle. With the ellipse's radii as units, the texel position along a row is
-// a x + b(yc), b(yc) = b0 + b1 yc, and the chord is where |a x + b|^2 <= 1 (or hole^2): about
-// x = -(a . b) / |a|^2, half as long as sqrt(|a|^2 - (a x b)^2) / |a|^2 (or hole^2 |a|^2 for the
-// hole), the products a . b and a x b both linear in yc.
-struct ClearSkip {
-    double cross0 = 0, cross1 = 0, dot0 = 0, dot1 = 0;  // a x b and a . b at yc = 0, and their steps
-    double outer = 0, hole = 0;  // |a|^2 and hole^2 |a|^2; infinite: nothing cut outside, minus infinite: no hole
-    double inv = 0;              // 1 / |a|^2
-
-    bool take(const ClearTexels& c, const Plane& pu, const Plane& pv) {
-        if (!(c.radius_u > 0 && c.radius_v > 0) || (!c.cut && !(c.hole > 0))) return false;
-        const double ax = pu.a / c.radius_u, ay = pv.a / c.radius_v;
-        const double bx0 = (pu.c - c.centre_u) / c.radius_u, bx1 = pu.b / c.radius_u;
-        const double by0 = (pv.c - c.centre_v) / c.radius_v, by1 = pv.b / c.radius_v;
-        const double len = ax * ax + ay * ay;
-        if (!(len > 1e-18 && len < 1e18)) return false;
-        cross0 = ax * by0 - ay * bx0;
-        cross1 = ax * by1 - ay * bx1;
-        dot0 = ax * bx0 + ay * by0;
-        dot1 = ax * bx1 + ay * by1;
-        inv = 1 / len;
-        outer = c.cut ? len : HUGE_VAL;
-        hole = c.hole > 0 ? c.hole * c.hole * len : -HUGE_VAL;
-        // Far from anything a draw meets, and so the squares below stay finite.
-        return std::fabs(cross0) < 1e100 && std::fabs(cross1) < 1e100 && std::fabs(dot0) < 1e100 && std::fabs(dot1) < 1e100;
-    }
-    // The chords' ends for rows from `first` on, as the first pixel centre at or past each: the
-    // outer chord's two, then the hole's. Worked out for a batch of rows at a time, four side by
-    // side.
-    static constexpr int kRows = 64;
-    alignas(16) std::int32_t ends[kRows][4];
-    int first = 0, made = 0, last = 0;  // last: one past the draw's last row
-    RT_CHORDS_AVX2 void make(int from) {
-        first = from;
-        made = std::min(kRows, last - from);
-#if defined(__x86_64__) && defined(__GNUC__)
-        const __m256d c0 = _mm256_set1_pd(cross0), c1 = _mm256_set1_pd(cross1), d0 = _mm256_set1_pd(dot0),
-                      d1 = _mm256_set1_pd(dot1), o = _mm256_set1_pd(outer), h = _mm256_set1_pd(hole),
-                      k = _mm256_set1_pd(inv), zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5),
-                      lo = _mm256_set1_pd(-1e9), hi = _mm256_set1_pd(1e9);
-        for (int j = 0; j < made; j += 4) {
-            const __m256d yc = _mm256_add_pd(_mm256_set_pd(from + j + 3, from + j + 2, from + j + 1, from + j), half);
-            const __m256d cr = _mm256_add_pd(c0, _mm256_mul_pd(c1, yc));
-            const __m256d mid = _mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(zero, _mm256_add_pd(d0, _mm256_mul_pd(d1, yc))), k), half);
-            const __m256d sq = _mm256_mul_pd(cr, cr);
-            const __m256d ho = _mm256_mul_pd(_mm256_sqrt_pd(_mm256_max_pd(_mm256_sub_pd(o, sq), zero)), k);
-            const __m256d hh = _mm256_mul_pd(_mm256_sqrt_pd(_mm256_max_pd(_mm256_sub_pd(h, sq), zero)), k);
-            const auto to_int = [&](__m256d x) RT_CHORDS_AVX2 {
-                return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(_mm256_ceil_pd(x), lo), hi));
-            };
-            const __m128i a = to_int(_mm256_sub_pd(mid, ho)), b = to_int(_mm256_add_pd(mid, ho));
-            const __m128i c = to_int(_mm256_sub_pd(mid, hh)), d = to_int(_mm256_add_pd(mid, hh));
-            // Rows across, four ends each.
-            const __m128i ab_lo = _mm_unpacklo_epi32(a, b), ab_hi = _mm_unpackhi_epi32(a, b);
-            const __m128i cd_lo = _mm_unpacklo_epi32(c, d), cd_hi = _mm_unpackhi_epi32(c, d);
-            _mm_store_si128(reinterpret_cast<__m128i*>(ends[j]), _mm_unpacklo_epi64(ab_lo, cd_lo));
-            _mm_store_si128(reinterpret_cast<__m128i*>(ends[j + 1]), _mm_unpackhi_epi64(ab_lo, cd_lo));
-            _mm_store_si128(reinterpret_cast<__m128i*>(ends[j + 2]), _mm_unpacklo_epi64(ab_hi, cd_hi));
-            _mm_store_si128(reinterpret_cast<__m128i*>(ends[j + 3]), _mm_unpackhi_epi64(ab_hi, cd_hi));
-        }
-#endif
-    }
-    const std::int32_t* row(int y) {
-        if (y - first >= made || y < first) make(y);
-        return ends[y - first];
-    }
-};
-
-#if defined(__x86_64__) && defined(__GNUC__)
 #define RT_WALK_AVX2 __attribute__((target("avx2"), flatten))
 #else
 #define RT_WALK_AVX2
@@ -937,31 +858,10 @@ struct ClearSkip {
 // are whole numbers below 2^53) and converted to 32 bits is the 64-bit truncation, for positions
 // that the polygon's fit already holds well within 32 bits. The runs are painted as they fill a
 // batch, so a tall polygon goes through in several. Needs the vector kernels.
-// With `skip`, each row's run leaves out the pixels the outlines show to take clear texels (its
-// ends and texel positions otherwise as without): the run is cut to the outer outline's crossing
-// and the inner one's crossing taken out of it, which may leave two runs, each starting at the
-// texel position that the whole run reaches there.
 RT_WALK_AVX2 void walk_runs(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Pixel* row0,
-                            std::size_t stride, const Plane* pu, const Plane* pv, const avx2::RunStages& stages,
-                            ClearSkip* skip) {
-    // Room for a row's two runs past the last full batch.
-    avx2::SpanRun runs[kOnePassSide + 1];
+                            std::size_t stride, const Plane* pu, const Plane* pv, const avx2::RunStages& stages) {
+    avx2::SpanRun runs[kOnePassSide];
     int count = 0;
-    // Without branches on where the row's runs end, which the walk could not guess: a run of no
-    // pixels is written and not counted.
-    const auto put = [&](Pixel* d, int from, int to, int ix0, std::int32_t u, std::int32_t w) {
-        const auto k = static_cast<std::uint32_t>(from - ix0);
-        const auto du = static_cast<std::uint32_t>(stages.du), dv = static_cast<std::uint32_t>(stages.dv);
-        runs[count] = {d + (from - ix0), to - from, static_cast<std::int32_t>(static_cast<std::uint32_t>(u) + du * k),
-                       static_cast<std::int32_t>(static_cast<std::uint32_t>(w) + dv * k)};
-        count += to > from;
-    };
-    const auto flush = [&] {
-        if (count >= kOnePassSide - 1) {
-            avx2::fill_runs(runs, count, stages);
-            count = 0;
-        }
-    };
 #if defined(__x86_64__) && defined(__GNUC__)
     const __m128d half = _mm_set1_pd(0.5), lo = _mm_set1_pd(x0), hi = _mm_set1_pd(x1);
     const __m128d a = pu ? _mm_set_pd(pv->a, pu->a) : _mm_setzero_pd();
@@ -982,34 +882,15 @@ RT_WALK_AVX2 void walk_runs(const RasterVertex* v, int n, int y0, int y1, int x0
             u = _mm_cvtsi128_si32(q);
             w = _mm_extract_epi32(q, 1);
         }
-        Pixel* d = row0 + static_cast<std::size_t>(y) * stride + ix0;
-        if (!skip) {
-            put(d, ix0, ix1, ix0, u, w);
-            flush();
-            return;
+        runs[count++] = {row0 + static_cast<std::size_t>(y) * stride + ix0, ix1 - ix0, u, w};
+        if (count == kOnePassSide) {
+            avx2::fill_runs(runs, count, stages);
+            count = 0;
         }
-        // The run held to the outer chord, and the hole taken out where that leaves fewer vectors
-        // to paint than the run whole.
-        const __m128i e = _mm_min_epi32(_mm_max_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(skip->row(y))),
-                                                      _mm_set1_epi32(ix0)),
-                                        _mm_set1_epi32(ix1));
-        const int from = _mm_cvtsi128_si32(e), to = _mm_extract_epi32(e, 1);
-        if (from >= to) return;
-        const int hole_from = std::clamp(_mm_extract_epi32(e, 2), from, to);
-        const int hole_to = std::clamp(_mm_extract_epi32(e, 3), hole_from, to);
-        const auto vectors = [](int n) { return (n + 7) >> 3; };
-        if (vectors(hole_from - from) + vectors(to - hole_to) < vectors(to - from)) {
-            put(d, from, hole_from, ix0, u, w);
-            put(d, hole_to, to, ix0, u, w);
-        } else {
-            put(d, from, to, ix0, u, w);
-        }
-        flush();
     });
     if (count > 0) avx2::fill_runs(runs, count, stages);
 #else
-    (void)v, (void)n, (void)y0, (void)y1, (void)x0, (void)x1, (void)row0, (void)stride, (void)pu, (void)pv, (void)stages,
-        (void)skip, (void)put, (void)flush;
+    (void)v, (void)n, (void)y0, (void)y1, (void)x0, (void)x1, (void)row0, (void)stride, (void)pu, (void)pv, (void)stages;
 #endif
 }
 
@@ -1027,12 +908,6 @@ bool use_one_pass_polygons(bool on) {
     return was;
 }
 
-bool use_clear_skips(bool on) {
-    bool was = g_clear_skips;
-    g_clear_skips = on;
-    return was;
-}
-
 bool use_vector_kernels(bool on) {
     bool was = g_vector;
     g_vector = on && avx2::available();
@@ -1040,7 +915,7 @@ bool use_vector_kernels(bool on) {
 }
 
 void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
-                 bool per_vertex, bool wrap, const ClearTexels* clear) {
+                 bool per_vertex, bool wrap) {
     if (!st.target || st.target->empty() || n < 3 || n > 64) return;
     if (tex && tex->empty()) return;
     ClipRect c = st.clip;
@@ -1273,25 +1148,8 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         s.flash = flash;
         s.flash_colour = st.flash_colour;
         s.end = st.target->pixels.data() + st.target->pixels.size();
-        // A clear texel, tinted or flashed, stays clear, and over or added to a pixel leaves it as
-        // it was; opaque blending paints it black. The outlines hold for the texels inside the
-        // picture, so only where the polygon maps into the picture: there the edge's clamping
-        // moves a position by far less than the outlines' room.
-        ClearSkip skip;
-        bool skipping = false;
-        // Worked out row by row, the cut costs about what the 8-pixel gathers it saves cost on a
-        // small copy; on a large one (rows of more than a few vectors) it saves more.
-        if (g_clear_skips && clear && tex && st.blend != BlendMode::opaque && !small) {
-            constexpr double kInside = 1.0 / 32;
-            skipping = skip.take(*clear, pu, pv);
-            skip.last = y1;
-            for (int i = 0; i < n && skipping; ++i) {
-                const double u = pu.at(v[i].x, v[i].y), w = pv.at(v[i].x, v[i].y);
-                skipping = u >= -kInside && u <= t.w + kInside && w >= -kInside && w <= t.h + kInside;
-            }
-        }
         walk_runs(v, n, y0, y1, c.x0, c.x1, st.target->row(0), static_cast<std::size_t>(st.target->width),
-                  tex ? &pu : nullptr, tex ? &pv : nullptr, s, skipping ? &skip : nullptr);
+                  tex ? &pu : nullptr, tex ? &pv : nullptr, s);
     }
 }
 

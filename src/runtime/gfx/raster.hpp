@@ -68,29 +68,13 @@ struct RasterVertex {
     double alpha = 1;
 };
 
-// Where a picture can paint at all, so that a draw may leave out the pixels that certainly take a
-// clear texel (all zero: no opacity and no light), which change nothing in normal or additive
-// blending. In the picture's texel coordinates: every texel that is not clear lies inside the
-// ellipse about (centre_u, centre_v) with radii radius_u and radius_v, and every texel that reaches
-// into that ellipse shrunk to `hole` of its radii is clear and inside the picture; each with at
-// least kRoom texels to spare, far more than the rounding of texel positions along a row ever
-// moves them.
-struct ClearTexels {
-    static constexpr double kRoom = 0.125;
-    double centre_u = 0, centre_v = 0;
-    double radius_u = 0, radius_v = 0;  // 0: no ellipse known
-    bool cut = false;   // whether leaving out what lies outside it is worth a draw's while
-    double hole = 0;    // 0: no clear middle
-};
-
 // Fills the convex polygon of `n` (3..64) vertices in order (either winding). With `tex` the
 // picture is mapped through the affine map given by the first three vertices. With `per_vertex`
 // colour and alpha vary linearly through the first three vertices' values (exact on a triangle;
 // on a larger polygon the other corners get the linear continuation); otherwise vertex 0's colour
-// and alpha apply to the whole polygon. With `wrap` the picture repeats (tiling). `clear`, where
-// known, tells where `tex` is clear; the pixels are the same with it or without.
+// and alpha apply to the whole polygon. With `wrap` the picture repeats (tiling).
 void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
-                 bool per_vertex, bool wrap = false, const ClearTexels* clear = nullptr);
+                 bool per_vertex, bool wrap = false);
 
 // The span kernels come in a portable build and, where the processor has AVX2, a vector build that
 // gives the same pixels; the vector one is used when available. Tests switch it off to compare the
@@ -103,9 +87,5 @@ bool use_shortcuts(bool on);
 // Small polygons are drawn in one pass over all their rows, with the same pixels as row by row;
 // tests switch it off to compare. Returns whether it was in use.
 bool use_one_pass_polygons(bool on);
-// Draws that know where their picture is clear may leave out the pixels that would take a clear
-// texel, with the same pixels as drawing them (off unless switched on). Returns whether it was in
-// use.
-bool use_clear_skips(bool on);
 
 }  // namespace rt

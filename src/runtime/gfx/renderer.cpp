@@ -360,17 +360,17 @@ RasterState Renderer::raster_state() {
     return st;
 }
 
-void Renderer::fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex, const ClearTexels* clear) {
+void Renderer::fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex) {
     if (skip_paint()) return;
     RasterState st = raster_state();
     if (!st.target) return;
-    fill_convex(st, v, n, tex, per_vertex, false, clear);
+    fill_convex(st, v, n, tex, per_vertex);
 }
 
 // --- pictures ---
 
 void Renderer::draw_image(const Image& img, double left, double top, double w, double h,
-                          const Transform& local, Colour colour, double alpha, const ClearTexels* clear) {
+                          const Transform& local, Colour colour, double alpha) {
     if (img.empty() || !(w > 0) || !(h > 0)) return;
     // Keep the part inside the picture, moving the drawn position with the cut.
     double l = std::max(0.0, left), t = std::max(0.0, top);
@@ -399,7 +399,7 @@ void Renderer::draw_image(const Image& img, double left, double top, double w, d
     // is left to the rasteriser.
     const ClipRect& c = targets_.back().clip;
     if (g_skips && (maxx <= c.x0 || minx >= c.x1 || maxy <= c.y0 || miny >= c.y1)) return;
-    fill(v, 4, &img, false, clear);
+    fill(v, 4, &img, false);
 }
 
 void Renderer::draw_sprite(int sprite, double subimg, double x, double y) {
@@ -428,9 +428,9 @@ void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, do
     const SpriteBank::Area& a = texels->box;
     if (a.left > 0 || a.top > 0 || a.right < img->width || a.bottom < img->height)
         draw_image(*img, a.left, a.top, a.right - a.left, a.bottom - a.top,
-                   Transform::translation(a.left, a.top).then(local), colour & 0xFFFFFFu, alpha, &texels->parts);
+                   Transform::translation(a.left, a.top).then(local), colour & 0xFFFFFFu, alpha);
     else
-        draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha, &texels->parts);
+        draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
 }
 
 void Renderer::draw_sprite_part(int sprite, double subimg, double left, double top, double w,

@@ -166,11 +166,9 @@ public:
     void draw_surface_part_ext(int surface, double left, double top, double w, double h, double x,
                                double y, double xscale, double yscale, Colour colour, double alpha);
     // Any picture (a frame or a surface) through the full pipeline; `local` maps the picture's
-    // pixels to draw coordinates before the transform stack. `clear`, where known, says where the
-    // picture is clear (see fill_convex).
+    // pixels to draw coordinates before the transform stack.
     void draw_image(const Image& img, double left, double top, double w, double h,
-                    const Transform& local, Colour colour, double alpha,
-                    const ClearTexels* clear = nullptr);
+                    const Transform& local, Colour colour, double alpha);
 
     // --- shapes (global colour and opacity unless colours are given) ---
     void draw_rectangle(double x1, double y1, double x2, double y2, bool outline);
@@ -261,8 +259,7 @@ private:
     // recolouring each one on its own.
     bool distorting_shader() const;
     Transform full(const Transform& local) const;
-    void fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex,
-              const ClearTexels* clear = nullptr);
+    void fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex);
     // The line's glyphs laid side by side in one picture, from the line's left edge; null when
     // the line cannot be drawn that way (glyphs that overlap).
     const Image* text_run(const Font& f, std::string_view line);

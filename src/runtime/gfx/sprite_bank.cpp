@@ -1,7 +1,6 @@
 #include "runtime/gfx/sprite_bank.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -52,69 +51,9 @@ SpriteLook parse_look(const nlohmann::json& j) {
     return look;
 }
 
-// What rounding in the arithmetic below could take off the room (far less than it leaves).
-constexpr double kSlack = 1e-6;
-
-// The ellipses of where a frame can paint (see ClearTexels), about the middle of its visible area
-// and shaped like it. `rows` holds each row's stretch [l, r) from its first to its last texel that
-// is not clear. Leaving out what lies outside the outer ellipse is worth a draw's while where the
-// ellipse covers a tenth of the visible area less; a clear middle where it is two texels across
-// and a twentieth of the area. An ellipse holds another grown by m all round when its radii are
-// those of the other times 1 + m / (the other's smaller radius), for the other holds a circle of
-// that radius about the centre.
-void outline(const Image& img, const std::vector<std::array<int, 3>>& rows, SpriteBank::Texels& t) {
-    const SpriteBank::Area& box = t.box;
-    const double cu = (box.left + box.right) / 2.0, cv = (box.top + box.bottom) / 2.0;
-    const double bw = (box.right - box.left) / 2.0, bh = (box.bottom - box.top) / 2.0;
-    // Distances measured in half the visible area's width and height.
-    const auto reach = [&](double u, double v) {
-        const double du = (u - cu) / bw, dv = (v - cv) / bh;
-        return du * du + dv * dv;
-    };
-    double far = 0;
-    for (const auto& [y, l, r] : rows)
-        for (const int u : {l, r})
-            for (const int v : {y, y + 1}) far = std::max(far, reach(u, v));
-    far = std::sqrt(far);
-    const double grow = 1 + (ClearTexels::kRoom + kSlack) / (far * std::min(bw, bh));
-    ClearTexels& c = t.parts;
-    c.centre_u = cu;
-    c.centre_v = cv;
-    c.radius_u = far * grow * bw;
-    c.radius_v = far * grow * bh;
-    const double area = 4 * bw * bh;
-    c.cut = 3.141592653589793 * c.radius_u * c.radius_v < 0.9 * area;
-
-    // The clear middle: the nearest texel that is not clear, or the picture's edge.
-    double near = std::min({cu / bw, (img.width - cu) / bw, cv / bh, (img.height - cv) / bh});
-    near *= near;
-    const int mid = std::clamp(static_cast<int>(cu), 0, img.width - 1);
-    for (int y = 0; y < img.height; ++y) {
-        const double dv = std::clamp(cv, double(y), y + 1.0);
-        if (reach(cu, dv) >= near) continue;
-        const Pixel* row = img.row(y);
-        // The nearest point of a texel's square is the centre held to the square.
-        for (int x = mid; x >= 0; --x) {
-            const double d = reach(std::clamp(cu, double(x), x + 1.0), dv);
-            if (d >= near) break;
-            if (row[x] != 0) near = d;
-        }
-        for (int x = mid + 1; x < img.width; ++x) {
-            const double d = reach(std::clamp(cu, double(x), x + 1.0), dv);
-            if (d >= near) break;
-            if (row[x] != 0) near = d;
-        }
-    }
-    near = std::sqrt(near);
-    const double inner = near * std::min(bw, bh) - ClearTexels::kRoom - kSlack;  // its smaller radius
-    if (inner >= 1 && 3.141592653589793 * inner * inner * std::max(bw, bh) / std::min(bw, bh) >= 0.05 * area)
-        c.hole = inner / (far * grow * std::min(bw, bh));
-}
-
 SpriteBank::Texels texels_of(const Image& img) {
     SpriteBank::Texels t;
     SpriteBank::Area a{img.width, img.height, 0, 0};
-    std::vector<std::array<int, 3>> rows;  // y, and the stretch of texels that are not clear
     for (int y = 0; y < img.height; ++y) {
         const Pixel* row = img.row(y);
         int l = 0, r = img.width;
@@ -122,7 +61,6 @@ SpriteBank::Texels texels_of(const Image& img) {
         while (r > l && row[r - 1] == 0) --r;
         if (l == r) continue;
         t.clear = false;
-        rows.push_back({y, l, r});
         // Visible is opaque at all; a zero texel is not, so the opaque ones lie within [l, r).
         while (l < r && pixel_alpha(row[l]) == 0) ++l;
         while (r > l && pixel_alpha(row[r - 1]) == 0) --r;
@@ -133,7 +71,6 @@ SpriteBank::Texels texels_of(const Image& img) {
         a.bottom = y + 1;
     }
     t.box = a.right > a.left ? a : SpriteBank::Area{};
-    if (t.box.right > t.box.left) outline(img, rows, t);
     return t;
 }
 

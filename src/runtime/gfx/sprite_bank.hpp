@@ -22,7 +22,6 @@
 #include "runtime/core/services.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/gfx/placeholder.hpp"
-#include "runtime/gfx/raster.hpp"
 
 namespace rt {
 
@@ -63,7 +62,6 @@ public:
     struct Texels {
         bool clear = true;  // every texel is zero: no opacity and no light
         Area box;           // visible_area()
-        ClearTexels parts;  // where the frame can paint at all
     };
     const Texels* texels(int sprite, double subimg) const;
     // What a draw of frame ⌊subimg⌋ needs, found at once; all null for no sprite.

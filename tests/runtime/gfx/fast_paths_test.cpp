@@ -11,7 +11,6 @@
 
 #include "runtime/gfx/raster.hpp"
 #include "runtime/gfx/renderer.hpp"
-#include "runtime/gfx/clear_pictures.hpp"
 
 namespace rt {
 namespace {
@@ -893,118 +892,6 @@ TEST(FastPaths, PolygonsWalkedInOnePassCoverThePixelsAndTexelsOfTheRowByRowWalk)
         if (std::string(c.name) != "no area") {
             EXPECT_GT(changed, 1000) << c.name;
         }
-    }
-}
-
-}  // namespace
-}  // namespace rt
-
-namespace rt {
-namespace {
-
-// Draws that leave out the pixels taking certainly clear texels (outside where the picture can
-// paint, inside its clear middle) must paint exactly what drawing every pixel paints: turned,
-// scaled, mirrored, tinted and flashed copies of rings, discs, speckles and the rest, on targets
-// of random colours, in normal, additive and opaque blending, whole or cut by the target's edge,
-// also placed so that pixel centres fall a hair before texel edges.
-TEST(FastPaths, CopiesThatLeaveOutClearTexelsPaintWhatDrawingEveryPixelPaints) {
-    std::mt19937 pictures_seed(99);
-    const std::vector<Image> pictures = test::pictures_with_clear_parts(pictures_seed);
-    const SpriteBank bank = test::bank_of(pictures);
-    const auto draw = [&](bool skips, unsigned seed) {
-        const bool was = use_clear_skips(skips);
-        std::mt19937 g(seed);
-        std::uniform_real_distribution<double> U(0, 1);
-        Renderer r(bank, 160, 100);
-        const int surface = r.surface_create(37 + static_cast<int>(g() % 40), 23 + static_cast<int>(g() % 30));
-        for (Image* img : {&r.screen(), r.surface_image(surface)})
-            for (Pixel& p : img->pixels) p = test::random_texel(g, true);
-        View view;
-        view.w = 90;
-        view.h = 60;
-        view.port_w = 150;
-        view.port_h = 100;
-        for (int it = 0; it < 2500; ++it) {
-            r.reset_state();
-            const int target = static_cast<int>(g() % 3);
-            if (target == 1) r.surface_set_target(surface);
-            if (target == 2) {
-                view.angle = U(g) * 40 - 20;
-                r.begin_view(view, surface);
-            }
-            const unsigned blend = g() % 5;
-            r.set_blend(blend == 0 ? BlendMode::opaque : blend < 3 ? BlendMode::add : BlendMode::normal);
-            if (g() % 6 == 0) r.set_flash(rgb(int(g() % 256), int(g() % 256), int(g() % 256)));
-            const int s = static_cast<int>(g() % static_cast<unsigned>(bank.size()));
-            double x = U(g) * 200 - 20, y = U(g) * 130 - 15;
-            double xs = 1, ys = 1, angle = 0;
-            switch (g() % 4) {
-                case 0:  // upright, placed so that pixel centres fall a hair before texel edges
-                    x = std::floor(x) + 0.5 + 1e-7;
-                    y = std::floor(y) + 0.5 - 1e-7;
-                    xs = g() % 2 ? 1 : -2;
-                    ys = g() % 2 ? 1 : 2;
-                    angle = 90.0 * (g() % 4);
-                    break;
-                case 1:  // the explosion's copies: turned up to 30 degrees, a little or much larger
-                    xs = ys = g() % 2 ? 1 + U(g) * 0.3 : 3 + U(g);
-                    angle = U(g) * 60 - 30;
-                    break;
-                default:
-                    xs = (U(g) * 4 - 0.2) * (g() % 4 == 0 ? -1 : 1);
-                    ys = g() % 2 ? xs : (U(g) * 4 - 0.2) * (g() % 4 == 0 ? -1 : 1);
-                    angle = U(g) * 720 - 360;
-                    break;
-            }
-            const Colour col = g() % 3 == 0 ? kWhite : rgb(int(g() % 256), int(g() % 256), int(g() % 256));
-            const double alpha = g() % 3 == 0 ? 1.0 : 0.3 + U(g) * 0.7;
-            r.draw_sprite_ext(s, 0, x, y, xs, ys, angle, col, alpha);
-            if (target != 0) r.surface_reset_target();
-        }
-        use_clear_skips(was);
-        return std::pair{r.screen(), *r.surface_image(surface)};
-    };
-    // The rasteriser itself, told where the picture is clear whatever the blend: opaque blending
-    // paints clear texels black, so nothing may be left out there.
-    const auto fill = [&](bool skips, unsigned seed) {
-        const bool was = use_clear_skips(skips);
-        std::mt19937 g(seed);
-        std::uniform_real_distribution<double> U(0, 1);
-        Image target(120, 90);
-        for (Pixel& p : target.pixels) p = test::random_texel(g, true);
-        for (int it = 0; it < 1500; ++it) {
-            const int s = static_cast<int>(g() % static_cast<unsigned>(bank.size()));
-            const Image& img = *bank.frame(s, 0);
-            const double cx = U(g) * 140 - 10, cy = U(g) * 110 - 10, turn = U(g) * 6.283185307179586;
-            const double scale = 0.5 + U(g) * 4, c = std::cos(turn) * scale, sn = std::sin(turn) * scale;
-            RasterVertex v[4];
-            const double us[4] = {0, double(img.width), double(img.width), 0}, vs[4] = {0, 0, double(img.height), double(img.height)};
-            for (int k = 0; k < 4; ++k) {
-                const double px = us[k] - img.width / 2.0, py = vs[k] - img.height / 2.0;
-                v[k] = RasterVertex{cx + c * px - sn * py, cy + sn * px + c * py, us[k], vs[k],
-                                    rgb(int(g() % 256), int(g() % 256), int(g() % 256)), 0.4 + U(g) * 0.6};
-            }
-            RasterState st;
-            st.target = &target;
-            st.clip = {0, 0, target.width, target.height};
-            const unsigned blend = g() % 3;
-            st.blend = blend == 0 ? BlendMode::opaque : blend == 1 ? BlendMode::add : BlendMode::normal;
-            fill_convex(st, v, 4, &img, false, false, &bank.texels(s, 0)->parts);
-        }
-        use_clear_skips(was);
-        return target;
-    };
-    for (unsigned seed : {7u, 8u, 9u, 10u}) {
-        const auto [screen, surface] = draw(true, seed);
-        const auto [screen_all, surface_all] = draw(false, seed);
-        const Image filled = fill(true, seed), filled_all = fill(false, seed);
-        int differing = 0;
-        for (std::size_t i = 0; i < screen.pixels.size(); ++i) differing += screen.pixels[i] != screen_all.pixels[i];
-        for (std::size_t i = 0; i < surface.pixels.size(); ++i) differing += surface.pixels[i] != surface_all.pixels[i];
-        EXPECT_EQ(differing, 0) << "seed " << seed;
-        differing = 0;
-        for (std::size_t i = 0; i < filled.pixels.size(); ++i) differing += filled.pixels[i] != filled_all.pixels[i];
-        EXPECT_EQ(differing, 0) << "seed " << seed << ", the rasteriser told directly";
     }
 }
 

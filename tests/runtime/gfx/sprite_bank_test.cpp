@@ -9,7 +9,6 @@
 #include "runtime/gfx/font.hpp"
 #include "runtime/gfx/placeholder.hpp"
 #include "runtime/gfx/sprite_bank.hpp"
-#include "runtime/gfx/clear_pictures.hpp"
 
 namespace rt {
 namespace {
@@ -227,53 +226,6 @@ SpriteBank::Texels counted(const Image& img) {
     return t;
 }
 
-// Every texel that is not clear lies inside the outer ellipse, and every texel the hole reaches
-// is clear and inside the picture, each with the room promised: a circle of that radius about each
-// corner of a texel that paints lies inside the ellipse, and every point of the hole's edge lies
-// that far from every texel that paints (tried at many points round each).
-::testing::AssertionResult outlines_hold(const Image& img, const ClearTexels& c) {
-    if (!(c.radius_u > 0 && c.radius_v > 0)) return ::testing::AssertionSuccess();
-    // The room tried, a little less than promised, and the circle of points tried round a corner,
-    // whose sides then lie at least that far out.
-    constexpr double kTwoPi = 6.283185307179586;
-    const double room = ClearTexels::kRoom * 0.99, round = room / std::cos(kTwoPi / 128);
-    const auto inside = [&](double u, double v, double scale) {
-        const double du = (u - c.centre_u) / (c.radius_u * scale), dv = (v - c.centre_v) / (c.radius_v * scale);
-        return du * du + dv * dv <= 1;
-    };
-    std::vector<std::pair<double, double>> edge;
-    if (c.hole > 0)
-        for (int k = 0; k < 2000; ++k)
-            edge.emplace_back(c.centre_u + c.hole * c.radius_u * std::cos(kTwoPi * k / 2000),
-                              c.centre_v + c.hole * c.radius_v * std::sin(kTwoPi * k / 2000));
-    for (const auto& [u, v] : edge)
-        if (!(u >= room && v >= room && u <= img.width - room && v <= img.height - room))
-            return ::testing::AssertionFailure() << "the hole reaches " << u << "," << v << " of a " << img.width << "x"
-                                                 << img.height << " picture";
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            if (img.at(x, y) == 0) continue;
-            for (const double cu : {x, x + 1})
-                for (const double cv : {y, y + 1})
-                    for (int k = 0; k < 64; ++k)
-                        if (!inside(cu + round * std::cos(kTwoPi * k / 64), cv + round * std::sin(kTwoPi * k / 64), 1))
-                            return ::testing::AssertionFailure() << "texel " << x << "," << y << " lies within "
-                                                                 << room << " of the outer ellipse's edge";
-            if (edge.empty()) continue;
-            if (inside(x + 0.5, y + 0.5, c.hole)) return ::testing::AssertionFailure() << "texel " << x << "," << y << " lies in the hole";
-            if (x > c.centre_u + c.hole * c.radius_u + 1 || x + 1 < c.centre_u - c.hole * c.radius_u - 1 ||
-                y > c.centre_v + c.hole * c.radius_v + 1 || y + 1 < c.centre_v - c.hole * c.radius_v - 1)
-                continue;  // far beside the hole
-            for (const auto& [u, v] : edge) {
-                const double du = std::max({x - u, 0.0, u - (x + 1)}), dv = std::max({y - v, 0.0, v - (y + 1)});
-                if (std::hypot(du, dv) < room)
-                    return ::testing::AssertionFailure() << "texel " << x << "," << y << " lies "
-                                                         << std::hypot(du, dv) << " from the hole";
-            }
-        }
-    return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult texels_follow(const SpriteBank& bank, int s, int k) {
     const Image* img = bank.frame(s, k);
     const SpriteBank::Texels* got = bank.texels(s, k);
@@ -281,7 +233,6 @@ SpriteBank::Texels counted(const Image& img) {
     const SpriteBank::Drawn drawn = bank.drawn(s, k);
     if (drawn.info != bank.info(s) || drawn.picture != img || drawn.texels != got)
         return ::testing::AssertionFailure() << "frame " << k << " found at once differs from found apart";
-    if (auto held = outlines_hold(*img, got->parts); !held) return held << " (frame " << k << ")";
     const SpriteBank::Texels want = counted(*img);
     const auto& a = got->box;
     const auto& b = want.box;
@@ -354,25 +305,6 @@ TEST(SpriteBank, WhatAFramesTexelsComeToFollowsEveryPictureItGets) {
     EXPECT_EQ(bank.drawn(-1, 0).info, nullptr);
     EXPECT_EQ(bank.texels(-1, 0), nullptr);
     EXPECT_EQ(bank.texels(bank.size(), 0), nullptr);
-}
-
-// Where a frame can paint is outlined for draws to leave the rest out: the outer ellipse holds
-// every texel that is not clear, its hole only clear texels, both with room to spare, for rings,
-// discs, speckles, clear margins, opaque pictures and single texels alike. Round pictures get
-// outlines that leave out a fair part: the explosion's corners, and its hole once it opens.
-TEST(SpriteBank, OutlinesOfWhereAFrameCanPaintHoldEveryTexelThatPaints) {
-    for (unsigned seed : {1u, 2u, 3u, 4u}) {
-        std::mt19937 g(seed);
-        const std::vector<Image> pictures = test::pictures_with_clear_parts(g);
-        const SpriteBank bank = test::bank_of(pictures);
-        for (int s = 0; s < bank.size(); ++s) EXPECT_TRUE(texels_follow(bank, s, 0)) << "picture " << s << ", seed " << seed;
-        const int explosion = bank.size() - 10;
-        for (int k = 0; k < 10; ++k) {
-            const ClearTexels& parts = bank.texels(explosion + k, 0)->parts;
-            EXPECT_TRUE(parts.cut) << "explosion frame " << k;
-            EXPECT_EQ(parts.hole > 0, k >= 5) << "explosion frame " << k;
-        }
-    }
 }
 
 TEST(SpriteBank, GlyphStripRowsBuildProportionalFonts) {
