@@ -75,31 +75,23 @@ double measure(bench::HeldScene::Frames what, int frames, int* segments) {
 }
 
 
-// With arguments, only the cases named (logic, unseen, whole): to profile one alone.
-bool wanted(int argc, char** argv, const char* name) {
-    if (argc < 2) return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == name) return true;
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     using Frames = bench::HeldScene::Frames;
     int segments = 0;
-    if (wanted(argc, argv, "logic")) {
+    if (bench::wanted(argc, argv, "logic")) {
         const double logic = measure(Frames::logic, kLogicFrames, &segments);
         std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  logic %.3f ms (%.0f frames/s)\n",
                     kPatches, kSaws, segments, logic, 1000 / logic);
     }
-    if (wanted(argc, argv, "unseen")) {
+    if (bench::wanted(argc, argv, "unseen")) {
         const double unseen = measure(Frames::no_renderer, kLogicFrames, &segments);
         std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  draw events without a renderer "
                     "%.3f ms (%.0f frames/s)\n",
                     kPatches, kSaws, segments, unseen, 1000 / unseen);
     }
-    if (wanted(argc, argv, "whole")) {
+    if (bench::wanted(argc, argv, "whole")) {
         const double whole = measure(Frames::whole, kDrawnFrames, &segments);
         std::printf("ammo forest1 %d patches %d chainsaws lazer volley of %d segments  whole frame %.3f ms (target 4 ms)\n",
                     kPatches, kSaws, segments, whole);

@@ -3,8 +3,9 @@
 // its rooms, drawing kit, an offline network and files in memory.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,14 @@ struct Game {
 
 // Both cats kept in their recovery, so nothing hurts them: a measured scene stays the live level
 // instead of going back to its get-ready card when a cat dies.
+// With arguments, only the cases named: to profile one case alone. Without, every case.
+inline bool wanted(int argc, char** argv, const char* name) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
 inline void hold_cats(rt::Engine& e) {
     for (int p = 0; p < 2; ++p)
         if (auto* c = dynamic_cast<zw::catbody*>(zw::cat_body(e, p))) c->recov = 60;

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "bench_support.hpp"
@@ -20,7 +23,7 @@
 #include "run/gamecontrol.hpp"
 #include "runtime/collision/space.hpp"
 
-int main() {
+int main(int argc, char** argv) {
     bench::Game g(800, 450, "forest1");  // the frame bench's screen
     rt::Engine& e = g.e;
     const rt::Instance* cat = zw::cat_body(e, 0);
@@ -45,8 +48,21 @@ int main() {
     // `new_fight`: each round starts the kill streak from 0, as one pack of 60 met in play does;
     // without it the streak climbs by 60 a round into the hundreds, where the streak's screen
     // zooms and turns the world picture furthest (the worst case for the composition).
+    const char* rounds_env = std::getenv("DEATHS_ROUNDS");
+    const int kRounds = rounds_env ? std::max(1, std::atoi(rounds_env)) : 20;
+    // A case runs when its scene and its kind of frame are each named, or none of their kind is.
+    const auto named = [&](std::initializer_list<const char*> of_kind, const char* name) {
+        bool any = false;
+        for (int i = 1; i < argc; ++i)
+            for (const char* k : of_kind)
+                if (std::strcmp(argv[i], k) == 0) {
+                    any = true;
+                    if (std::strcmp(k, name) == 0) return true;
+                }
+        return !any;
+    };
     auto scene = [&](bool chain, bool fresh, bool draw, bool new_fight = false) {
-        constexpr int kRounds = 20, kPack = 60, kLife = 12;
+        constexpr int kPack = 60, kLife = 12;
         bench::Timing t;
         int numbers = 0, live = 0;
         double streak = 0;
@@ -93,11 +109,15 @@ int main() {
                     new_fight ? ", each round a new fight" : "", draw ? "whole frame" : "without a renderer",
                     t.mean(), t.worst, numbers, streak, live, t.n);
     };
+    const auto run = [&](const char* name, bool draw, bool chain, bool fresh, bool new_fight = false) {
+        if (named({"chain", "stand", "coins", "new"}, name) && named({"whole", "bare"}, draw ? "whole" : "bare"))
+            scene(chain, fresh, draw, new_fight);
+    };
     for (const bool draw : {true, false}) {
-        scene(true, true, draw);
-        scene(false, true, draw);
-        scene(true, false, draw);
-        scene(true, true, draw, true);
+        run("chain", draw, true, true);
+        run("stand", draw, false, true);
+        run("coins", draw, true, false);
+        run("new", draw, true, true, true);
     }
     return 0;
 }

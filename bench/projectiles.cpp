@@ -59,14 +59,6 @@ double measure(bench::HeldScene::Frames what, bool lighter, int frames, int* bul
 }
 
 
-// With arguments, only the cases named (logic, unseen, whole): to profile one alone.
-bool wanted(int argc, char** argv, const char* name) {
-    if (argc < 2) return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == name) return true;
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,18 +66,18 @@ int main(int argc, char** argv) {
     for (const bool lighter : {false, true}) {
         const char* with = lighter ? "  with the lighter" : "";
         int bullets = 0, hit = 0;
-        if (wanted(argc, argv, "logic")) {
+        if (bench::wanted(argc, argv, "logic")) {
             const double logic = measure(Frames::logic, lighter, kLogicFrames, &bullets, &hit);
             std::printf("projectiles forest1 %d bullets x %d zombies%s  logic %.3f ms (%.0f frames/s)  zombies hurt %d\n",
                         bullets, kEnemies, with, logic, 1000 / logic, hit);
         }
-        if (wanted(argc, argv, "unseen")) {
+        if (bench::wanted(argc, argv, "unseen")) {
             const double unseen = measure(Frames::no_renderer, lighter, kLogicFrames, &bullets, &hit);
             std::printf("projectiles forest1 %d bullets x %d zombies%s  draw events without a renderer %.3f ms "
                         "(%.0f frames/s)  zombies hurt %d\n",
                         bullets, kEnemies, with, unseen, 1000 / unseen, hit);
         }
-        if (wanted(argc, argv, "whole")) {
+        if (bench::wanted(argc, argv, "whole")) {
             const double whole = measure(Frames::whole, lighter, kDrawnFrames, &bullets, &hit);
             std::printf("projectiles forest1 %d bullets x %d zombies%s  whole frame %.3f ms (target 4 ms)\n", bullets,
                         kEnemies, with, whole);
