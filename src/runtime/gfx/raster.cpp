@@ -853,45 +853,111 @@ inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int 
 // A small polygon's runs for the one pass: every row's pixels as each_span finds them and the
 // 16.16 texel position of the row's first pixel centre as fx_in_range gives it, both ends and
 // both coordinates of a row worked side by side in one register. The same operations in the same
-// order as the scalar ones, and exact where those are: an end's ceiling held to [x0, x1] is
-// ceil_clamped's (x0 is never negative), and a biased sum that is floored, unbiased (exact: both
-// are whole numbers below 2^53) and converted to 32 bits is the 64-bit truncation, for positions
-// that the polygon's fit already holds well within 32 bits. The runs are painted as they fill a
-// batch, so a tall polygon goes through in several. Needs the vector kernels.
-RT_WALK_AVX2 void walk_runs(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Pixel* row0,
-                            std::size_t stride, const Plane* pu, const Plane* pv, const avx2::RunStages& stages) {
+// order as the scalar ones, and exact where those are: the two chains are stepped as each_crossing
+// steps them (an edge entered on the row whose centre reaches its upper end, its crossing moved by
+// its slope on every row below), the rows between two corners without looking at the corners; an
+// end's ceiling held to [x0, x1] is ceil_clamped's (x0 is never negative), and a row whose ends meet
+// is empty whichever way they were found; a biased sum that is floored, unbiased (exact: both are
+// whole numbers below 2^53) and converted to 32 bits is the 64-bit truncation, for positions that
+// the polygon's fit already holds well within 32 bits. The runs are painted as they fill a batch,
+// so a tall polygon goes through in several. Needs the vector kernels.
+template <bool Textured>
+RT_WALK_AVX2 void walk_runs_as(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Pixel* row0,
+                               std::size_t stride, const Plane* pu, const Plane* pv, const avx2::RunStages& stages) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    int top = 0, bottom = 0;
+    for (int i = 1; i < n; ++i) {
+        if (v[i].y < v[top].y) top = i;
+        if (v[i].y > v[bottom].y) bottom = i;
+    }
+    struct Chain {
+        int a, b, step;
+        double x = 0, slope = 0;
+    };
+    const auto enter = [&](Chain& ch, double yc) {
+        while (v[ch.b].y <= yc) {
+            if (ch.b == bottom) return false;
+            ch.a = ch.b;
+            ch.b += ch.step;
+            if (ch.b >= n) ch.b -= n;
+        }
+        ch.slope = (v[ch.b].x - v[ch.a].x) / (v[ch.b].y - v[ch.a].y);
+        ch.x = v[ch.a].x + (yc - v[ch.a].y) * ch.slope;
+        return true;
+    };
+    Chain left{top, top + 1 == n ? 0 : top + 1, 1}, right{top, top == 0 ? n - 1 : top - 1, n - 1};
+    double yc = y0 + 0.5;
+    if (!enter(left, yc) || !enter(right, yc)) return;
+    // Left crossing in the low lane, right in the high one; the next corner either chain reaches.
+    __m128d x = _mm_set_pd(right.x, left.x), slopes = _mm_set_pd(right.slope, left.slope);
+    double corner = std::min(v[left.b].y, v[right.b].y);
+
+    const __m128d half = _mm_set1_pd(0.5), lo = _mm_set1_pd(x0), hi = _mm_set1_pd(x1);
+    const __m128d a = Textured ? _mm_set_pd(pv->a, pu->a) : _mm_setzero_pd();
+    const __m128d b = Textured ? _mm_set_pd(pv->b, pu->b) : _mm_setzero_pd();
+    const __m128d c = Textured ? _mm_set_pd(pv->c, pu->c) : _mm_setzero_pd();
+    const __m128d unit = _mm_set1_pd(65536.0), bias = _mm_set1_pd(4294967296.0 * 64);
     avx2::SpanRun runs[kOnePassSide];
     int count = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-    const __m128d half = _mm_set1_pd(0.5), lo = _mm_set1_pd(x0), hi = _mm_set1_pd(x1);
-    const __m128d a = pu ? _mm_set_pd(pv->a, pu->a) : _mm_setzero_pd();
-    const __m128d b = pu ? _mm_set_pd(pv->b, pu->b) : _mm_setzero_pd();
-    const __m128d c = pu ? _mm_set_pd(pv->c, pu->c) : _mm_setzero_pd();
-    const __m128d unit = _mm_set1_pd(65536.0), bias = _mm_set1_pd(4294967296.0 * 64);
-    each_crossing(v, n, y0, y1, [&](int y, double yc, double xl, double xr) RT_WALK_AVX2 {
-        const __m128d ends = _mm_min_pd(_mm_max_pd(_mm_ceil_pd(_mm_sub_pd(_mm_set_pd(xr, xl), half)), lo), hi);
+    Pixel* row = row0 + static_cast<std::size_t>(y0) * stride;
+    for (int y = y0;;) {
+        const __m128d other = _mm_shuffle_pd(x, x, 1);
+        const __m128d ordered = _mm_unpacklo_pd(_mm_min_pd(x, other), _mm_max_pd(x, other));
+        const __m128d ends = _mm_min_pd(_mm_max_pd(_mm_ceil_pd(_mm_sub_pd(ordered, half)), lo), hi);
         const __m128i ix = _mm_cvttpd_epi32(ends);
         const int ix0 = _mm_cvtsi128_si32(ix), ix1 = _mm_extract_epi32(ix, 1);
-        if (ix0 >= ix1) return;
-        std::int32_t u = 0, w = 0;
-        if (pu) {
-            const __m128d xc = _mm_add_pd(_mm_unpacklo_pd(ends, ends), half);
-            const __m128d at = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, xc), _mm_mul_pd(b, _mm_set1_pd(yc))), c);
-            const __m128d biased = _mm_add_pd(_mm_add_pd(_mm_mul_pd(at, unit), half), bias);
-            const __m128i q = _mm_cvttpd_epi32(_mm_sub_pd(_mm_floor_pd(biased), bias));
-            u = _mm_cvtsi128_si32(q);
-            w = _mm_extract_epi32(q, 1);
+        if (ix0 < ix1) {
+            avx2::SpanRun& run = runs[count];
+            run.d = row + ix0;
+            run.n = ix1 - ix0;
+            if (Textured) {
+                const __m128d xc = _mm_add_pd(_mm_movedup_pd(ends), half);
+                const __m128d at = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, xc), _mm_mul_pd(b, _mm_set1_pd(yc))), c);
+                const __m128d biased = _mm_add_pd(_mm_add_pd(_mm_mul_pd(at, unit), half), bias);
+                const __m128i q = _mm_cvttpd_epi32(_mm_sub_pd(_mm_floor_pd(biased), bias));
+                run.u = _mm_cvtsi128_si32(q);
+                run.v = _mm_extract_epi32(q, 1);
+            } else {
+                run.u = run.v = 0;
+            }
+            if (++count == kOnePassSide) {
+                avx2::fill_runs(runs, count, stages);
+                count = 0;
+            }
         }
-        runs[count++] = {row0 + static_cast<std::size_t>(y) * stride + ix0, ix1 - ix0, u, w};
-        if (count == kOnePassSide) {
-            avx2::fill_runs(runs, count, stages);
-            count = 0;
+        if (++y >= y1) break;
+        row += stride;
+        yc += 1.0;  // y + 0.5 exactly
+        if (yc < corner) {
+            x = _mm_add_pd(x, slopes);
+            continue;
         }
-    });
+        left.x = _mm_cvtsd_f64(x);
+        right.x = _mm_cvtsd_f64(other);
+        if (yc >= v[left.b].y) {
+            if (!enter(left, yc)) break;
+        } else {
+            left.x += left.slope;
+        }
+        if (yc >= v[right.b].y) {
+            if (!enter(right, yc)) break;
+        } else {
+            right.x += right.slope;
+        }
+        x = _mm_set_pd(right.x, left.x);
+        slopes = _mm_set_pd(right.slope, left.slope);
+        corner = std::min(v[left.b].y, v[right.b].y);
+    }
     if (count > 0) avx2::fill_runs(runs, count, stages);
 #else
     (void)v, (void)n, (void)y0, (void)y1, (void)x0, (void)x1, (void)row0, (void)stride, (void)pu, (void)pv, (void)stages;
 #endif
+}
+
+void walk_runs(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Pixel* row0, std::size_t stride,
+               const Plane* pu, const Plane* pv, const avx2::RunStages& stages) {
+    if (pu) walk_runs_as<true>(v, n, y0, y1, x0, x1, row0, stride, pu, pv, stages);
+    else walk_runs_as<false>(v, n, y0, y1, x0, x1, row0, stride, pu, pv, stages);
 }
 
 }  // namespace

@@ -596,6 +596,33 @@ RT_AVX2 void fill_runs_as(const SpanRun* runs, int count, const RunStages& s) {
     const bool rows = Textured && s.du == 65536 && s.dv == 0;
     const std::int64_t W = static_cast<std::int64_t>(s.w) << 16, H = static_cast<std::int64_t>(s.h) << 16;
     const Pixel* texels_end = s.px + static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h);
+    // A vector's texels, tinted and flashed. Held to the picture, every gathered lane's index is a
+    // texel, the tail's too.
+    const auto texels = [&](const Pixel* in_row, __m256i& vu, __m256i& vv, bool whole_load, __m256i m) RT_AVX2 {
+        __m256i p = white;
+        if (Textured) {
+            if (in_row) {
+                p = whole_load ? load(in_row) : load_n(in_row, m);
+            } else {
+                const __m256i iu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vu, 16), zero), last_u);
+                const __m256i iv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vv, 16), zero), last_v);
+                p = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
+                vu = _mm256_add_epi32(vu, su);
+                vv = _mm256_add_epi32(vv, sv);
+            }
+        }
+        if (Tint) p = scale8(p, k);
+        if (Flash) p = flash8(p, f);
+        return p;
+    };
+    // Blended without looking at the texels first: over a clear or an opaque texel the blend gives
+    // what skipping it or copying the texel would, and on small turned pictures the branches cost
+    // more than they save.
+    const auto blend = [&](__m256i p, __m256i was) RT_AVX2 {
+        if (Blend == RunBlend::over) return over8(p, was);
+        if (Blend == RunBlend::add) return _mm256_adds_epu8(was, p);
+        return _mm256_or_si256(p, alpha);
+    };
     for (int r = 0; r < count; ++r) {
         const SpanRun& run = runs[r];
         Pixel* d = run.d;
@@ -605,58 +632,42 @@ RT_AVX2 void fill_runs_as(const SpanRun* runs, int count, const RunStages& s) {
             run.v >= 0 && run.v < H)
             in_row = s.px + static_cast<std::size_t>(run.v >> 16) * static_cast<std::size_t>(s.w) +
                      static_cast<std::size_t>(run.u >> 16);
+        __m256i vu = zero, vv = zero;
+        if (Textured && !in_row) {
+            vu = _mm256_add_epi32(_mm256_set1_epi32(run.u), du_lanes);
+            vv = _mm256_add_epi32(_mm256_set1_epi32(run.v), dv_lanes);
+        }
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m256i p = texels(in_row ? in_row + i : nullptr, vu, vv, true, white);
+            store(d + i, blend(p, load(d + i)));
+        }
+        if (i == n) continue;
+        const __m256i m = tail_mask(n - i);
         // Where the target (and a picture read in place) goes on past the run's last vector, that
         // vector is read and written whole, its lanes beyond the run written back as they were
         // read: a masked load and store cost about as much as a gather here, and most runs of a
         // small polygon are all tail.
-        const int rounded = (n + 7) & ~7;
-        const bool room = s.end && d + rounded <= s.end && (!in_row || in_row + rounded <= texels_end);
-        __m256i vu = _mm256_add_epi32(_mm256_set1_epi32(run.u), du_lanes);
-        __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(run.v), dv_lanes);
-        for (int i = 0; i < n; i += 8) {
-            const bool whole = i + 8 <= n;
-            const __m256i m = whole ? white : tail_mask(n - i);
-            __m256i p = white;
-            if (Textured) {
-                if (in_row) {
-                    p = whole || room ? load(in_row + i) : load_n(in_row + i, m);
-                } else {
-                    // Held to the picture, every lane's index is a texel, the tail's too.
-                    const __m256i iu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vu, 16), zero), last_u);
-                    const __m256i iv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vv, 16), zero), last_v);
-                    p = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
-                    vu = _mm256_add_epi32(vu, su);
-                    vv = _mm256_add_epi32(vv, sv);
-                }
-            }
-            if (Tint) p = scale8(p, k);
-            if (Flash) p = flash8(p, f);
-            __m256i out;
-            if (whole || room) {
-                // Blended without looking at the texels first: over a clear or an opaque texel the
-                // blend gives what skipping it or copying the texel would, and on small turned
-                // pictures the branches cost more than they save.
-                const __m256i was = load(d + i);
-                if (Blend == RunBlend::over) out = over8(p, was);
-                else if (Blend == RunBlend::add) out = _mm256_adds_epu8(was, p);
-                else out = _mm256_or_si256(p, alpha);
-                store(d + i, whole ? out : _mm256_blendv_epi8(was, out, m));
-                continue;
-            }
-            if (Blend == RunBlend::over) {
-                // Lanes past the tail hold real texels; they are never stored.
-                if (_mm256_testz_si256(p, m)) continue;
-                if (_mm256_testc_si256(_mm256_or_si256(p, _mm256_andnot_si256(m, white)), alpha)) out = p;
-                else out = over8(p, whole ? load(d + i) : load_n(d + i, m));
-            } else if (Blend == RunBlend::add) {
-                if (_mm256_testz_si256(p, m)) continue;  // adding nothing
-                out = _mm256_adds_epu8(whole ? load(d + i) : load_n(d + i, m), p);
-            } else {
-                out = _mm256_or_si256(p, alpha);
-            }
-            if (whole) store(d + i, out);
-            else store_n(d + i, m, out);
+        const bool room = s.end && d + i + 8 <= s.end && (!in_row || in_row + i + 8 <= texels_end);
+        const __m256i p = texels(in_row ? in_row + i : nullptr, vu, vv, room, m);
+        if (room) {
+            const __m256i was = load(d + i);
+            store(d + i, _mm256_blendv_epi8(was, blend(p, was), m));
+            continue;
         }
+        __m256i out;
+        if (Blend == RunBlend::over) {
+            // Lanes past the tail hold real texels; they are never stored.
+            if (_mm256_testz_si256(p, m)) continue;
+            if (_mm256_testc_si256(_mm256_or_si256(p, _mm256_andnot_si256(m, white)), alpha)) out = p;
+            else out = over8(p, load_n(d + i, m));
+        } else if (Blend == RunBlend::add) {
+            if (_mm256_testz_si256(p, m)) continue;  // adding nothing
+            out = _mm256_adds_epu8(load_n(d + i, m), p);
+        } else {
+            out = _mm256_or_si256(p, alpha);
+        }
+        store_n(d + i, m, out);
     }
 }
 

@@ -3,6 +3,7 @@
 // pixel of every target.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -892,6 +893,78 @@ TEST(FastPaths, PolygonsWalkedInOnePassCoverThePixelsAndTexelsOfTheRowByRowWalk)
         if (std::string(c.name) != "no area") {
             EXPECT_GT(changed, 1000) << c.name;
         }
+    }
+}
+
+// Convex polygons whose corners all lie on pixel centres, so that rows start and end exactly on a
+// corner and a chain turns onto its next edge on a row's very centre: kites, slanted four-sided
+// shapes and triangles, textured and flat, drawn in one pass and row by row.
+TEST(FastPaths, PolygonsTurningOnRowCentresCoverTheSamePixelsAndTexelsInOnePass) {
+    std::mt19937 art(515);
+    Image tex(9, 14);
+    for (Pixel& p : tex.pixels) p = premultiply(rgb(int(art() % 256), int(art() % 256), int(art() % 256)), int(art() % 256));
+    struct Shape {
+        const char* name;
+        int corners;
+        // Offsets of the corners from the first one, in whole pixels, clockwise or not.
+        std::array<int, 8> (*offsets)(std::mt19937&);
+    };
+    const Shape shapes[] = {
+        {"kites", 4,
+         [](std::mt19937& g) {
+             const int w = 1 + static_cast<int>(g() % 20), up = 1 + static_cast<int>(g() % 20),
+                       down = 1 + static_cast<int>(g() % 20), shift = static_cast<int>(g() % 9) - 4;
+             return std::array<int, 8>{0, 0, w, up, shift, up + down, -w, up};
+         }},
+        {"slanted", 4,
+         [](std::mt19937& g) {
+             const int a = 1 + static_cast<int>(g() % 25), b = 1 + static_cast<int>(g() % 25),
+                       c = 1 + static_cast<int>(g() % 12), d = 1 + static_cast<int>(g() % 12);
+             return std::array<int, 8>{0, 0, a, c, a - d, c + b, -d, b};
+         }},
+        {"triangles", 3,
+         [](std::mt19937& g) {
+             const int a = 1 + static_cast<int>(g() % 30), b = 1 + static_cast<int>(g() % 30),
+                       c = static_cast<int>(g() % 41) - 20;
+             return std::array<int, 8>{0, 0, a, b, c, b + 1 + static_cast<int>(g() % 20), 0, 0};
+         }},
+    };
+    const BlendMode blends[] = {BlendMode::normal, BlendMode::add, BlendMode::opaque};
+    constexpr int kW = 160, kH = 120;
+    for (const Shape& shape : shapes) {
+        std::uint64_t hashes[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            Image target(kW, kH);
+            for (Pixel& p : target.pixels) p = 0x80402010u;
+            std::mt19937 g(7);
+            const bool was = use_one_pass_polygons(pass == 0);
+            for (int it = 0; it < 3000; ++it) {
+                const std::array<int, 8> o = shape.offsets(g);
+                const double x0 = static_cast<int>(g() % (kW + 20)) - 10 + 0.5, y0 = static_cast<int>(g() % (kH + 20)) - 30 + 0.5;
+                const bool reversed = g() % 2;
+                // The picture mapped onto the box of the corners, scaled or pixel for pixel.
+                const double su = g() % 2 ? 1.0 : 0.37, sv = g() % 2 ? 1.0 : 0.61;
+                RasterVertex v[4];
+                for (int i = 0; i < shape.corners; ++i) {
+                    const int k = reversed ? shape.corners - 1 - i : i;
+                    v[i] = RasterVertex{x0 + o[static_cast<std::size_t>(2 * k)], y0 + o[static_cast<std::size_t>(2 * k + 1)],
+                                        (o[static_cast<std::size_t>(2 * k)] + 20) * su, o[static_cast<std::size_t>(2 * k + 1)] * sv,
+                                        g() % 2 ? kWhite : rgb(200, 120, 40), g() % 3 ? 1.0 : 0.6};
+                }
+                for (int i = 1; i < shape.corners; ++i) {
+                    v[i].colour = v[0].colour;
+                    v[i].alpha = v[0].alpha;
+                }
+                RasterState st;
+                st.target = &target;
+                st.clip = {0, 0, kW, kH};
+                st.blend = blends[g() % 3];
+                fill_convex(st, v, shape.corners, g() % 4 ? &tex : nullptr, false);
+            }
+            use_one_pass_polygons(was);
+            hashes[pass] = image_hash(target);
+        }
+        EXPECT_EQ(hashes[0], hashes[1]) << shape.name;
     }
 }
 
