@@ -960,6 +960,154 @@ void walk_runs(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Pix
     else walk_runs_as<false>(v, n, y0, y1, x0, x1, row0, stride, pu, pv, stages);
 }
 
+// Steps 2 to 4 of the pipeline without shading, each texel on its own: the tint (factors 0..256),
+// the colour filter, then the flat colour (every pixel takes the colour and keeps its opacity).
+struct Recolour {
+    bool identity = true;
+    std::uint32_t k[4] = {256, 256, 256, 256};
+    ShaderKind filter = ShaderKind::none;  // none where no filter changes a texel
+    float levels = 4;
+    bool flash = false;
+    std::uint32_t flash_colour = 0;
+
+    void filter_and_flash(Pixel* b, int len) const {
+        if (filter != ShaderKind::none) apply_filter(filter, levels, b, len);
+        if (flash) {
+            if (g_vector) avx2::flash(b, len, flash_colour);
+            else span_flash(b, len, flash_colour & 0xFF00FFu, (flash_colour & 0xFF00u) >> 8);
+        }
+    }
+    void operator()(Pixel* b, int len) const {
+        if (!identity && k[0] == k[1] && k[1] == k[2] && k[2] == k[3]) tint_scale(b, len, k[0]);  // a white tint
+        else if (!identity) tint_scale4(b, len, k[0], k[1], k[2], k[3]);
+        filter_and_flash(b, len);
+    }
+};
+
+// The row-by-row path: each row of a polygon in chunks of up to kChunk pixels, every chunk
+// fetched, coloured and blended by stages chosen once for the polygon. The choices come down to
+// two, where a chunk's texels come from and what is done with them, and they and every number a
+// chunk reads are held here by value: thousands of rows a frame are a few dozen pixels long, and
+// their cost was the choosing rather than the kernels.
+struct RowByRow {
+    enum class Source : std::uint8_t {
+        shaded,        // fetched through a distorting shader
+        kept,          // kept from the row above where it starts at the same texel
+        in_place,      // read where they lie where the span fits in a picture row, else fetched
+        wrapped,       // fetched, the picture repeating
+        plain,         // fetched
+        white,         // untextured, read from a run of white
+        white_buffer,  // untextured, white written into the buffer for the stages after
+    };
+    enum class Finish : std::uint8_t {
+        blend,           // blended as they are
+        tint_blend,      // tinted and blended in one
+        shade_blend,     // shaded and blended in one
+        shade_staged,    // shaded, filtered and flashed in the buffer, then blended
+        recolour_staged, // tinted, filtered and flashed in the buffer, then blended
+    };
+
+    Source source = Source::plain;
+    Finish finish = Finish::blend;
+    BlendMode blend = BlendMode::normal;
+    bool wrap = false;
+    bool tint_rows = false;  // kept texels are kept tinted
+    bool copy_rows = false;  // a row whose texels are those of the row above is that row again
+    Pixel* row0 = nullptr;
+    std::size_t stride = 0;
+    Texture t{nullptr, 0, 0};
+    Plane pu, pv;
+    std::int32_t du = 0, dv = 0;
+    const ShaderSetup* setup = nullptr;
+    RowTexels* rows = nullptr;
+    Recolour recolour;
+    Plane pm[4];
+    std::int32_t dm[4] = {0, 0, 0, 0};
+    int last_ix0 = 0, last_ix1 = -1, last_y = 0;
+    Pixel buf[kChunk];
+
+    // The pixels [ix0, ix1) of row y, whose centre line is yc.
+    void span(int y, double yc, int ix0, int ix1) {
+        Pixel* const drow = row0 + static_cast<std::size_t>(y) * stride;
+        const bool same_span = ix0 == last_ix0 && ix1 == last_ix1;
+        const bool follows = y == last_y + 1;
+        if (source == Source::kept) {
+            last_ix0 = ix0;
+            last_ix1 = ix1;
+            last_y = y;
+        }
+        const bool textured = source != Source::white && source != Source::white_buffer;
+        // The planes' terms of the row, the same for each of its chunks: a x + b y + c is summed
+        // in that order, so the sum is the same number.
+        const double u_row = textured ? pu.b * yc : 0, v_row = textured ? pv.b * yc : 0;
+        for (int x = ix0; x < ix1; x += kChunk) {
+            const int len = std::min(kChunk, ix1 - x);
+            const double xc = x + 0.5;
+            Pixel* const d = drow + x;
+            // 1. fetch; stages that only read the texels may take them where they lie
+            const Pixel* src = buf;
+            std::int32_t u = 0, vv = 0;
+            if (textured) {
+                u = fx(pu.a * xc + u_row + pu.c);
+                vv = fx(pv.a * xc + v_row + pv.c);
+            }
+            switch (source) {
+                case Source::shaded:
+                    fetch_shaded(*setup, t, u, vv, du, dv, len, buf, static_cast<std::size_t>((x - ix0) / kChunk));
+                    break;
+                case Source::kept: {
+                    const auto chunk = static_cast<std::size_t>((x - ix0) / kChunk);
+                    Pixel* texels = rows->texels.data() + (x - ix0);
+                    if (!same_span || rows->u[chunk] != u || rows->row[chunk] != (vv >> 16)) {
+                        fetch_plain(t, u, vv, du, dv, len, texels);
+                        if (tint_rows) tint_scale4(texels, len, recolour.k[0], recolour.k[1], recolour.k[2], recolour.k[3]);
+                        rows->u[chunk] = u;
+                        rows->row[chunk] = vv >> 16;
+                    } else if (copy_rows && follows) {
+                        std::memcpy(d, d - stride, static_cast<std::size_t>(len) * sizeof(Pixel));
+                        continue;
+                    }
+                    src = texels;
+                    break;
+                }
+                case Source::in_place:
+                    if ((src = texels_in_place(t, u, vv, du, dv, len, wrap))) break;
+                    src = buf;
+                    if (wrap) fetch_wrap(t, u, vv, du, dv, len, buf);
+                    else fetch_plain(t, u, vv, du, dv, len, buf);
+                    break;
+                case Source::wrapped: fetch_wrap(t, u, vv, du, dv, len, buf); break;
+                case Source::plain: fetch_plain(t, u, vv, du, dv, len, buf); break;
+                case Source::white: src = white_run(); break;
+                case Source::white_buffer: std::fill(buf, buf + len, 0xFFFFFFFFu); break;
+            }
+            // 2. to 4. colour blend and opacity, colour filter, flat colour
+            // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
+            const auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
+            switch (finish) {
+                case Finish::blend: break;
+                case Finish::tint_blend:
+                    blend_scale4_over(d, src, len, recolour.k[0], recolour.k[1], recolour.k[2], recolour.k[3]);
+                    continue;
+                case Finish::shade_blend:
+                    shade_over(d, src, buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
+                    continue;
+                case Finish::shade_staged:
+                    tint_gouraud(buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
+                    recolour.filter_and_flash(buf, len);
+                    break;
+                case Finish::recolour_staged: recolour(buf, len); break;
+            }
+            // 5. blend
+            switch (blend) {
+                case BlendMode::normal: blend_over(d, src, len); break;
+                case BlendMode::add: blend_add(d, src, len); break;
+                case BlendMode::opaque: span_opaque(d, src, len); break;
+            }
+        }
+    }
+};
+
 }  // namespace
 
 bool use_shortcuts(bool on) {
@@ -1050,26 +1198,13 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     // Which stages run is the same for every span of the polygon.
     bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
     bool flash = st.flash;
-    const Pixel fr = st.flash_colour & 0xFF00FFu, fg = st.flash_colour & 0xFF00u;
-    // Steps 3 and 4 of the pipeline: the colour filter, then the flat colour (every pixel takes
-    // the colour and keeps its opacity).
-    const auto filter_and_flash = [&](Pixel* b, int len) {
-        if (filtered) apply_filter(setup.filter, st.shader ? st.shader->levels : 4, b, len);
-        if (flash) {
-            if (g_vector) avx2::flash(b, len, st.flash_colour);
-            else span_flash(b, len, fr, fg >> 8);
-        }
-    };
-    // Steps 2 to 4 without shading: each texel on its own.
-    const auto recolour = [&](Pixel* b, int len) {
-        if (!identity && um[0] == um[1] && um[1] == um[2] && um[2] == um[3]) {
-            tint_scale(b, len, static_cast<std::uint32_t>(um[0]));  // a white tint
-        } else if (!identity) {
-            tint_scale4(b, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
-                        static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
-        }
-        filter_and_flash(b, len);
-    };
+    Recolour recolour;
+    recolour.identity = identity;
+    for (int k = 0; k < 4; ++k) recolour.k[k] = static_cast<std::uint32_t>(um[k]);
+    recolour.filter = filtered ? setup.filter : ShaderKind::none;
+    recolour.levels = st.shader ? st.shader->levels : 4;
+    recolour.flash = flash;
+    recolour.flash_colour = st.flash_colour;
     bool fused_tint = !gouraud && !identity && st.blend == BlendMode::normal && !flash && !filtered;
     if (g_shortcuts && !gouraud && (!identity || filtered || flash) && wrap && !distort &&
         static_cast<long long>(y1 - y0) * (c.x1 - c.x0) > static_cast<long long>(t.w) * t.h) {
@@ -1083,12 +1218,14 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         identity = true;
         filtered = false;
         flash = false;
+        recolour.identity = true;
+        recolour.filter = ShaderKind::none;
+        recolour.flash = false;
     }
     const bool fused_shade = g_shortcuts && gouraud && st.blend == BlendMode::normal && !flash && !filtered;
     const bool read_only =
         g_shortcuts && (fused_tint || fused_shade || (!gouraud && identity && !filtered && !flash));
 
-    Pixel buf[kChunk];
     const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
     // A picture stretched without a turn maps several target rows onto one row of the picture. A
     // span that starts at the same texel position on the same picture row as the span above has
@@ -1119,81 +1256,44 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     // a row with the texels of the row above is that row again.
     const bool tint_rows = reuse_rows && fused_tint;
     const bool copy_rows = reuse_rows && st.blend == BlendMode::opaque;
-    int last_ix0 = 0, last_ix1 = -1, last_y = y0 - 2;
-    if (!one_pass) each_span(v, n, y0, y1, c.x0, c.x1, [&](int y, double yc, int ix0, int ix1) {
-        Pixel* drow = st.target->row(y);
-        const bool same_span = ix0 == last_ix0 && ix1 == last_ix1;
-        const bool follows = y == last_y + 1;
-        if (reuse_rows) {
-            last_ix0 = ix0;
-            last_ix1 = ix1;
-            last_y = y;
+    if (!one_pass) {
+        RowByRow r;
+        using Source = RowByRow::Source;
+        using Finish = RowByRow::Finish;
+        const bool in_place_may = tex && dv == 0 && du == 65536 && static_cast<std::int64_t>(t.w) * t.h <= 65536;
+        r.source = !tex          ? (read_only ? Source::white : Source::white_buffer)
+                   : distort     ? Source::shaded
+                   : reuse_rows  ? Source::kept
+                   : read_only && in_place_may ? Source::in_place
+                   : wrap        ? Source::wrapped
+                                 : Source::plain;
+        r.finish = tint_rows     ? Finish::blend
+                   : fused_tint  ? Finish::tint_blend
+                   : fused_shade ? Finish::shade_blend
+                   : gouraud     ? Finish::shade_staged
+                   : read_only   ? Finish::blend  // identity, no filter, no flat colour: nothing to do
+                                 : Finish::recolour_staged;
+        r.blend = st.blend;
+        r.wrap = wrap;
+        r.tint_rows = tint_rows;
+        r.copy_rows = copy_rows;
+        r.row0 = st.target->row(0);
+        r.stride = static_cast<std::size_t>(st.target->width);
+        r.t = t;
+        r.pu = pu;
+        r.pv = pv;
+        r.du = du;
+        r.dv = dv;
+        r.setup = &setup;
+        r.rows = rows;
+        r.recolour = recolour;
+        for (int k = 0; k < 4; ++k) {
+            r.pm[k] = pm[k];
+            r.dm[k] = dm[k];
         }
-        for (int x = ix0; x < ix1; x += kChunk) {
-            int len = std::min(kChunk, ix1 - x);
-            double xc = x + 0.5;
-            // 1. fetch; stages that only read the texels may take them where they lie
-            const Pixel* src = buf;
-            if (tex) {
-                std::int32_t u = fx(pu.at(xc, yc)), vv = fx(pv.at(xc, yc));
-                if (distort) fetch_shaded(setup, t, u, vv, du, dv, len, buf, static_cast<std::size_t>((x - ix0) / kChunk));
-                else if (reuse_rows) {
-                    const auto chunk = static_cast<std::size_t>((x - ix0) / kChunk);
-                    Pixel* texels = rows->texels.data() + (x - ix0);
-                    if (!same_span || rows->u[chunk] != u || rows->row[chunk] != (vv >> 16)) {
-                        fetch_plain(t, u, vv, du, dv, len, texels);
-                        if (tint_rows)
-                            tint_scale4(texels, len, static_cast<std::uint32_t>(um[0]), static_cast<std::uint32_t>(um[1]),
-                                        static_cast<std::uint32_t>(um[2]), static_cast<std::uint32_t>(um[3]));
-                        rows->u[chunk] = u;
-                        rows->row[chunk] = vv >> 16;
-                    } else if (copy_rows && follows) {
-                        std::memcpy(drow + x, st.target->row(y - 1) + x, static_cast<std::size_t>(len) * sizeof(Pixel));
-                        continue;
-                    }
-                    src = texels;
-                }
-                else if (read_only && (src = texels_in_place(t, u, vv, du, dv, len, wrap))) {}
-                else if (wrap) { src = buf; fetch_wrap(t, u, vv, du, dv, len, buf); }
-                else { src = buf; fetch_plain(t, u, vv, du, dv, len, buf); }
-            } else if (read_only) {
-                src = white_run();
-            } else {
-                std::fill(buf, buf + len, 0xFFFFFFFFu);
-            }
-            // 2. colour blend and opacity
-            if (tint_rows) {
-                blend_over(drow + x, src, len);
-                continue;
-            }
-            if (fused_tint) {
-                blend_scale4_over(drow + x, src, len, static_cast<std::uint32_t>(um[0]),
-                                  static_cast<std::uint32_t>(um[1]), static_cast<std::uint32_t>(um[2]),
-                                  static_cast<std::uint32_t>(um[3]));
-                continue;
-            }
-            // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
-            auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
-            if (fused_shade) {
-                shade_over(drow + x, src, buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
-                continue;
-            }
-            // 2. to 4.
-            if (gouraud) {
-                tint_gouraud(buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
-                filter_and_flash(buf, len);
-            } else {
-                recolour(buf, len);
-            }
-            // 5. blend
-            Pixel* d = drow + x;
-            switch (st.blend) {
-                case BlendMode::normal: blend_over(d, src, len); break;
-                case BlendMode::add: blend_add(d, src, len); break;
-                case BlendMode::opaque: span_opaque(d, src, len); break;
-            }
-        }
-    });
+        r.last_y = y0 - 2;
+        each_span(v, n, y0, y1, c.x0, c.x1, [&r](int y, double yc, int ix0, int ix1) { r.span(y, yc, ix0, ix1); });
+    }
     if (one_pass) {
         avx2::RunStages s;
         if (tex) {
