@@ -603,8 +603,14 @@ const std::int32_t* haze_columns(const ShaderSetup& s, std::size_t slot, std::ui
     return c.off_v.data();
 }
 
+// The distorted texels of a span; `alpha` is or-ed into each (0xFF000000 lays them opaque, so
+// `out` may be the target's row itself).
 void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::int32_t v,
-                  std::int32_t du, std::int32_t dv, int n, Pixel* out, std::size_t slot) {
+                  std::int32_t du, std::int32_t dv, int n, Pixel* out, std::size_t slot, Pixel alpha = 0) {
+    const auto or_alpha = [&] {
+        if (alpha != 0)
+            for (int i = 0; i < n; ++i) out[i] |= alpha;
+    };
     if (s.haze) {
         auto phase = [](std::int32_t coord, std::int64_t k) {
             return static_cast<std::uint32_t>((static_cast<std::int64_t>(coord) * k) >> 16);
@@ -613,13 +619,15 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
         std::uint32_t pu = phase(u, s.haze_ku) + (static_cast<std::uint32_t>(s.haze_phase * 3) << 16);
         if (g_vector && dv == 0)
             avx2::fetch_haze_unturned(t.px, t.w, t.h, u, v, du, n, out, s.haze_u[(pv >> 16) & 1023u],
-                                      haze_columns(s, slot, pu, phase(du, s.haze_ku), n));
+                                      haze_columns(s, slot, pu, phase(du, s.haze_ku), n), alpha);
         else if (g_vector)
             avx2::fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
-                             phase(du, s.haze_ku));
-        else
+                             phase(du, s.haze_ku), alpha);
+        else {
             span_fetch_haze(t.px, t.w, t.h, u, v, du, dv, n, out, s.haze_u, s.haze_v, pv, phase(dv, s.haze_kv), pu,
                             phase(du, s.haze_ku));
+            or_alpha();
+        }
         return;
     }
     if (s.radial) {
@@ -627,6 +635,7 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
             avx2::fetch_radial(t.px, t.w, t.h, u, v, du, dv, n, out, s.cu, s.cv, s.strength, s.brightness);
         else
             span_fetch_radial(t.px, t.w, t.h, u, v, du, dv, n, out, s.cu, s.cv, s.strength, s.brightness);
+        or_alpha();
         return;
     }
     if (s.blur) {
@@ -647,14 +656,16 @@ void fetch_shaded(const ShaderSetup& s, const Texture& t, std::int32_t u, std::i
         const auto [lo, hi] = blur_inside_stretch(t, s, u, du, dv, n);
         if (lo >= hi) {
             clamped(0, n);
-            return;
+        } else {
+            clamped(0, lo);
+            blur_row(t, s, u + du * lo, v, hi - lo, out + lo);
+            clamped(hi, n);
         }
-        clamped(0, lo);
-        blur_row(t, s, u + du * lo, v, hi - lo, out + lo);
-        clamped(hi, n);
+        or_alpha();
         return;
     }
     fetch_plain(t, u, v, du, dv, n, out);
+    or_alpha();
 }
 
 RT_SPAN_KERNEL void span_swap_rb(Pixel* buf, int n) {
@@ -992,6 +1003,7 @@ struct Recolour {
 struct RowByRow {
     enum class Source : std::uint8_t {
         shaded,        // fetched through a distorting shader
+        shaded_laid,   // the same straight into the target, laid opaque: nothing else is done to them
         kept,          // kept from the row above where it starts at the same texel
         in_place,      // read where they lie where the span fits in a picture row, else fetched
         wrapped,       // fetched, the picture repeating
@@ -1055,6 +1067,10 @@ struct RowByRow {
                 case Source::shaded:
                     fetch_shaded(*setup, t, u, vv, du, dv, len, buf, static_cast<std::size_t>((x - ix0) / kChunk));
                     break;
+                case Source::shaded_laid:
+                    fetch_shaded(*setup, t, u, vv, du, dv, len, d, static_cast<std::size_t>((x - ix0) / kChunk),
+                                 0xFF000000u);
+                    continue;
                 case Source::kept: {
                     const auto chunk = static_cast<std::size_t>((x - ix0) / kChunk);
                     Pixel* texels = rows->texels.data() + (x - ix0);
@@ -1225,6 +1241,11 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     const bool fused_shade = g_shortcuts && gouraud && st.blend == BlendMode::normal && !flash && !filtered;
     const bool read_only =
         g_shortcuts && (fused_tint || fused_shade || (!gouraud && identity && !filtered && !flash));
+    // Distorted texels laid opaque with nothing done to them but their opacity set go straight
+    // into the target's row; not where the picture is the target itself, whose texels ahead in the
+    // row would change under the fetch.
+    const bool laid_as_fetched = g_shortcuts && distort && st.blend == BlendMode::opaque && !gouraud && identity &&
+                                 !filtered && !flash && tex != st.target;
 
     const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
     // A picture stretched without a turn maps several target rows onto one row of the picture. A
@@ -1262,7 +1283,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         using Finish = RowByRow::Finish;
         const bool in_place_may = tex && dv == 0 && du == 65536 && static_cast<std::int64_t>(t.w) * t.h <= 65536;
         r.source = !tex          ? (read_only ? Source::white : Source::white_buffer)
-                   : distort     ? Source::shaded
+                   : distort     ? (laid_as_fetched ? Source::shaded_laid : Source::shaded)
                    : reuse_rows  ? Source::kept
                    : read_only && in_place_may ? Source::in_place
                    : wrap        ? Source::wrapped

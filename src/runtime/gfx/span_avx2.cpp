@@ -336,7 +336,7 @@ RT_AVX2 void fetch_row(const Pixel* row, int w, std::int32_t u, std::int32_t du,
 
 RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,
                         std::int32_t dv, int n, Pixel* out, const std::int32_t* tab_u, const std::int32_t* tab_v,
-                        std::uint32_t pv, std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu) {
+                        std::uint32_t pv, std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu, std::uint32_t alpha) {
     __m256i vu = start(u, du), vv = start(v, dv);
     __m256i vpv = start(static_cast<std::int32_t>(pv), static_cast<std::int32_t>(dpv));
     __m256i vpu = start(static_cast<std::int32_t>(pu), static_cast<std::int32_t>(dpu));
@@ -349,6 +349,7 @@ RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int3
     // so lanes past the span's end read valid memory too; only the store is masked.
     // On an unturned row the row's phase stays put, and so does the shift it picks.
     const bool row_phase_fixed = dpv == 0;
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(alpha));
     const __m256i fixed_off_u = _mm256_set1_epi32(tab_u[(pv >> 16) & 1023u]);
     auto eight_texels = [&]() RT_AVX2 {
         const __m256i ku = _mm256_and_si256(_mm256_srli_epi32(vpu, 16), entries);
@@ -363,7 +364,7 @@ RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int3
         vv = _mm256_add_epi32(vv, sv);
         vpv = _mm256_add_epi32(vpv, spv);
         vpu = _mm256_add_epi32(vpu, spu);
-        return _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
+        return _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4), opaque);
     };
     int i = 0;
     for (; i + 8 <= n; i += 8) store(out + i, eight_texels());
@@ -371,8 +372,9 @@ RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int3
 }
 
 RT_AVX2 void fetch_haze_unturned(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,
-                                 int n, Pixel* out, std::int32_t off_u, const std::int32_t* off_v) {
+                                 int n, Pixel* out, std::int32_t off_u, const std::int32_t* off_v, std::uint32_t alpha) {
     __m256i vu = _mm256_add_epi32(start(u, du), _mm256_set1_epi32(off_u));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(alpha));
     const __m256i su = eight(du), vv = _mm256_set1_epi32(v), zero = _mm256_setzero_si256();
     const __m256i last_u = _mm256_set1_epi32(w - 1), last_v = _mm256_set1_epi32(h - 1), vw = _mm256_set1_epi32(w);
     const int* base = reinterpret_cast<const int*>(px);
@@ -383,7 +385,7 @@ RT_AVX2 void fetch_haze_unturned(const Pixel* px, int w, int h, std::int32_t u, 
         const __m256i iv =
             _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(_mm256_add_epi32(vv, shift), 16), zero), last_v);
         vu = _mm256_add_epi32(vu, su);
-        return _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4);
+        return _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4), opaque);
     };
     int i = 0;
     for (; i + 8 <= n; i += 8)
@@ -729,9 +731,10 @@ void greyscale(Pixel*, int) {}
 bool blur_fits(const int*, int) { return false; }
 void blur(const Pixel* const*, const int*, int, int, Pixel*) {}
 void fetch_haze(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, Pixel*,
-                const std::int32_t*, const std::int32_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+                const std::int32_t*, const std::int32_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                std::uint32_t) {}
 void fetch_haze_unturned(const Pixel*, int, int, std::int32_t, std::int32_t, std::int32_t, int, Pixel*, std::int32_t,
-                         const std::int32_t*) {}
+                         const std::int32_t*, std::uint32_t) {}
 bool radial_fits(std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, std::int32_t, std::int32_t) {
     return false;
 }

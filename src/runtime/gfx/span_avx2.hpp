@@ -41,13 +41,14 @@ void fetch_row(const Pixel* row, int w, std::int32_t u, std::int32_t du, int n, 
 
 // Heat haze: nearest texels at spots moved by the two sine tables, indexed by the row's and the
 // column's 16.16 phases (which wrap with the 32-bit word); coordinates held to the picture.
+// `alpha` is or-ed into every texel stored (0xFF000000 lays them opaque straight into a target).
 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,
                 int n, Pixel* out, const std::int32_t* tab_u, const std::int32_t* tab_v, std::uint32_t pv,
-                std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu);
+                std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu, std::uint32_t alpha = 0);
 // The same on an unturned row, whose row phase and so its column shift `off_u` stay put, with the
 // row shifts of the span's columns already looked up (`off_v`, n entries).
 void fetch_haze_unturned(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du, int n,
-                         Pixel* out, std::int32_t off_u, const std::int32_t* off_v);
+                         Pixel* out, std::int32_t off_u, const std::int32_t* off_v, std::uint32_t alpha = 0);
 // Radial blur: the mean of six texels on the way towards the centre, brightened. Worked in 32-bit
 // lanes, so only for spans whose ends and the centre lie within radial_fits().
 bool radial_fits(std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv, int n, std::int32_t cu,

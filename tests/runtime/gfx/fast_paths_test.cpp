@@ -413,6 +413,84 @@ TEST(FastPaths, EachHazedDrawPaintsItsOwnHazeWhateverTheDrawBeforeIt) {
     }
 }
 
+// Hazed and blurred pictures laid opaque: zoomed past the target as the world picture is, turned
+// by a hair or a quarter, mirrored, tinted or flashed, into the screen, into a surface, and into
+// the very surface they are taken from (which changes under the draw). Each must paint what the
+// staged pipeline paints, with and without the vector kernels.
+TEST(FastPaths, DistortedPicturesLaidOpaqueMatchTheStagedPipeline) {
+    std::mt19937 g(41);
+    Image picture(120, 70);
+    for (Pixel& p : picture.pixels) {
+        const int a = g() % 3 == 0 ? 0 : g() % 2 ? 255 : static_cast<int>(g() % 256);
+        p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), a);
+    }
+    struct Shader {
+        const char* name;
+        std::function<void(Renderer&, int)> set;
+    };
+    const Shader shaders[] = {
+        {"heathaze", [](Renderer& r, int sh) { r.shader_set_uniform(r.shader_uniform(sh, "uPhase"), 0.02f, 0.01f, 7.5f, 40); }},
+        {"heathaze_gs", [](Renderer& r, int sh) { r.shader_set_uniform(r.shader_uniform(sh, "uPhase"), 0.05f, 0.03f, -2, 3); }},
+        {"radialblur",
+         [](Renderer& r, int sh) {
+             r.shader_set_uniform(r.shader_uniform(sh, "mouse_pos"), 180, 88);
+             r.shader_set_uniform(r.shader_uniform(sh, "resolution"), 360, 176);
+             r.shader_set_uniform(r.shader_uniform(sh, "radial_blur_offset"), 1.2f);
+             r.shader_set_uniform(r.shader_uniform(sh, "radial_brightness"), 1);
+         }},
+        {"gaussblur",
+         [](Renderer& r, int sh) {
+             r.shader_set_uniform(r.shader_uniform(sh, "sigma"), 0.8f);
+             r.shader_set_uniform(r.shader_uniform(sh, "blurSize"), 1.0f / 64);
+         }}};
+    struct Placement {
+        double x, y, xs, ys, angle;
+    };
+    const Placement placements[] = {{80, 50, 2.2, 1.4, 0}, {80, 50, 3.1, 2.6, 4.5},  {150, 10, -1.5, 1, -0.3},
+                                    {20, 90, 1, -1.2, 90}, {-10, -5, 0.7, 0.9, 0}};
+    struct Look {
+        Colour colour;
+        double alpha;
+        bool flash;
+    };
+    const Look looks[] = {{kWhite, 1, false}, {kWhite, 0.4, false}, {rgb(200, 90, 255), 1, false}, {kWhite, 1, true}};
+    enum Into { screen, surface, itself };
+    for (const bool vector : {true, false})
+        for (const Shader& shader : shaders)
+            for (const Placement& p : placements)
+                for (const Look& look : looks)
+                    for (const Into into : {screen, surface, itself}) {
+                        std::uint64_t h[2];
+                        for (int k = 0; k < 2; ++k) {
+                            const bool was_vector = use_vector_kernels(vector);
+                            const bool was = use_shortcuts(k == 0);
+                            SpriteBank bank;
+                            Renderer r(bank, 160, 100);
+                            const int s = r.surface_create(picture.width, picture.height);
+                            *r.surface_image(s) = picture;
+                            const int other = r.surface_create(90, 60);
+                            r.clear(rgb(40, 20, 10), 1);
+                            if (into != screen) r.surface_set_target(into == surface ? other : s);
+                            const int sh = r.shader_find(shader.name);
+                            r.shader_set(sh);
+                            shader.set(r, sh);
+                            r.set_blend(BlendMode::opaque);
+                            if (look.flash) r.set_flash(rgb(30, 200, 90));
+                            r.draw_surface_ext(s, p.x, p.y, p.xs, p.ys, p.angle, look.colour, look.alpha);
+                            r.shader_reset();
+                            r.surface_reset_target();
+                            h[k] = image_hash(r.screen()) * 31 + image_hash(*r.surface_image(other)) * 7 +
+                                   image_hash(*r.surface_image(s));
+                            use_shortcuts(was);
+                            use_vector_kernels(was_vector);
+                        }
+                        EXPECT_EQ(h[0], h[1]) << shader.name << " at " << p.x << ", " << p.y << " scaled " << p.xs
+                                              << " x " << p.ys << " turned " << p.angle << ", look " << &look - looks
+                                              << ", into " << into << (vector ? " with" : " without")
+                                              << " vector kernels";
+                    }
+}
+
 // Stretched pictures whose target rows fall on the same picture row several times over, wider
 // than a chunk of a span and cut by the clip, in every blend, tinted or not, from origins on and
 // between pixels, and turned by a hair (rows then start at drifting texel positions).
