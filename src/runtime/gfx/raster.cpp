@@ -27,6 +27,13 @@ bool g_one_pass = true;
 // each row's stages, not the pixels.
 constexpr int kOnePassSide = 64;
 constexpr double kTwoPi = 6.283185307179586;
+// The fractions c / 255 of the colour channels, looked up: the same quotients, without three
+// divisions a vertex.
+constexpr std::array<double, 256> kFractions = [] {
+    std::array<double, 256> f{};
+    for (int c = 0; c < 256; ++c) f[static_cast<std::size_t>(c)] = c / 255.0;
+    return f;
+}();
 
 // Span kernels, branch-free so that the compiler can vectorise them; built for AVX2 as well as the
 // baseline, picked once at load time. Integer arithmetic only, so every build gives the same pixels.
@@ -855,6 +862,15 @@ inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int 
     });
 }
 
+// Whether a texel coordinate's plane keeps within the one pass's 32-bit positions over the box of
+// the polygon (two pixels around it): its steps small, its values well inside the fixed point's
+// range at the box's corners, and so everywhere inside.
+bool fits_in_one_pass(const Plane& p, double minx, double maxx, double miny, double maxy) {
+    return std::fabs(p.a) < 128 && std::fabs(p.at(minx - 2, miny - 2)) < 16000 &&
+           std::fabs(p.at(minx - 2, maxy + 2)) < 16000 && std::fabs(p.at(maxx + 2, miny - 2)) < 16000 &&
+           std::fabs(p.at(maxx + 2, maxy + 2)) < 16000;
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define RT_WALK_AVX2 __attribute__((target("avx2"), flatten))
 #else
@@ -1183,23 +1199,14 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     auto mults = [](Colour col, double alpha, double out[4]) {
         double a = (alpha >= 0 ? std::min(alpha, 1.0) : 0.0) * 256.0;  // NaN counts as 0
         out[0] = a;
-        out[1] = colour_red(col) / 255.0 * a;
-        out[2] = colour_green(col) / 255.0 * a;
-        out[3] = colour_blue(col) / 255.0 * a;
+        out[1] = kFractions[static_cast<std::size_t>(colour_red(col))] * a;
+        out[2] = kFractions[static_cast<std::size_t>(colour_green(col))] * a;
+        out[3] = kFractions[static_cast<std::size_t>(colour_blue(col))] * a;
     };
     bool opaque = st.blend == BlendMode::opaque;
-    double m0[4], m1[4], m2[4];
+    double m0[4];
     mults(v[0].colour, opaque ? 1.0 : v[0].alpha, m0);
-    Plane pm[4];
-    bool gouraud = per_vertex;
-    if (gouraud) {
-        mults(v[1].colour, opaque ? 1.0 : v[1].alpha, m1);
-        mults(v[2].colour, opaque ? 1.0 : v[2].alpha, m2);
-        for (int k = 0; k < 4; ++k) pm[k] = make_plane(v, m0[k], m1[k], m2[k], det);
-    }
-    std::int32_t dm[4] = {0, 0, 0, 0};  // the factors' steps along a row
-    if (gouraud)
-        for (int k = 0; k < 4; ++k) dm[k] = static_cast<std::int32_t>(fx(pm[k].a / 256.0) << 8);
+    const bool gouraud = per_vertex;
     int um[4];
     for (int k = 0; k < 4; ++k) um[k] = static_cast<int>(m0[k] + 0.5);  // 0..256: truncation rounds
     bool identity = !gouraud && um[0] == 256 && um[1] == 256 && um[2] == 256 && um[3] == 256;
@@ -1214,6 +1221,49 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     // Which stages run is the same for every span of the polygon.
     bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
     bool flash = st.flash;
+    const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
+    // A small polygon without shading, colour filter, distortion or tiling: each row's span is
+    // noted and the texels fetched, tinted, flashed and blended in one pass after the walk. Texel
+    // positions along its rows then stay well inside 32 bits, as the vector kernels need. A turned
+    // picture is gathered texel by texel either way, so a large one goes through in one pass as
+    // well, as long as its rows stay within one of the row-by-row chunks (whose texel positions
+    // restart at each chunk). Decided before the row-by-row stages are set up, which it never uses.
+    if (g_one_pass && g_shortcuts && g_vector && !distort && !wrap && !gouraud && !filtered &&
+        ((maxx - minx < kOnePassSide && y1 - y0 <= kOnePassSide) || (tex && dv != 0 && maxx - minx < kChunk)) &&
+        (!tex || (fits_in_one_pass(pu, minx, maxx, miny, maxy) && fits_in_one_pass(pv, minx, maxx, miny, maxy)))) {
+        avx2::RunStages s;
+        if (tex) {
+            s.px = t.px;
+            s.w = t.w;
+            s.h = t.h;
+            s.du = du;
+            s.dv = dv;
+        }
+        s.blend = st.blend == BlendMode::normal ? avx2::RunBlend::over
+                  : st.blend == BlendMode::add  ? avx2::RunBlend::add
+                                                : avx2::RunBlend::opaque;
+        s.tint = !identity;
+        s.ka = static_cast<std::uint32_t>(um[0]);
+        s.kr = static_cast<std::uint32_t>(um[1]);
+        s.kg = static_cast<std::uint32_t>(um[2]);
+        s.kb = static_cast<std::uint32_t>(um[3]);
+        s.flash = flash;
+        s.flash_colour = st.flash_colour;
+        s.end = st.target->pixels.data() + st.target->pixels.size();
+        walk_runs(v, n, y0, y1, c.x0, c.x1, st.target->row(0), static_cast<std::size_t>(st.target->width),
+                  tex ? &pu : nullptr, tex ? &pv : nullptr, s);
+        return;
+    }
+    double m1[4], m2[4];
+    Plane pm[4];
+    if (gouraud) {
+        mults(v[1].colour, opaque ? 1.0 : v[1].alpha, m1);
+        mults(v[2].colour, opaque ? 1.0 : v[2].alpha, m2);
+        for (int k = 0; k < 4; ++k) pm[k] = make_plane(v, m0[k], m1[k], m2[k], det);
+    }
+    std::int32_t dm[4] = {0, 0, 0, 0};  // the factors' steps along a row
+    if (gouraud)
+        for (int k = 0; k < 4; ++k) dm[k] = static_cast<std::int32_t>(fx(pm[k].a / 256.0) << 8);
     Recolour recolour;
     recolour.identity = identity;
     for (int k = 0; k < 4; ++k) recolour.k[k] = static_cast<std::uint32_t>(um[k]);
@@ -1247,97 +1297,54 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     const bool laid_as_fetched = g_shortcuts && distort && st.blend == BlendMode::opaque && !gouraud && identity &&
                                  !filtered && !flash && tex != st.target;
 
-    const std::int32_t du = tex ? fx(pu.a) : 0, dv = tex ? fx(pv.a) : 0;
     // A picture stretched without a turn maps several target rows onto one row of the picture. A
     // span that starts at the same texel position on the same picture row as the span above has
     // the same texels, so those fetched for the row above serve again (the stages after the fetch
     // only read them). Each chunk of the row keeps where its texels came from.
-    // A small polygon without shading, colour filter, distortion or tiling: each row's span is
-    // noted here and the texels fetched, tinted, flashed and blended in one pass after the walk.
-    // Texel positions along its rows then stay well inside 32 bits, as the vector kernels need.
-    const auto fits = [&](const Plane& p) {
-        if (!(std::fabs(p.a) < 128)) return false;
-        for (double x : {minx - 2, maxx + 2})
-            for (double y : {miny - 2, maxy + 2})
-                if (!(std::fabs(p.at(x, y)) < 16000)) return false;
-        return true;
-    };
-    // A turned picture is gathered texel by texel either way, so a large one goes through in one
-    // pass as well, as long as its rows stay within one of the row-by-row chunks (whose texel
-    // positions restart at each chunk).
-    const bool small = maxx - minx < kOnePassSide && y1 - y0 <= kOnePassSide;
-    const bool turned = tex && dv != 0 && maxx - minx < kChunk;
-    const bool one_pass = g_one_pass && g_shortcuts && g_vector && !distort && !wrap && !gouraud && !filtered &&
-                          (small || turned) && (!tex || (fits(pu) && fits(pv)));
     const bool reuse_rows =
-        g_shortcuts && !one_pass && tex && !distort && !wrap && dv == 0 && du != 65536 && read_only && !gouraud;
+        g_shortcuts && tex && !distort && !wrap && dv == 0 && du != 65536 && read_only && !gouraud;
     RowTexels* rows = reuse_rows ? &row_texels(c.x1 - c.x0) : nullptr;
     // The texels kept for the rows below are kept tinted, so the rows that take them again only
     // blend. And where nothing but the texels decides a pixel (opaque blending, read-only stages),
     // a row with the texels of the row above is that row again.
     const bool tint_rows = reuse_rows && fused_tint;
     const bool copy_rows = reuse_rows && st.blend == BlendMode::opaque;
-    if (!one_pass) {
-        RowByRow r;
-        using Source = RowByRow::Source;
-        using Finish = RowByRow::Finish;
-        const bool in_place_may = tex && dv == 0 && du == 65536 && static_cast<std::int64_t>(t.w) * t.h <= 65536;
-        r.source = !tex          ? (read_only ? Source::white : Source::white_buffer)
-                   : distort     ? (laid_as_fetched ? Source::shaded_laid : Source::shaded)
-                   : reuse_rows  ? Source::kept
-                   : read_only && in_place_may ? Source::in_place
-                   : wrap        ? Source::wrapped
-                                 : Source::plain;
-        r.finish = tint_rows     ? Finish::blend
-                   : fused_tint  ? Finish::tint_blend
-                   : fused_shade ? Finish::shade_blend
-                   : gouraud     ? Finish::shade_staged
-                   : read_only   ? Finish::blend  // identity, no filter, no flat colour: nothing to do
-                                 : Finish::recolour_staged;
-        r.blend = st.blend;
-        r.wrap = wrap;
-        r.tint_rows = tint_rows;
-        r.copy_rows = copy_rows;
-        r.row0 = st.target->row(0);
-        r.stride = static_cast<std::size_t>(st.target->width);
-        r.t = t;
-        r.pu = pu;
-        r.pv = pv;
-        r.du = du;
-        r.dv = dv;
-        r.setup = &setup;
-        r.rows = rows;
-        r.recolour = recolour;
-        for (int k = 0; k < 4; ++k) {
-            r.pm[k] = pm[k];
-            r.dm[k] = dm[k];
-        }
-        r.last_y = y0 - 2;
-        each_span(v, n, y0, y1, c.x0, c.x1, [&r](int y, double yc, int ix0, int ix1) { r.span(y, yc, ix0, ix1); });
+    RowByRow r;
+    using Source = RowByRow::Source;
+    using Finish = RowByRow::Finish;
+    const bool in_place_may = tex && dv == 0 && du == 65536 && static_cast<std::int64_t>(t.w) * t.h <= 65536;
+    r.source = !tex          ? (read_only ? Source::white : Source::white_buffer)
+               : distort     ? (laid_as_fetched ? Source::shaded_laid : Source::shaded)
+               : reuse_rows  ? Source::kept
+               : read_only && in_place_may ? Source::in_place
+               : wrap        ? Source::wrapped
+                             : Source::plain;
+    r.finish = tint_rows     ? Finish::blend
+               : fused_tint  ? Finish::tint_blend
+               : fused_shade ? Finish::shade_blend
+               : gouraud     ? Finish::shade_staged
+               : read_only   ? Finish::blend  // identity, no filter, no flat colour: nothing to do
+                             : Finish::recolour_staged;
+    r.blend = st.blend;
+    r.wrap = wrap;
+    r.tint_rows = tint_rows;
+    r.copy_rows = copy_rows;
+    r.row0 = st.target->row(0);
+    r.stride = static_cast<std::size_t>(st.target->width);
+    r.t = t;
+    r.pu = pu;
+    r.pv = pv;
+    r.du = du;
+    r.dv = dv;
+    r.setup = &setup;
+    r.rows = rows;
+    r.recolour = recolour;
+    for (int k = 0; k < 4; ++k) {
+        r.pm[k] = pm[k];
+        r.dm[k] = dm[k];
     }
-    if (one_pass) {
-        avx2::RunStages s;
-        if (tex) {
-            s.px = t.px;
-            s.w = t.w;
-            s.h = t.h;
-            s.du = du;
-            s.dv = dv;
-        }
-        s.blend = st.blend == BlendMode::normal ? avx2::RunBlend::over
-                  : st.blend == BlendMode::add  ? avx2::RunBlend::add
-                                                : avx2::RunBlend::opaque;
-        s.tint = !identity;
-        s.ka = static_cast<std::uint32_t>(um[0]);
-        s.kr = static_cast<std::uint32_t>(um[1]);
-        s.kg = static_cast<std::uint32_t>(um[2]);
-        s.kb = static_cast<std::uint32_t>(um[3]);
-        s.flash = flash;
-        s.flash_colour = st.flash_colour;
-        s.end = st.target->pixels.data() + st.target->pixels.size();
-        walk_runs(v, n, y0, y1, c.x0, c.x1, st.target->row(0), static_cast<std::size_t>(st.target->width),
-                  tex ? &pu : nullptr, tex ? &pv : nullptr, s);
-    }
+    r.last_y = y0 - 2;
+    each_span(v, n, y0, y1, c.x0, c.x1, [&r](int y, double yc, int ix0, int ix1) { r.span(y, yc, ix0, ix1); });
 }
 
 }  // namespace rt
