@@ -1041,6 +1041,9 @@ struct RowByRow {
     bool wrap = false;
     bool tint_rows = false;  // kept texels are kept tinted
     bool copy_rows = false;  // a row whose texels are those of the row above is that row again
+    // Every texel position and shading factor the polygon's pixel centres take lies well inside
+    // fx's range, so the conversion needs neither its clamp nor its test for a number that is not.
+    bool in_range = false;
     Pixel* row0 = nullptr;
     std::size_t stride = 0;
     Texture t{nullptr, 0, 0};
@@ -1075,7 +1078,10 @@ struct RowByRow {
             // 1. fetch; stages that only read the texels may take them where they lie
             const Pixel* src = buf;
             std::int32_t u = 0, vv = 0;
-            if (textured) {
+            if (textured && in_range) {
+                u = fx_in_range(pu.a * xc + u_row + pu.c);
+                vv = fx_in_range(pv.a * xc + v_row + pv.c);
+            } else if (textured) {
                 u = fx(pu.a * xc + u_row + pu.c);
                 vv = fx(pv.a * xc + v_row + pv.c);
             }
@@ -1115,7 +1121,10 @@ struct RowByRow {
             }
             // 2. to 4. colour blend and opacity, colour filter, flat colour
             // 16.16 of the 0..256 factors; at most a few hundred steps, so no overflow.
-            const auto m = [&](int k) { return static_cast<std::int32_t>(fx(pm[k].at(xc, yc) / 256.0) << 8); };
+            const auto m = [&](int k) {
+                const double f = pm[k].at(xc, yc) / 256.0;
+                return static_cast<std::int32_t>((in_range ? fx_in_range(f) : fx(f)) << 8);
+            };
             switch (finish) {
                 case Finish::blend: break;
                 case Finish::tint_blend:
@@ -1344,6 +1353,16 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         r.dm[k] = dm[k];
     }
     r.last_y = y0 - 2;
+    // A plane's value at a point of the polygon's box is bounded by its terms' at the box's farthest
+    // corner; pixel centres lie within a pixel of the box.
+    const double far_x = std::max(std::fabs(minx), std::fabs(maxx)) + 1;
+    const double far_y = std::max(std::fabs(miny), std::fabs(maxy)) + 1;
+    const auto bounded = [&](const Plane& p, double limit) {
+        return std::fabs(p.a) * far_x + std::fabs(p.b) * far_y + std::fabs(p.c) < limit;
+    };
+    r.in_range = g_shortcuts && (!tex || (bounded(pu, 30000) && bounded(pv, 30000))) &&
+                 (!gouraud || (bounded(pm[0], 30000 * 256.0) && bounded(pm[1], 30000 * 256.0) &&
+                               bounded(pm[2], 30000 * 256.0) && bounded(pm[3], 30000 * 256.0)));
     each_span(v, n, y0, y1, c.x0, c.x1, [&r](int y, double yc, int ix0, int ix1) { r.span(y, yc, ix0, ix1); });
 }
 

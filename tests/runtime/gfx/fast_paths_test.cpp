@@ -1048,3 +1048,66 @@ TEST(FastPaths, PolygonsTurningOnRowCentresCoverTheSamePixelsAndTexelsInOnePass)
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+// Pictures and shading mapped so steeply that the texel positions and shading factors of a
+// polygon's pixels run up to, across and far past the ends of the 16.16 range, where each is held
+// to the range's end: rows drawn by the quick route must take every texel and factor the staged
+// pipeline takes, on either side of the range's ends and across them within a row.
+TEST(FastPaths, TexelPositionsAndShadingNearAndPastTheFixedPointRangeMatchTheStagedPipeline) {
+    std::mt19937 art(71);
+    Image tex(9, 7);
+    for (Pixel& p : tex.pixels) p = premultiply(rgb(int(art() % 256), int(art() % 256), int(art() % 256)), int(art() % 256));
+    struct Case {
+        const char* name;
+        double at_left, at_right;  // the texel position (or factor scale) at the polygon's ends
+    };
+    const Case cases[] = {
+        {"well inside", -200, 300},          {"up to the end", 29000, 32760},    {"across the end", 30000, 34000},
+        {"across both ends", -40000, 40000}, {"far past", 1e6, 3e6},             {"just inside the bound", 29990, 29999},
+        {"negative far", -5e7, -4e4},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t hashes[2];
+        for (int way = 0; way < 2; ++way) {
+            const bool was = use_shortcuts(way == 0);
+            Image target(260, 90);
+            for (Pixel& p : target.pixels) p = 0xFF204060u;
+            std::mt19937 g(5);
+            for (int it = 0; it < 60; ++it) {
+                RasterState st;
+                st.target = &target;
+                st.clip = {0, 0, 260, 90};
+                st.blend = it % 3 == 0 ? BlendMode::add : BlendMode::normal;
+                const double x0 = static_cast<double>(g() % 40) - 10 + (g() % 8) / 8.0, y0 = static_cast<double>(g() % 40);
+                const double w = 120 + static_cast<double>(g() % 140), h = 3 + static_cast<double>(g() % 40);
+                const bool shaded = it % 4 == 1;
+                const double lean = it % 5 == 0 ? 0.001 * static_cast<double>(g() % 7) : 0;  // a hair of turn
+                RasterVertex v[4] = {{x0, y0, c.at_left, 0, kWhite, 1}, {x0 + w, y0 + lean * w, c.at_right, 0, kWhite, 1},
+                                     {x0 + w, y0 + h, c.at_right, 6.5, kWhite, 1}, {x0, y0 + h, c.at_left, 6.5, kWhite, 1}};
+                if (shaded) {
+                    // Colours given at three corners nearly in line: on the fourth, far from that
+                    // line, the factors' continuation reaches about the case's numbers, while
+                    // the texels are taken from the picture's own width.
+                    v[2].y = y0 + lean * w + h / std::max(1.0, std::fabs(c.at_right));
+                    v[1].u = v[2].u = 8.5;
+                    v[0].u = v[3].u = 0;
+                    v[2].v = 0;
+                    v[0].colour = rgb(255, 0, 40);
+                    v[1].colour = rgb(0, 255, 200);
+                    v[2].colour = rgb(30, 60, 255);
+                    v[1].alpha = 0.4;
+                }
+                fill_convex(st, v, 4, it % 6 == 2 ? nullptr : &tex, shaded, it % 7 == 3);
+            }
+            hashes[way] = image_hash(target);
+            use_shortcuts(was);
+        }
+        EXPECT_EQ(hashes[0], hashes[1]) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace rt
