@@ -423,15 +423,17 @@ RT_AVX2 void fetch_radial(const Pixel* px, int w, int h, std::int32_t u, std::in
     const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi32(255);
     const __m256i last_u = _mm256_set1_epi32(w - 1), last_v = _mm256_set1_epi32(h - 1), vw = _mm256_set1_epi32(w);
     const __m256i even = _mm256_set1_epi32(0xFF00FF), low = _mm256_set1_epi32(0xFFFF);
-    const __m256d steps = _mm256_set1_pd(kTaps - 1);
     const int* base = reinterpret_cast<const int*>(px);
-    // Whole-number division truncating towards zero, as the integer division does: the quotient
-    // of a 32-bit number by 5 is exact in a double up to its fraction, which is at least 1/5 away
-    // from the next whole number.
+    // Whole-number division by kTaps - 1 = 5 truncating towards zero, as the integer division
+    // does, for every 32-bit number: the high word of x times 0x66666667 (2^33 / 5 rounded up),
+    // halved, then one more for a negative x.
+    static_assert(kTaps - 1 == 5);
+    const __m256i magic = _mm256_set1_epi32(0x66666667);
     auto fifth = [&](__m256i x) RT_AVX2 {
-        const __m256d lo = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)), steps);
-        const __m256d hi = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)), steps);
-        return _mm256_set_m128i(_mm256_cvttpd_epi32(hi), _mm256_cvttpd_epi32(lo));
+        const __m256i even = _mm256_srli_epi64(_mm256_mul_epi32(x, magic), 32);
+        const __m256i odd = _mm256_mul_epi32(_mm256_srli_epi64(x, 32), magic);
+        const __m256i high = _mm256_blend_epi32(even, odd, 0xAA);
+        return _mm256_sub_epi32(_mm256_srai_epi32(high, 1), _mm256_srai_epi32(x, 31));
     };
     // The mean of six: x / 6 is (x x 10923) >> 16 for every x up to 6 x 255.
     const __m256i one_sixth = _mm256_set1_epi32(10923);
