@@ -338,37 +338,49 @@ RT_AVX2 void fetch_haze(const Pixel* px, int w, int h, std::int32_t u, std::int3
                         std::int32_t dv, int n, Pixel* out, const std::int32_t* tab_u, const std::int32_t* tab_v,
                         std::uint32_t pv, std::uint32_t dpv, std::uint32_t pu, std::uint32_t dpu, std::uint32_t alpha) {
     __m256i vu = start(u, du), vv = start(v, dv);
-    __m256i vpv = start(static_cast<std::int32_t>(pv), static_cast<std::int32_t>(dpv));
-    __m256i vpu = start(static_cast<std::int32_t>(pu), static_cast<std::int32_t>(dpu));
     const __m256i su = eight(du), sv = eight(dv);
-    const __m256i spv = eight(static_cast<std::int32_t>(dpv)), spu = eight(static_cast<std::int32_t>(dpu));
-    const __m256i entries = _mm256_set1_epi32(1023), zero = _mm256_setzero_si256();
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i last_u = _mm256_set1_epi32(w - 1), last_v = _mm256_set1_epi32(h - 1), vw = _mm256_set1_epi32(w);
     const int* base = reinterpret_cast<const int*>(px);
-    // Table positions are always within the tables and texel positions are held to the picture,
-    // so lanes past the span's end read valid memory too; only the store is masked.
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(alpha));
     // On an unturned row the row's phase stays put, and so does the shift it picks.
     const bool row_phase_fixed = dpv == 0;
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(alpha));
-    const __m256i fixed_off_u = _mm256_set1_epi32(tab_u[(pv >> 16) & 1023u]);
-    auto eight_texels = [&]() RT_AVX2 {
-        const __m256i ku = _mm256_and_si256(_mm256_srli_epi32(vpu, 16), entries);
-        const __m256i off_u = row_phase_fixed ? fixed_off_u
-                                              : _mm256_i32gather_epi32(tab_u, _mm256_and_si256(_mm256_srli_epi32(vpv, 16), entries), 4);
-        const __m256i off_v = _mm256_i32gather_epi32(tab_v, ku, 4);
-        __m256i iu = _mm256_srai_epi32(_mm256_add_epi32(vu, off_u), 16);
-        __m256i iv = _mm256_srai_epi32(_mm256_add_epi32(vv, off_v), 16);
-        iu = _mm256_min_epi32(_mm256_max_epi32(iu, zero), last_u);
-        iv = _mm256_min_epi32(_mm256_max_epi32(iv, zero), last_v);
-        vu = _mm256_add_epi32(vu, su);
-        vv = _mm256_add_epi32(vv, sv);
-        vpv = _mm256_add_epi32(vpv, spv);
-        vpu = _mm256_add_epi32(vpu, spu);
-        return _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4), opaque);
-    };
-    int i = 0;
-    for (; i + 8 <= n; i += 8) store(out + i, eight_texels());
-    if (i < n) store_n(out + i, tail_mask(n - i), eight_texels());
+    const std::int32_t fixed_u = tab_u[(pv >> 16) & 1023u];
+    // The shifts of a stretch of the span are looked up first, one by one, and its texels gathered
+    // after. Gathered eight at a time right before the texels they move, the shifts held up every
+    // texel gather; looked up apart they cost less than gathers too.
+    constexpr int kStretch = 256;
+    alignas(32) std::int32_t shift_u[kStretch], shift_v[kStretch];
+    std::uint32_t phase_v = pv, phase_u = pu;
+    for (int from = 0; from < n; from += kStretch) {
+        const int len = std::min(kStretch, n - from);
+        // Lanes past the span's end take shifts too (table positions are always within the
+        // tables, texel positions held to the picture): they read valid memory, and only the
+        // store is masked.
+        const int lanes = (len + 7) & ~7;
+        for (int k = 0; k < lanes; ++k) {
+            shift_u[k] = row_phase_fixed ? fixed_u : tab_u[(phase_v >> 16) & 1023u];
+            shift_v[k] = tab_v[(phase_u >> 16) & 1023u];
+            phase_v += dpv;
+            phase_u += dpu;
+        }
+        auto eight_texels = [&](int k) RT_AVX2 {
+            const __m256i off_u = _mm256_load_si256(reinterpret_cast<const __m256i*>(shift_u + k));
+            const __m256i off_v = _mm256_load_si256(reinterpret_cast<const __m256i*>(shift_v + k));
+            __m256i iu = _mm256_srai_epi32(_mm256_add_epi32(vu, off_u), 16);
+            __m256i iv = _mm256_srai_epi32(_mm256_add_epi32(vv, off_v), 16);
+            iu = _mm256_min_epi32(_mm256_max_epi32(iu, zero), last_u);
+            iv = _mm256_min_epi32(_mm256_max_epi32(iv, zero), last_v);
+            vu = _mm256_add_epi32(vu, su);
+            vv = _mm256_add_epi32(vv, sv);
+            return _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_mullo_epi32(iv, vw), iu), 4),
+                                   opaque);
+        };
+        Pixel* const o = out + from;
+        int k = 0;
+        for (; k + 8 <= len; k += 8) store(o + k, eight_texels(k));
+        if (k < len) store_n(o + k, tail_mask(len - k), eight_texels(k));
+    }
 }
 
 RT_AVX2 void fetch_haze_unturned(const Pixel* px, int w, int h, std::int32_t u, std::int32_t v, std::int32_t du,

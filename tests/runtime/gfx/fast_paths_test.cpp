@@ -3,15 +3,18 @@
 // pixel of every target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "runtime/gfx/raster.hpp"
 #include "runtime/gfx/renderer.hpp"
+#include "runtime/gfx/span_avx2.hpp"
 
 namespace rt {
 namespace {
@@ -489,6 +492,41 @@ TEST(FastPaths, DistortedPicturesLaidOpaqueMatchTheStagedPipeline) {
                                               << ", into " << into << (vector ? " with" : " without")
                                               << " vector kernels";
                     }
+}
+
+// The hazed fetch straight from its definition, on spans of every length up to and past the
+// stretches the vector kernel looks its shifts up in, turned every way, running off the picture,
+// with the row's phase standing still or not and the opacity set or not: the same texels, and
+// nothing stored past the span.
+TEST(FastPaths, HazedSpansOfEveryLengthFetchTheTexelsOfTheDefinition) {
+    if (!avx2::available()) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 g(2718);
+    Image picture(37, 23);
+    for (Pixel& p : picture.pixels) p = g();
+    std::int32_t tab_u[1024], tab_v[1024];
+    for (int k = 0; k < 1024; ++k) {
+        tab_u[k] = static_cast<std::int32_t>(g() % (6 << 16)) - (3 << 16);
+        tab_v[k] = static_cast<std::int32_t>(g() % (4 << 16)) - (2 << 16);
+    }
+    const auto steps = [&](int spread) { return static_cast<std::int32_t>(g() % (2u * spread)) - spread; };
+    for (const int n : {1, 7, 8, 9, 100, 255, 256, 257, 263, 512, 600})
+        for (int trial = 0; trial < 40; ++trial) {
+            const std::int32_t u = steps(50 << 16), v = steps(30 << 16);
+            const std::int32_t du = steps(3 << 16) / n + steps(1 << 15), dv = trial % 4 == 0 ? 0 : steps(2 << 16) / n;
+            const std::uint32_t pv = g(), dpv = trial % 3 == 0 ? 0u : g(), pu = g(), dpu = g();
+            const std::uint32_t alpha = trial % 2 ? 0xFF000000u : 0u;
+            std::vector<Pixel> want(static_cast<std::size_t>(n) + 8, 0x12345678u), got = want;
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::uint32_t>(i);
+                const int iu = std::clamp((u + du * i + tab_u[((pv + dpv * k) >> 16) & 1023u]) >> 16, 0, picture.width - 1);
+                const int iv = std::clamp((v + dv * i + tab_v[((pu + dpu * k) >> 16) & 1023u]) >> 16, 0, picture.height - 1);
+                want[static_cast<std::size_t>(i)] = picture.pixels[static_cast<std::size_t>(iv * picture.width + iu)] | alpha;
+            }
+            avx2::fetch_haze(picture.pixels.data(), picture.width, picture.height, u, v, du, dv, n, got.data(), tab_u,
+                             tab_v, pv, dpv, pu, dpu, alpha);
+            ASSERT_EQ(got, want) << n << " texels from " << u << ", " << v << " by " << du << ", " << dv
+                                 << (dpv == 0 ? ", the row's phase standing" : "") << (alpha ? ", opaque" : "");
+        }
 }
 
 // Stretched pictures whose target rows fall on the same picture row several times over, wider
