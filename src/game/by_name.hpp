@@ -3,6 +3,7 @@
 // has no instances: creating one makes nothing, and every test on it finds none. Such kinds are
 // named through the list in game/pending_kinds.hpp; a built kind is named by its type, with the
 // `*_for<T>` forms below.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,27 @@ rt::Kind* pending_kind(const rt::Engine& e) {
 // The engine's own kind for the class T: taken from the engine's registry under T's kind name, so
 // that an engine built on a registry of its own, where a test fixture stands in for T, is served
 // as well as the game's. Null when the engine has no such kind.
+namespace detail {
+// The last answer of kind_for<T>, with the serial of the registry it came from. An engine's
+// registry is frozen, so its answer for a type never changes, and no two registries share a
+// serial.
+template <class T>
+struct KindForCache {
+    std::uint64_t registry = 0;
+    rt::Kind* kind = nullptr;
+};
+template <class T>
+inline KindForCache<T> kind_for_cache;
+}  // namespace detail
 template <class T>
 rt::Kind* kind_for(const rt::Engine& e) {
-    return e.kinds().find_like(rt::kind_of<T>());
+    const rt::KindRegistry& kinds = e.kinds();
+    detail::KindForCache<T>& c = detail::kind_for_cache<T>;
+    if (c.registry != kinds.serial()) {
+        c.kind = kinds.find_like(rt::kind_of<T>());
+        c.registry = kinds.serial();
+    }
+    return c.kind;
 }
 // Awake instances of T's kind and its children, as a snapshot; empty when the engine has none.
 template <class T>

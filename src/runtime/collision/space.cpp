@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "runtime/core/mathx.hpp"
@@ -42,8 +43,9 @@ Shape shape_with(const SpriteInfo* mask, const Instance& inst, double x, double 
     sh.ys = inst.image_yscale;
     // Most masks stand upright; dcos and dsin give exactly 1 and 0 there.
     if (inst.image_angle != 0) {
-        sh.c = dcos(inst.image_angle);
-        sh.sn = dsin(inst.image_angle);
+        const Instance::Turn t = inst.image_turn();
+        sh.c = t.cos;
+        sh.sn = t.sin;
     }
     if (sh.s->mask == MaskShape::precise) {
         const int frames = std::max(1, sh.s->frames);
@@ -63,8 +65,12 @@ Shape shape_of(const Engine& e, const Instance& inst, double x, double y) {
     return shape_with(mask_of(e, inst), inst, x, y);
 }
 
-Box shape_box(const Shape& sh) {
-    if (!sh.s) return {};
+// The shape's extent about its origin before the rounding to pixels: left, right, top, bottom.
+struct Extent {
+    double minx, maxx, miny, maxy;
+};
+
+Extent shape_extent(const Shape& sh) {
     const SpriteInfo& s = *sh.s;
     const double l = (s.bbox_left - s.xorig) * sh.xs, r = (s.bbox_right + 1 - s.xorig) * sh.xs;
     const double t = (s.bbox_top - s.yorig) * sh.ys, b = (s.bbox_bottom + 1 - s.yorig) * sh.ys;
@@ -81,13 +87,22 @@ Box shape_box(const Shape& sh) {
             miny = std::min(miny, py); maxy = std::max(maxy, py);
         }
     }
-    // The pixels whose centres lie inside the continuous box.
+    return {minx, maxx, miny, maxy};
+}
+
+// The pixels whose centres lie inside the continuous box of the extent placed at (x, y).
+Box extent_box(const Extent& e, double x, double y) {
     Box box;
-    box.left = std::ceil(sh.x + minx - 0.5);
-    box.top = std::ceil(sh.y + miny - 0.5);
-    box.right = std::ceil(sh.x + maxx - 0.5) - 1;
-    box.bottom = std::ceil(sh.y + maxy - 0.5) - 1;
+    box.left = std::ceil(x + e.minx - 0.5);
+    box.top = std::ceil(y + e.miny - 0.5);
+    box.right = std::ceil(x + e.maxx - 0.5) - 1;
+    box.bottom = std::ceil(y + e.maxy - 0.5) - 1;
     return box;
+}
+
+Box shape_box(const Shape& sh) {
+    if (!sh.s) return {};
+    return extent_box(shape_extent(sh), sh.x, sh.y);
 }
 
 bool shape_covers(const Shape& sh, double px, double py) {
@@ -290,7 +305,20 @@ Box Space::cached_box(const Instance& inst) const {
 Box Space::cached_box(const Instance& inst, const SpriteInfo* mask) const {
     const double sprites = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
     if (!box_key_holds(inst.box_key_, inst, sprites)) {
-        const Box b = shape_box(shape_with(mask, inst, inst.x, inst.y));
+        // A move keeps the extent: it holds while all but the position holds.
+        const double* k = inst.box_key_;
+        double* ext = inst.extent_;
+        const bool same_shape = k[2] == inst.image_xscale && k[3] == inst.image_yscale && k[4] == inst.image_angle &&
+                                k[5] == inst.sprite_index && k[6] == inst.mask_index && k[7] == sprites;
+        if (mask && !(same_shape && ext[0] == ext[0])) {
+            const Extent e = shape_extent(shape_with(mask, inst, inst.x, inst.y));
+            ext[0] = e.minx;
+            ext[1] = e.maxx;
+            ext[2] = e.miny;
+            ext[3] = e.maxy;
+        }
+        if (!mask) ext[0] = std::numeric_limits<double>::quiet_NaN();
+        const Box b = mask ? extent_box({ext[0], ext[1], ext[2], ext[3]}, inst.x, inst.y) : Box{};
         make_key(inst, inst.box_key_);
         inst.box_key_[7] = sprites;
         inst.box_cache_[0] = b.left;

@@ -160,7 +160,12 @@ void Engine::destroy(Instance& inst) {
     needs_compact_ = true;
     call(inst, Ev::destroy, 0, nullptr);
     auto& slot = order_[inst.order_index_];
-    if (slot.get() == &inst) bury(std::move(slot));
+    if (slot.get() == &inst) {
+        bury(std::move(slot));
+        // The walks step over the emptied slot without looking at it.
+        slot_events_[inst.order_index_] = 0;
+        ++holes_;
+    }
 }
 
 Instance* Engine::find(int id) const {
@@ -416,9 +421,31 @@ void Engine::set_active_region(double left, double top, double width, double hei
         if (lists_[n].size() != static_cast<std::size_t>(awake_[n])) each_alive(lists_[n], one);
 }
 
-void Engine::compact() {
+void Engine::compact(bool close_all) {
     if (!needs_compact_) return;
     needs_compact_ = false;
+    // Closing up moves every instance after the first emptied slot, which costs a look at each;
+    // an emptied slot costs the walks only a look at its events. So the slots are closed up
+    // once they make a quarter of the order, and the cost is spread over the removals.
+    if (close_all || (holes_ > 0 && holes_ * 4 >= order_.size())) close_up();
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        auto& list = lists_[n];
+        // A list with as many entries as its kind has awake instances holds nothing to remove
+        // (its entries are its kind's, each once): the walk would only read every one of them.
+        if (list.size() == static_cast<std::size_t>(awake_[n])) continue;
+        std::size_t keep = 0;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (k + kAhead < list.size()) prefetch(list[k + kAhead], &Instance::state_);
+            Instance* i = list[k];
+            if (i->alive()) list[keep++] = i;
+            else i->listed_ = false;
+        }
+        list.resize(keep);
+    }
+}
+
+void Engine::close_up() {
+    holes_ = 0;
     std::size_t w = 0;
     // A live instance is counted down exactly when its slot is: its new slot takes the old one's.
     std::vector<std::uint64_t>& bits = spare_bits_;
@@ -439,20 +466,6 @@ void Engine::compact() {
     slot_events_.resize(w);
     bits.resize((w + 63) / 64);
     alarm_bits_.swap(bits);
-    for (std::size_t n = 0; n < lists_.size(); ++n) {
-        auto& list = lists_[n];
-        // A list with as many entries as its kind has awake instances holds nothing to remove
-        // (its entries are its kind's, each once): the walk would only read every one of them.
-        if (list.size() == static_cast<std::size_t>(awake_[n])) continue;
-        std::size_t keep = 0;
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            if (k + kAhead < list.size()) prefetch(list[k + kAhead], &Instance::state_);
-            Instance* i = list[k];
-            if (i->alive()) list[keep++] = i;
-            else i->listed_ = false;
-        }
-        list.resize(keep);
-    }
 }
 
 // ---------------------------------------------------------------- geometry
@@ -503,7 +516,7 @@ void Engine::leave_room(bool keep_persistent) {
         bury(std::move(slot));
     }
     needs_compact_ = true;
-    compact();
+    compact(true);
     space_->clear();
     for (auto& slot : order_) {
         slot->grid_slot_ = -1;
@@ -809,7 +822,7 @@ void Engine::advance_animation() {
 
 void Engine::draw_phase(Ev ev) {
     Walk walk(*this);
-    std::vector<Instance*>& list = draw_list_;
+    std::vector<Drawn>& list = draw_list_;
     list.clear();
     const std::uint32_t bit = event_bit(ev);
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
@@ -817,12 +830,12 @@ void Engine::draw_phase(Ev ev) {
             prefetch(order_[i + kAhead].get(), &Instance::state_, &Instance::visible, &Instance::depth);
         if (!(slot_events_[i] & bit)) continue;
         Instance* p = order_[i].get();
-        if (p && p->alive() && p->active_ && p->visible) list.push_back(p);
+        if (p && p->alive() && p->active_ && p->visible) list.push_back({p->depth, p});
     }
-    // Deeper first; equal depths in instance order.
-    std::stable_sort(list.begin(), list.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
-    for (Instance* p : list)
-        if (p->alive() && p->active_) call(*p, ev, 0, nullptr);
+    // Deeper first; equal depths in instance order. The depths are those when the phase began.
+    std::stable_sort(list.begin(), list.end(), [](const Drawn& a, const Drawn& b) { return a.depth > b.depth; });
+    for (const Drawn& d : list)
+        if (d.inst->alive() && d.inst->active_) call(*d.inst, ev, 0, nullptr);
 }
 
 void Engine::finish_frame() {

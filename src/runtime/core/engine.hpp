@@ -294,7 +294,10 @@ private:
     void take_identity(Instance& to, const Instance& from, Kind* kind);
     std::unique_ptr<Instance> swap_in(Instance& out, std::unique_ptr<Instance> obj);
     void set_kind_active(const Kind* kind, bool active);  // null kind: every instance
-    void compact();
+    // Closes up the instance order and drops the removed from the kinds' lists. The order's
+    // emptied slots wait until they are a good share of it, unless `close_all`.
+    void compact(bool close_all = false);
+    void close_up();  // closes up every emptied slot of the instance order
 
     KindRegistry& kinds_;
     RoomTable rooms_;
@@ -319,8 +322,13 @@ private:
     std::vector<std::uint32_t> kind_events_;  // by kind number: the events it handles, one bit each
     std::vector<std::uint32_t> slot_events_;  // by slot of the instance order: its kind's events
     std::vector<std::uint64_t> alarm_bits_;   // by slot: may have an alarm running
-    // Kept from frame to frame so that the phases that gather instances do not allocate.
-    std::vector<Instance*> draw_list_;
+    // Kept from frame to frame so that the phases that gather instances do not allocate. The
+    // draw list holds each instance's depth beside it, so that sorting reads no instance.
+    struct Drawn {
+        double depth;
+        Instance* inst;
+    };
+    std::vector<Drawn> draw_list_;
     std::vector<std::uint64_t> spare_bits_;
     Running running_;
     std::uint64_t handler_serial_ = 0;
@@ -330,6 +338,7 @@ private:
     std::unique_ptr<IdIndex> by_id_;  // the instances in the room by id
     std::vector<std::unique_ptr<Instance>> graveyard_;  // freed at the end of the frame
     bool needs_compact_ = false;
+    std::size_t holes_ = 0;  // emptied slots of the instance order not closed up yet
     std::uint64_t phase_serial_ = 0;
     std::unique_ptr<Space> space_;
     static inline Engine* current_ = nullptr;

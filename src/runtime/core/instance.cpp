@@ -30,20 +30,36 @@ void Instance::resolve_direction() const {
 }
 
 
+void Instance::reckon_turn() const {
+    turn_[0] = image_angle;
+    turn_[1] = dcos(image_angle);
+    turn_[2] = dsin(image_angle);
+}
+
+// lengthdir_x and lengthdir_y of the speed along direction_. Angles that compare equal have
+// equal cosines and sines (a zero's sign gives the same), and NaN never compares equal.
+void Instance::follow_heading(double speed) {
+    if (!(heading_turn_[0] == direction_)) {
+        heading_turn_[0] = direction_;
+        heading_turn_[1] = dcos(direction_);
+        heading_turn_[2] = dsin(direction_);
+    }
+    hspeed_ = speed * heading_turn_[1];
+    vspeed_ = -speed * heading_turn_[2];
+}
+
 void Instance::set_speed(double v) {
-    const double d = direction();
+    direction();  // brings direction_ up to date
     speed_ = v;
     speed_stale_ = false;
-    hspeed_ = lengthdir_x(v, d);
-    vspeed_ = lengthdir_y(v, d);
+    follow_heading(v);
 }
 
 void Instance::set_direction(double d) {
     const double s = speed();
     direction_ = wrap_angle(d);
     direction_stale_ = false;
-    hspeed_ = lengthdir_x(s, direction_);
-    vspeed_ = lengthdir_y(s, direction_);
+    follow_heading(s);
 }
 
 void Instance::motion_set(double dir, double spd) {

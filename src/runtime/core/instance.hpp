@@ -2,6 +2,7 @@
 // An instance of an object kind: the built-in variables every instance has, and the event
 // handlers a kind overrides.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <variant>
@@ -93,6 +94,8 @@ public:
 };
 
 class Instance {
+    static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
+
 public:
     Instance();
     virtual ~Instance() = default;
@@ -135,9 +138,15 @@ public:
     double depth = 0;
 
 private:
-    // The collision space's last reckoning of the mask's box, with what it was reckoned from.
+    // The collision space's last reckoning of the mask's box, with what it was reckoned from
+    // (NaN: nothing yet), and the mask's extent about the origin before the rounding to pixels
+    // (left, right, top, bottom), which holds as long as the key's scales, turn, sprite, mask
+    // and catalogue do: a moving instance's box is its position added to it. A NaN extent: none.
     mutable double box_cache_[4] = {};
-    mutable double box_key_[8] = {-1e300};
+    mutable double box_key_[8] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
+    mutable double extent_[4] = {kUnset, 0, 0, 0};
+    // dcos and dsin of image_angle, with the angle they were reckoned for.
+    mutable double turn_[3] = {0, 1, 0};
 
 public:
     // ---- events (the default of each does nothing, but draw, which draws the sprite) ----
@@ -206,6 +215,16 @@ public:
     void motion_set(double dir, double spd);
     void motion_add(double dir, double spd);
 
+    // dcos and dsin of image_angle: turned masks ask at every test, so the pair is kept while
+    // the angle stays as it is.
+    struct Turn {
+        double cos, sin;
+    };
+    Turn image_turn() const {
+        if (!(turn_[0] == image_angle)) reckon_turn();
+        return {turn_[1], turn_[2]};
+    }
+
     int image_number() const;  // frames of the sprite, 0 without one
     const SpriteInfo* sprite() const;
     void draw_self();
@@ -230,6 +249,9 @@ private:
     }
     void resolve_speed() const;
     void resolve_direction() const;
+    void reckon_turn() const;
+    // Sets the components from a speed along the direction direction_ stands at.
+    void follow_heading(double speed);
 
     // The components are the motion; speed and direction follow them, reckoned when first read
     // after a change (most moving instances never ask). The heading is that of the last
@@ -238,6 +260,9 @@ private:
     mutable double speed_ = 0, direction_ = 0;
     double heading_h_ = 0, heading_v_ = 0;
     mutable bool speed_stale_ = false, direction_stale_ = false;
+    // dcos and dsin of the direction, with the direction they were reckoned for: a shot slowed
+    // every frame keeps its heading.
+    double heading_turn_[3] = {0, 1, 0};
     Engine* engine_ = nullptr;
 };
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "../core/engine_fixture.hpp"
+#include "runtime/core/mathx.hpp"
 
 namespace {
 
@@ -340,6 +342,54 @@ TEST_F(Collision, AnInstanceIsFoundWhereItStandsNowHoweverItChangedSinceTheLastQ
         EXPECT_TRUE(same_box(now, e.bbox(*twin)))
             << now.left << "," << now.top << " " << now.right << "," << now.bottom;
         EXPECT_FALSE(same_box(now, before));
+        e.destroy(*twin);
+    }
+}
+
+// A box kept from an earlier ask is the one an instance never asked before gets, through any run
+// of moves and of changes of scale, turn, sprite and mask, one at a time or several at once; a
+// turned mask covers the pixels a fresh one covers, and its turn is that of its angle now.
+TEST_F(Collision, AKeptBoxIsTheFreshOneThroughAnyRunOfMovesAndChanges) {
+    t_body* c = cat(100, 100);
+    std::mt19937 rnd(23);
+    const double angles[] = {0, 90, 30, 30.5, 180, -45, 270, 359.9, 12, -0.0};
+    const double scales[] = {1, 2, -1, 0.5, 3, -2.5};
+    const int masks[] = {cat_spr, ball_spr, block_spr, -1};
+    const auto pick = [&](const auto& from) { return from[rnd() % std::size(from)]; };
+    const auto same_box = [](const rt::Box& a, const rt::Box& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const unsigned what = rnd() % 32;  // one bit for each thing that changes
+        if (what & 1) {
+            c->x += static_cast<double>(rnd() % 41) / 4 - 5;
+            c->y += static_cast<double>(rnd() % 41) / 8 - 2.5;
+        }
+        if (what & 2) c->image_xscale = pick(scales);
+        if (what & 4) c->image_yscale = pick(scales);
+        if (what & 8) c->image_angle = pick(angles);
+        if (what & 16) {
+            if (rnd() % 2) c->sprite_index = pick(masks);
+            else c->mask_index = pick(masks);
+        }
+        t_body* twin = e.create<t_body>(c->x, c->y);
+        twin->image_xscale = c->image_xscale;
+        twin->image_yscale = c->image_yscale;
+        twin->image_angle = c->image_angle;
+        twin->sprite_index = c->sprite_index;
+        twin->mask_index = c->mask_index;
+        const rt::Box kept = e.bbox(*c), fresh = e.bbox(*twin);
+        ASSERT_TRUE(same_box(kept, fresh)) << kept.left << "," << kept.top << " " << kept.right << "," << kept.bottom
+                                           << " against " << fresh.left << "," << fresh.top << " " << fresh.right
+                                           << "," << fresh.bottom;
+        ASSERT_EQ(c->image_turn().cos, rt::dcos(c->image_angle));
+        ASSERT_EQ(c->image_turn().sin, rt::dsin(c->image_angle));
+        for (int k = 0; k < 6; ++k) {
+            const int px = static_cast<int>(fresh.left) - 2 + static_cast<int>(rnd() % 20);
+            const int py = static_cast<int>(fresh.top) - 2 + static_cast<int>(rnd() % 20);
+            ASSERT_EQ(e.space().covers(*c, px, py), e.space().covers(*twin, px, py)) << px << "," << py;
+        }
         e.destroy(*twin);
     }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +106,70 @@ TEST_F(FrameOrder, DrawGoesDeepestFirstThenInInstanceOrder) {
     for (const auto& s : specs) make_logger(e, rt::kind_of<t_logger>(), s.tag, s.depth);
     const std::vector<std::string> want = {"q:draw", "t:draw", "p:draw", "r:draw", "s:draw"};
     EXPECT_EQ(draws_of_a_frame(e), want);
+}
+
+// However many instances went in earlier frames (one near the front, a run, most of them, or
+// none), and whether or not the order has closed up behind them since, every phase meets the
+// rest in the order they were made, newcomers last, and an alarm set frames before fires in the
+// frame it was set for.
+TEST_F(FrameOrder, EveryPhaseMeetsTheInstancesInTheOrderTheyWereMadeWhateverWentBefore) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    std::mt19937 rnd(3);
+    std::vector<int> made;        // ids, in the order made
+    std::map<int, long> fires_in;  // id: the frame its alarm 0 fires in
+    const auto make = [&] {
+        auto* i = e.create<t_logger>(0, 0);
+        i->tag = std::to_string(i->id());
+        made.push_back(i->id());
+    };
+    for (int k = 0; k < 200; ++k) make();
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        std::vector<int> alive;
+        for (int id : made)
+            if (e.find(id)) alive.push_back(id);
+        const unsigned how = rnd() % 4;
+        const std::size_t n = how == 0 ? 0 : how == 1 ? 1 + rnd() % 3 : how == 2 ? alive.size() / 3 : alive.size() * 3 / 4;
+        for (std::size_t k = 0; k < n && !alive.empty(); ++k) {
+            const std::size_t at = how == 1 ? rnd() % std::min<std::size_t>(alive.size(), 5) : rnd() % alive.size();
+            e.destroy(*e.find(alive[at]));
+            alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        for (unsigned k = 0, more = rnd() % 60; k < more; ++k) make();
+        for (int k = 0; k < 8; ++k) {
+            const int id = made[rnd() % made.size()];
+            rt::Instance* i = e.find(id);
+            if (!i || fires_in.count(id)) continue;
+            const int after = 1 + static_cast<int>(rnd() % 6);
+            i->alarm[0] = after;
+            fires_in[id] = e.frame() + after;
+        }
+        g_log.clear();
+        e.run_frame();
+        std::map<std::string, std::vector<std::string>> met;  // by event, the tags in their order
+        for (const std::string& line : g_log) {
+            const std::size_t colon = line.find(':');
+            met[line.substr(colon + 1)].push_back(line.substr(0, colon));
+        }
+        std::vector<std::string> want, alarmed;
+        for (int id : made) {
+            if (!e.find(id)) continue;
+            want.push_back(std::to_string(id));
+            if (auto it = fires_in.find(id); it != fires_in.end() && it->second == e.frame()) {
+                alarmed.push_back(std::to_string(id));
+                fires_in.erase(it);
+            }
+        }
+        ASSERT_EQ(met["begin"], want);
+        ASSERT_EQ(met["step"], want);
+        ASSERT_EQ(met["draw"], want);
+        ASSERT_EQ(met["alarm0"], alarmed);
+        ASSERT_EQ(e.audit(), "");
+        std::vector<std::string> snapshot;
+        for (const rt::Instance* i : e.snapshot()) snapshot.push_back(std::to_string(i->id()));
+        ASSERT_EQ(snapshot, want);
+    }
 }
 
 // Drawn by some pass of its own: the draw phase leaves it and its children out, but a child that

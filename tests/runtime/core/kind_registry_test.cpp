@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine_fixture.hpp"
+#include "game/by_name.hpp"
 #include "kind_fixture.hpp"
 #include "runtime/collision/space.hpp"
 
@@ -102,6 +103,41 @@ TEST(KindLookups, ARegistryOnTheGamesKeepsItsKindsAndLetsStandInsShadowTheirName
     e.create(child, 0, 0);
     EXPECT_EQ(e.count<t_game_thing>(), 1);  // the game's kind and its child only
     EXPECT_EQ(e.count(shadow), 2);
+}
+
+// A kind named by its type is the asking engine's own of that name, in whatever order engines on
+// different registries ask, a registry made after another went included.
+TEST(KindLookups, AKindNamedByItsTypeIsTheAskingEnginesOwnWhicheverEngineAskedBefore) {
+    rt::Engine game(rt_test::rooms({rt_test::room("r")}));
+    auto shadowed = std::make_unique<rt::KindRegistry>(rt::KindRegistry::global());
+    rt::Kind* shadow = zw_test::add_kind<t_stand_in>(*shadowed, "t_game_thing");
+    auto with_shadow = std::make_unique<rt::Engine>(rt_test::rooms({rt_test::room("r")}), *shadowed);
+    SmallRoom small;  // has no kind of that name
+    const struct {
+        const char* who;
+        const rt::Engine* e;
+        const rt::Kind* thing;
+    } kAsks[] = {
+        {"the game", &game, rt::kind_of<t_game_thing>()},
+        {"a stand-in's engine", with_shadow.get(), shadow},
+        {"the game again", &game, rt::kind_of<t_game_thing>()},
+        {"an engine without it", small.engine.get(), nullptr},
+        {"the stand-in's engine again", with_shadow.get(), shadow},
+        {"the stand-in's engine once more", with_shadow.get(), shadow},
+    };
+    for (const auto& a : kAsks) {
+        SCOPED_TRACE(a.who);
+        EXPECT_EQ(zw::kind_for<t_game_thing>(*a.e), a.thing);
+        EXPECT_EQ(zw::kind_for<t_game_child>(*a.e), a.e->kinds().find_like(rt::kind_of<t_game_child>()));
+    }
+    // Another registry, likely where the last one was, with a stand-in of its own.
+    with_shadow.reset();
+    shadowed.reset();
+    shadowed = std::make_unique<rt::KindRegistry>(rt::KindRegistry::global());
+    rt::Kind* other = zw_test::add_kind<t_stand_in>(*shadowed, "t_game_thing");
+    with_shadow = std::make_unique<rt::Engine>(rt_test::rooms({rt_test::room("r")}), *shadowed);
+    EXPECT_EQ(zw::kind_for<t_game_thing>(*with_shadow), other);
+    EXPECT_EQ(zw::kind_for<t_game_thing>(game), rt::kind_of<t_game_thing>());
 }
 
 TEST(KindLookups, AStandInCannotJoinTheFamilyOfAGameKind) {

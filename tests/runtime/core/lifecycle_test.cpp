@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine_fixture.hpp"
+#include "runtime/core/mathx.hpp"
 
 namespace {
 
@@ -282,6 +284,50 @@ TEST(Lifecycle, ASpeedSetGoesAlongTheLastHeadingTheMotionHadWhateverWasAskedBetw
         EXPECT_NEAR(m->hspeed(), c.hspeed, 1e-12);
         EXPECT_NEAR(m->vspeed(), c.vspeed, 1e-12);
         EXPECT_DOUBLE_EQ(m->speed(), 2);
+    }
+}
+
+// Setting a speed or a direction gives the components lengthdir gives for the speed along the
+// direction, through any run of speeds and turns, the same heading kept over many settings or
+// changed at every one, and of motions made from components between them.
+TEST(Lifecycle, ASpeedOrDirectionSetGivesTheComponentsOfItsHeadingThroughAnyRunOfChanges) {
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.start();
+    auto* m = e.create<t_mortal>(0, 0);
+    std::mt19937 rnd(19);
+    const double headings[] = {0, 90, 180, 270, 45, 33.25, 359.5, -30, 400, -0.0, 1e-9};
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const double v = static_cast<double>(rnd() % 13) / 2 - 2;
+        const double d = rnd() % 3 == 0 ? static_cast<double>(rnd() % 7200) / 20 : headings[rnd() % std::size(headings)];
+        switch (rnd() % 6) {
+            case 0: case 1: {
+                const double dir = m->direction();
+                m->set_speed(v);
+                ASSERT_EQ(m->hspeed(), rt::lengthdir_x(v, dir));
+                ASSERT_EQ(m->vspeed(), rt::lengthdir_y(v, dir));
+                ASSERT_EQ(m->direction(), dir);
+                break;
+            }
+            case 2: {
+                const double spd = m->speed();
+                m->set_direction(d);
+                ASSERT_EQ(m->direction(), rt::wrap_angle(d));
+                ASSERT_EQ(m->hspeed(), rt::lengthdir_x(spd, rt::wrap_angle(d)));
+                ASSERT_EQ(m->vspeed(), rt::lengthdir_y(spd, rt::wrap_angle(d)));
+                break;
+            }
+            case 3:
+                m->motion_set(d, v);
+                ASSERT_EQ(m->hspeed(), rt::lengthdir_x(v, rt::wrap_angle(d)));
+                ASSERT_EQ(m->vspeed(), rt::lengthdir_y(v, rt::wrap_angle(d)));
+                break;
+            case 4: m->motion_add(d, v); break;
+            default:
+                if (rnd() % 2) m->set_hspeed(v);
+                else m->set_vspeed(v);
+                break;
+        }
     }
 }
 
