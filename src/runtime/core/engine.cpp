@@ -190,12 +190,20 @@ std::vector<Instance*> Engine::instances_of(const Kind* kind) const {
     kind = own_kind(kind);
     if (!kind) return out;
     int sources = 0;
+    std::size_t awake = 0;
+    for (const Kind* k : kind->family) awake += static_cast<std::size_t>(awake_[static_cast<std::size_t>(k->number)]);
+    out.reserve(awake);
+    const auto by_id = [](const Instance* a, const Instance* b) { return a->id_ < b->id_; };
     for (Kind* k : kind->family) {
         auto n = static_cast<std::size_t>(k->number);
         if (awake_[n] == 0) continue;
         auto& list = const_cast<std::vector<Instance*>&>(lists_[n]);
         if (list_unsorted_[n]) {
-            std::sort(list.begin(), list.end(), [](Instance* a, Instance* b) { return a->id_ < b->id_; });
+            // Only instances listed again (brought back, re-made) come out of order, at the end:
+            // the ordered run before them is merged with the rest, sorted.
+            const auto rest = std::is_sorted_until(list.begin(), list.end(), by_id);
+            std::sort(rest, list.end(), by_id);
+            std::inplace_merge(list.begin(), rest, list.end(), by_id);
             const_cast<std::vector<char>&>(list_unsorted_)[n] = 0;
         }
         const std::size_t before = out.size();
@@ -203,8 +211,7 @@ std::vector<Instance*> Engine::instances_of(const Kind* kind) const {
             if (i->alive() && i->active_ && i->kind_ == k) out.push_back(i);
         if (out.size() > before) ++sources;
     }
-    if (sources > 1)
-        std::sort(out.begin(), out.end(), [](Instance* a, Instance* b) { return a->id_ < b->id_; });
+    if (sources > 1) std::sort(out.begin(), out.end(), by_id);
     return out;
 }
 
