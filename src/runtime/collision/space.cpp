@@ -203,9 +203,103 @@ bool segment_meets_box(double x1, double y1, double x2, double y2, const Box& b)
 struct Space::Cells {
     using Slots = std::vector<std::size_t>;
     static constexpr int kFine = 16, kFineSpan = 64;
-    std::unordered_map<std::int64_t, Slots> map;
-    std::unordered_map<std::int64_t, Slots> fine;
+
+    // Cells by their numbers: an array over a rectangle of them, the room's to begin with, grown
+    // to take in wherever an entry is placed (at least doubled, so that a room filled from one
+    // end re-lays it a few times only) while it stays within a few times the room; cells beyond
+    // it are kept by key, and from the first such cell on the array stays as it is, so that no
+    // cell is ever both in the array and kept by key.
+    struct Grid {
+        int cell = 1;  // its cells' size in room pixels
+        std::int64_t x0 = 0, y0 = 0, w = 0, h = 0, most = 0;
+        std::vector<Slots> cells;
+        std::unordered_map<std::int64_t, Slots> far;
+
+        bool inside(std::int64_t cx, std::int64_t cy) const {
+            return cx >= x0 && cx < x0 + w && cy >= y0 && cy < y0 + h;
+        }
+        Slots& in(std::int64_t cx, std::int64_t cy) { return cells[static_cast<std::size_t>((cy - y0) * w + (cx - x0))]; }
+        const Slots* find(int cx, int cy) const {
+            if (inside(cx, cy)) return &cells[static_cast<std::size_t>((cy - y0) * w + (cx - x0))];
+            if (far.empty()) return nullptr;
+            auto it = far.find(cell_key(cx, cy));
+            return it == far.end() ? nullptr : &it->second;
+        }
+        Slots& make(int cx, int cy, const Engine& e) {
+            if (!inside(cx, cy)) take_in(cx, cy, e);
+            if (inside(cx, cy)) return in(cx, cy);
+            return far[cell_key(cx, cy)];
+        }
+        void drop(int cx, int cy, std::size_t slot) {
+            if (inside(cx, cy)) {
+                Cells::drop(in(cx, cy), slot);
+                return;
+            }
+            auto it = far.find(cell_key(cx, cy));
+            if (it == far.end()) return;
+            Cells::drop(it->second, slot);
+            if (it->second.empty()) far.erase(it);
+        }
+        void take_in(std::int64_t cx, std::int64_t cy, const Engine& e) {
+            if (w == 0) {
+                // The room's cells, where nearly every entry lies.
+                const std::int64_t rw = std::max(0, e.room_width - 1) / cell + 1, rh = std::max(0, e.room_height - 1) / cell + 1;
+                most = 4 * rw * rh + 4096;
+                lay(0, 0, rw, rh);
+                if (inside(cx, cy)) return;
+            }
+            if (!far.empty()) return;
+            std::int64_t nx0 = x0, ny0 = y0, nx1 = x0 + w - 1, ny1 = y0 + h - 1;
+            if (cx < nx0) nx0 = std::min(cx, nx0 - w);
+            if (cx > nx1) nx1 = std::max(cx, nx1 + w);
+            if (cy < ny0) ny0 = std::min(cy, ny0 - h);
+            if (cy > ny1) ny1 = std::max(cy, ny1 + h);
+            if ((nx1 - nx0 + 1) * (ny1 - ny0 + 1) > most) return;  // far from the rest: kept by key
+            lay(nx0, ny0, nx1 - nx0 + 1, ny1 - ny0 + 1);
+        }
+        // Lays the array out anew over a rectangle holding the old one.
+        void lay(std::int64_t nx0, std::int64_t ny0, std::int64_t nw, std::int64_t nh) {
+            std::vector<Slots> next(static_cast<std::size_t>(nw * nh));
+            for (std::int64_t y = y0; y < y0 + h; ++y)
+                for (std::int64_t x = x0; x < x0 + w; ++x)
+                    next[static_cast<std::size_t>((y - ny0) * nw + (x - nx0))] = std::move(in(x, y));
+            x0 = nx0;
+            y0 = ny0;
+            w = nw;
+            h = nh;
+            cells = std::move(next);
+        }
+        // Calls fn with each cell of the range that may hold entries: those of the array in it,
+        // and those kept by key (all of them, when there are fewer than the range has cells).
+        template <class F>
+        void each(int cx0, int cy0, int cx1, int cy1, F&& fn) const {
+            for (std::int64_t cy = std::max<std::int64_t>(cy0, y0), ey = std::min<std::int64_t>(cy1, y0 + h - 1); cy <= ey; ++cy)
+                for (std::int64_t cx = std::max<std::int64_t>(cx0, x0), ex = std::min<std::int64_t>(cx1, x0 + w - 1); cx <= ex; ++cx)
+                    fn(cells[static_cast<std::size_t>((cy - y0) * w + (cx - x0))]);
+            if (far.empty()) return;
+            if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<std::int64_t>(far.size())) {
+                for (auto& [key, slots] : far) fn(slots);
+                return;
+            }
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    if (inside(cx, cy)) continue;
+                    auto it = far.find(cell_key(cx, cy));
+                    if (it != far.end()) fn(it->second);
+                }
+        }
+        void clear() {
+            cells.clear();
+            far.clear();
+            x0 = y0 = w = h = most = 0;
+        }
+    };
+    Grid map, fine;
     Slots large;
+    Cells() {
+        map.cell = kCell;
+        fine.cell = kFine;
+    }
 
     struct Range {
         int x0, y0, x1, y1;
@@ -226,22 +320,17 @@ struct Space::Cells {
         auto at = std::find(v.begin(), v.end(), slot);
         if (at != v.end()) { *at = v.back(); v.pop_back(); }
     }
-    void place(std::size_t slot, const Box& b) {
+    void place(std::size_t slot, const Box& b, const Engine& e) {
         if (!small(b)) { large.push_back(slot); return; }
         const Range r = fine_range(b);
         for (int cy = r.y0; cy <= r.y1; ++cy)
-            for (int cx = r.x0; cx <= r.x1; ++cx) fine[cell_key(cx, cy)].push_back(slot);
+            for (int cx = r.x0; cx <= r.x1; ++cx) fine.make(cx, cy, e).push_back(slot);
     }
     void unplace(std::size_t slot, const Box& b) {
         if (!small(b)) { drop(large, slot); return; }
         const Range r = fine_range(b);
         for (int cy = r.y0; cy <= r.y1; ++cy)
-            for (int cx = r.x0; cx <= r.x1; ++cx) {
-                auto it = fine.find(cell_key(cx, cy));
-                if (it == fine.end()) continue;
-                drop(it->second, slot);
-                if (it->second.empty()) fine.erase(it);
-            }
+            for (int cx = r.x0; cx <= r.x1; ++cx) fine.drop(cx, cy, slot);
     }
     void clear() {
         map.clear();
@@ -338,8 +427,8 @@ void Space::place_entry(std::size_t slot) {
     e.cx1 = static_cast<int>(std::floor(e.box.right / kCell));
     e.cy1 = static_cast<int>(std::floor(e.box.bottom / kCell));
     for (int cy = e.cy0; cy <= e.cy1; ++cy)
-        for (int cx = e.cx0; cx <= e.cx1; ++cx) cells_->map[cell_key(cx, cy)].push_back(slot);
-    cells_->place(slot, e.box);
+        for (int cx = e.cx0; cx <= e.cx1; ++cx) cells_->map.make(cx, cy, engine_).push_back(slot);
+    cells_->place(slot, e.box, engine_);
 }
 
 void Space::unplace_entry(std::size_t slot) {
@@ -347,14 +436,7 @@ void Space::unplace_entry(std::size_t slot) {
     // Placed (with the box it was placed by) unless its box was empty.
     if (e.cx1 >= e.cx0) cells_->unplace(slot, e.box);
     for (int cy = e.cy0; cy <= e.cy1; ++cy)
-        for (int cx = e.cx0; cx <= e.cx1 && e.cx1 >= e.cx0; ++cx) {
-            auto it = cells_->map.find(cell_key(cx, cy));
-            if (it == cells_->map.end()) continue;
-            auto& v = it->second;
-            auto at = std::find(v.begin(), v.end(), slot);
-            if (at != v.end()) { *at = v.back(); v.pop_back(); }
-            if (v.empty()) cells_->map.erase(it);
-        }
+        for (int cx = e.cx0; cx <= e.cx1 && e.cx1 >= e.cx0; ++cx) cells_->map.drop(cx, cy, slot);
     e.cx1 = e.cx0 - 1;
 }
 
@@ -565,20 +647,13 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
         fn(*i);
     };
     if (in_fine) {
-        auto it = cells_->fine.find(cell_key(fine.x0, fine.y0));
-        if (it != cells_->fine.end())
-            for (std::size_t slot : it->second) visit_slot(slot);
+        if (const Cells::Slots* cell = cells_->fine.find(fine.x0, fine.y0))
+            for (std::size_t slot : *cell) visit_slot(slot);
         for (std::size_t slot : cells_->large) visit_slot(slot);
-    } else if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<std::int64_t>(cells_->map.size())) {
-        for (auto& [key, slots] : cells_->map)
-            for (std::size_t slot : slots) visit_slot(slot);
     } else {
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) {
-                auto it = cells_->map.find(cell_key(cx, cy));
-                if (it == cells_->map.end()) continue;
-                for (std::size_t slot : it->second) visit_slot(slot);
-            }
+        cells_->map.each(cx0, cy0, cx1, cy1, [&](const Cells::Slots& cell) {
+            for (std::size_t slot : cell) visit_slot(slot);
+        });
     }
     if (all_indexed) return;
     for (Instance* i : solid_only ? solid_others_ : others_)

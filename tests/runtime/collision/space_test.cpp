@@ -412,89 +412,99 @@ TEST_F(Collision, AnInstanceWhoseSpriteIsTakenOutHasNoBoxAndMeetsNothing) {
 
 // Every query of blocks finds in the grid what a walk over the same blocks unindexed finds:
 // blocks of many sizes, some across several cells, moved and refreshed between rounds, made
-// solid or not, asked about single points, areas within one cell and areas across many.
+// solid or not, asked about single points, areas within one cell and areas across many; in and
+// around the room, and with some blocks (and queries) far beyond it, a few jumping between.
 TEST(CollisionGrid, FindsWhatAWalkOverTheSameInstancesFinds) {
-    rt_test::FakeSprites sprites;
-    const int block_spr = sprites.add("gridblock", 16, 16);
-    const int probe_spr = sprites.add("gridprobe", 10, 6, 1, 5, 3);
-    rt::Engine grid(rt_test::rooms({rt_test::room("r")}));
-    rt::Engine walk(rt_test::rooms({rt_test::room("r")}));
-    for (rt::Engine* e : {&grid, &walk}) e->sprites = &sprites;
-    grid.space().index_family(rt::kind_of<t_block>());
-    grid.start();
-    walk.start();
-    std::mt19937 rnd(17);
-    std::mt19937 flips(5);  // apart from rnd, so that the queries are what they were without flips
-    const auto any = [&](int n) { return static_cast<double>(rnd() % static_cast<unsigned>(n)); };
-    // The same blocks in both, made in the same order, so they have the same ids.
-    std::vector<int> ids;
-    for (int k = 0; k < 120; ++k) {
-        const double x = any(600) - 100, y = any(400) - 100, xs = 1 + any(6), ys = rnd() % 4 == 0 ? 1 + any(5) : 1;
-        for (rt::Engine* e : {&grid, &walk}) {
-            rt::Instance* b = k % 7 == 3 ? static_cast<rt::Instance*>(e->create<t_subblock>(x, y)) : e->create<t_block>(x, y);
-            b->sprite_index = block_spr;
-            b->image_xscale = xs;
-            b->image_yscale = ys;
-            e->space().refresh(*b);
-            if (e == &grid) ids.push_back(b->id());
-        }
-    }
-    const auto ids_of = [](const std::vector<rt::Instance*>& v) {
-        std::vector<int> out;
-        for (const rt::Instance* i : v) out.push_back(i->id());
-        return out;
-    };
-    const auto id_of = [](const rt::Instance* i) { return i ? i->id() : 0; };
-    int hits = 0, queries = 0;
-    for (int round = 0; round < 40; ++round) {
-        // Move some blocks in both; the grid is told, as code that moves an indexed instance is.
-        for (int k = 0; k < 10; ++k) {
-            const int id = ids[rnd() % ids.size()];
-            const double dx = any(200) - 100, dy = any(120) - 60;
-            for (rt::Engine* e : {&grid, &walk})
-                if (rt::Instance* b = e->find(id)) {
-                    b->x += dx;
-                    b->y += dy;
-                    e->space().refresh(*b);
-                }
-        }
-        rt::Instance* probes[2] = {grid.create<t_body>(0, 0), walk.create<t_body>(0, 0)};
-        for (int q = 0; q < 200; ++q) {
-            const double x = any(700) - 150, y = any(500) - 150;
-            const double w = rnd() % 3 == 0 ? any(4) : any(260), h = rnd() % 3 == 0 ? any(4) : any(200);
-            const rt::Kind* kind = rnd() % 4 == 0 ? rt::kind_of<t_subblock>() : rt::kind_of<t_block>();
-            const bool precise = rnd() % 2 == 0;
-            const double pxs = 1 + any(30), pys = 1 + any(20);
-            for (rt::Instance* p : probes) {
-                p->x = x;
-                p->y = y;
-                p->sprite_index = probe_spr;
-                p->image_xscale = pxs;
-                p->image_yscale = pys;
+    const struct {
+        const char* where;
+        double far;  // how far beyond the room every fourth block and query lies
+        int least_hits;
+    } kCases[] = {{"in and around the room", 0, 3000}, {"far beyond it as well", 40000, 2000}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.where);
+        rt_test::FakeSprites sprites;
+        const int block_spr = sprites.add("gridblock", 16, 16);
+        const int probe_spr = sprites.add("gridprobe", 10, 6, 1, 5, 3);
+        rt::Engine grid(rt_test::rooms({rt_test::room("r")}));
+        rt::Engine walk(rt_test::rooms({rt_test::room("r")}));
+        for (rt::Engine* e : {&grid, &walk}) e->sprites = &sprites;
+        grid.space().index_family(rt::kind_of<t_block>());
+        grid.start();
+        walk.start();
+        std::mt19937 rnd(17);
+        std::mt19937 flips(5);  // apart from rnd, so that the queries are what they were without flips
+        const auto any = [&](int n) { return static_cast<double>(rnd() % static_cast<unsigned>(n)); };
+        // The same blocks in both, made in the same order, so they have the same ids.
+        std::vector<int> ids;
+        for (int k = 0; k < 120; ++k) {
+            const double x = any(600) - 100 + (k % 4 == 0 ? c.far : 0), y = any(400) - 100 + (k % 8 == 0 ? c.far / 2 : 0),
+                         xs = 1 + any(6), ys = rnd() % 4 == 0 ? 1 + any(5) : 1;
+            for (rt::Engine* e : {&grid, &walk}) {
+                rt::Instance* b = k % 7 == 3 ? static_cast<rt::Instance*>(e->create<t_subblock>(x, y)) : e->create<t_block>(x, y);
+                b->sprite_index = block_spr;
+                b->image_xscale = xs;
+                b->image_yscale = ys;
+                e->space().refresh(*b);
+                if (e == &grid) ids.push_back(b->id());
             }
-            SCOPED_TRACE("round " + std::to_string(round) + ", query " + std::to_string(q));
-            const auto g = ids_of(grid.space().instances_place(*probes[0], x, y, kind));
-            ASSERT_EQ(g, ids_of(walk.space().instances_place(*probes[1], x, y, kind)));
-            ASSERT_EQ(id_of(grid.space().collision_point(x, y, kind, precise, nullptr)),
-                      id_of(walk.space().collision_point(x, y, kind, precise, nullptr)));
-            ASSERT_EQ(id_of(grid.space().collision_rectangle(x, y, x + w, y + h, kind, precise, nullptr)),
-                      id_of(walk.space().collision_rectangle(x, y, x + w, y + h, kind, precise, nullptr)));
-            ASSERT_EQ(grid.space().place_free(*probes[0], x, y), walk.space().place_free(*probes[1], x, y));
-            hits += static_cast<int>(g.size());
-            ++queries;
         }
-        // Solidity changes between rounds: place-free tests see it from the next phase on.
-        for (int k = 0; k < 12; ++k) {
-            const int id = ids[flips() % ids.size()];
-            const bool on = flips() % 3 != 0;
-            for (rt::Engine* e : {&grid, &walk})
-                if (rt::Instance* b = e->find(id)) b->solid = on;
+        const auto ids_of = [](const std::vector<rt::Instance*>& v) {
+            std::vector<int> out;
+            for (const rt::Instance* i : v) out.push_back(i->id());
+            return out;
+        };
+        const auto id_of = [](const rt::Instance* i) { return i ? i->id() : 0; };
+        int hits = 0, queries = 0;
+        for (int round = 0; round < 40; ++round) {
+            // Move some blocks in both; the grid is told, as code that moves an indexed instance is.
+            for (int k = 0; k < 10; ++k) {
+                const int id = ids[rnd() % ids.size()];
+                const double dx = any(200) - 100 + (k == 0 ? (round % 2 ? c.far : -c.far) : 0), dy = any(120) - 60;
+                for (rt::Engine* e : {&grid, &walk})
+                    if (rt::Instance* b = e->find(id)) {
+                        b->x += dx;
+                        b->y += dy;
+                        e->space().refresh(*b);
+                    }
+            }
+            rt::Instance* probes[2] = {grid.create<t_body>(0, 0), walk.create<t_body>(0, 0)};
+            for (int q = 0; q < 200; ++q) {
+                const double x = any(700) - 150 + (q % 4 == 0 ? c.far : 0), y = any(500) - 150 + (q % 8 == 0 ? c.far / 2 : 0);
+                const double w = rnd() % 3 == 0 ? any(4) : any(260), h = rnd() % 3 == 0 ? any(4) : any(200);
+                const rt::Kind* kind = rnd() % 4 == 0 ? rt::kind_of<t_subblock>() : rt::kind_of<t_block>();
+                const bool precise = rnd() % 2 == 0;
+                const double pxs = 1 + any(30), pys = 1 + any(20);
+                for (rt::Instance* p : probes) {
+                    p->x = x;
+                    p->y = y;
+                    p->sprite_index = probe_spr;
+                    p->image_xscale = pxs;
+                    p->image_yscale = pys;
+                }
+                SCOPED_TRACE("round " + std::to_string(round) + ", query " + std::to_string(q));
+                const auto g = ids_of(grid.space().instances_place(*probes[0], x, y, kind));
+                ASSERT_EQ(g, ids_of(walk.space().instances_place(*probes[1], x, y, kind)));
+                ASSERT_EQ(id_of(grid.space().collision_point(x, y, kind, precise, nullptr)),
+                          id_of(walk.space().collision_point(x, y, kind, precise, nullptr)));
+                ASSERT_EQ(id_of(grid.space().collision_rectangle(x, y, x + w, y + h, kind, precise, nullptr)),
+                          id_of(walk.space().collision_rectangle(x, y, x + w, y + h, kind, precise, nullptr)));
+                ASSERT_EQ(grid.space().place_free(*probes[0], x, y), walk.space().place_free(*probes[1], x, y));
+                hits += static_cast<int>(g.size());
+                ++queries;
+            }
+            // Solidity changes between rounds: place-free tests see it from the next phase on.
+            for (int k = 0; k < 12; ++k) {
+                const int id = ids[flips() % ids.size()];
+                const bool on = flips() % 3 != 0;
+                for (rt::Engine* e : {&grid, &walk})
+                    if (rt::Instance* b = e->find(id)) b->solid = on;
+            }
+            for (rt::Engine* e : {&grid, &walk}) e->run_frame();
+            probes[0]->destroy();
+            probes[1]->destroy();
         }
-        for (rt::Engine* e : {&grid, &walk}) e->run_frame();
-        probes[0]->destroy();
-        probes[1]->destroy();
+        EXPECT_GT(hits, c.least_hits);
     }
-    EXPECT_GT(hits, 3000);
 }
 
 }  // namespace
