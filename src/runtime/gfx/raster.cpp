@@ -43,16 +43,26 @@ constexpr std::array<double, 256> kFractions = [] {
 #define RT_SPAN_KERNEL
 #endif
 
+// The destination's share of premultiplied "over": every channel of q times ia / 255, rounded.
+inline std::uint32_t kept_under(std::uint32_t q, std::uint32_t ia) {
+    std::uint32_t rb = (q & 0xFF00FFu) * ia;
+    std::uint32_t ag = ((q >> 8) & 0xFF00FFu) * ia;
+    rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    ag = (ag + 0x800080u + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+    return rb + ag;
+}
+
 RT_SPAN_KERNEL void span_over(Pixel* __restrict d, const Pixel* __restrict s, int n) {
     for (int i = 0; i < n; ++i) {
-        std::uint32_t p = s[i], q = d[i];
-        std::uint32_t ia = 255u - (p >> 24);
-        std::uint32_t rb = (q & 0xFF00FFu) * ia;
-        std::uint32_t ag = ((q >> 8) & 0xFF00FFu) * ia;
-        rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-        ag = (ag + 0x800080u + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-        d[i] = p + rb + ag;
+        std::uint32_t p = s[i];
+        d[i] = p + kept_under(d[i], 255u - (p >> 24));
     }
+}
+
+// One premultiplied colour over the whole span: "over" whose source needs no reading.
+RT_SPAN_KERNEL void span_colour_over(Pixel* __restrict d, int n, Pixel p) {
+    const std::uint32_t ia = 255u - (p >> 24);
+    for (int i = 0; i < n; ++i) d[i] = p + kept_under(d[i], ia);
 }
 
 RT_SPAN_KERNEL void span_add(Pixel* __restrict d, const Pixel* __restrict s, int n) {
@@ -117,17 +127,12 @@ RT_SPAN_KERNEL void span_gouraud(Pixel* b, int n, std::int32_t ma, std::int32_t 
 RT_SPAN_KERNEL void span_scale4_over(Pixel* __restrict d, const Pixel* __restrict s, int n, std::uint32_t ka,
                                      std::uint32_t kr, std::uint32_t kg, std::uint32_t kb) {
     for (int i = 0; i < n; ++i) {
-        std::uint32_t p = s[i], q = d[i];
+        std::uint32_t p = s[i];
         std::uint32_t a = (((p >> 24) * ka + 128u) >> 8);
         std::uint32_t r = ((((p >> 16) & 255u) * kr + 128u) >> 8);
         std::uint32_t g = ((((p >> 8) & 255u) * kg + 128u) >> 8);
         std::uint32_t b = (((p & 255u) * kb + 128u) >> 8);
-        std::uint32_t ia = 255u - a;
-        std::uint32_t rb = (q & 0xFF00FFu) * ia;
-        std::uint32_t ag = ((q >> 8) & 0xFF00FFu) * ia;
-        rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-        ag = (ag + 0x800080u + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-        d[i] = ((a << 24) | (r << 16) | (g << 8) | b) + rb + ag;
+        d[i] = ((a << 24) | (r << 16) | (g << 8) | b) + kept_under(d[i], 255u - a);
     }
 }
 
@@ -1030,6 +1035,7 @@ struct RowByRow {
     enum class Finish : std::uint8_t {
         blend,           // blended as they are
         tint_blend,      // tinted and blended in one
+        colour_blend,    // untextured and tinted: one colour blended
         shade_blend,     // shaded and blended in one
         shade_staged,    // shaded, filtered and flashed in the buffer, then blended
         recolour_staged, // tinted, filtered and flashed in the buffer, then blended
@@ -1044,6 +1050,7 @@ struct RowByRow {
     // Every texel position and shading factor the polygon's pixel centres take lies well inside
     // fx's range, so the conversion needs neither its clamp nor its test for a number that is not.
     bool in_range = false;
+    Pixel colour = 0;  // an untextured polygon's one colour, its white texels tinted
     Pixel* row0 = nullptr;
     std::size_t stride = 0;
     Texture t{nullptr, 0, 0};
@@ -1130,6 +1137,7 @@ struct RowByRow {
                 case Finish::tint_blend:
                     blend_scale4_over(d, src, len, recolour.k[0], recolour.k[1], recolour.k[2], recolour.k[3]);
                     continue;
+                case Finish::colour_blend: span_colour_over(d, len, colour); continue;
                 case Finish::shade_blend:
                     shade_over(d, src, buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
                     continue;
@@ -1329,7 +1337,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                : wrap        ? Source::wrapped
                              : Source::plain;
     r.finish = tint_rows     ? Finish::blend
-               : fused_tint  ? Finish::tint_blend
+               : fused_tint  ? (g_shortcuts && !tex ? Finish::colour_blend : Finish::tint_blend)
                : fused_shade ? Finish::shade_blend
                : gouraud     ? Finish::shade_staged
                : read_only   ? Finish::blend  // identity, no filter, no flat colour: nothing to do
@@ -1353,6 +1361,9 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         r.dm[k] = dm[k];
     }
     r.last_y = y0 - 2;
+    // White texels tinted as the tint kernels tint them: each channel 255 k / 256, rounded.
+    const auto tinted_white = [&](int k) { return (255u * static_cast<std::uint32_t>(um[k]) + 128u) >> 8; };
+    r.colour = (tinted_white(0) << 24) | (tinted_white(1) << 16) | (tinted_white(2) << 8) | tinted_white(3);
     // A plane's value at a point of the polygon's box is bounded by its terms' at the box's farthest
     // corner; pixel centres lie within a pixel of the box.
     const double far_x = std::max(std::fabs(minx), std::fabs(maxx)) + 1;

@@ -1147,5 +1147,45 @@ TEST(FastPaths, TexelPositionsAndShadingNearAndPastTheFixedPointRangeMatchTheSta
     }
 }
 
+// Untextured shapes of one colour at every opacity, over pixels of every opacity on the screen and
+// on a surface, cut by the clip and by the target's edges, rows of every length: one colour laid
+// over each row must paint what white texels tinted and blended paint.
+TEST(FastPaths, ShapesOfOneColourPaintWhatTintedWhiteTexelsPaint) {
+    struct Shade {
+        const char* name;
+        Colour colour;
+        double alpha;
+    };
+    const Shade shades[] = {{"red, faint", rgb(255, 0, 0), 0.05}, {"white, half", kWhite, 0.5},
+                            {"grey, nearly opaque", rgb(128, 128, 128), 0.996}, {"opaque blue", rgb(0, 0, 255), 1},
+                            {"dark, a hair", rgb(3, 2, 1), 0.002}, {"odd", rgb(201, 77, 130), 0.37}};
+    for (const Shade& sh : shades) {
+        std::uint64_t hashes[2];
+        for (int way = 0; way < 2; ++way) {
+            const bool was = use_shortcuts(way == 0);
+            std::mt19937 g(17);
+            SpriteBank bank;
+            Renderer r(bank, 203, 97);
+            const int surface = r.surface_create(61, 45);
+            for (int target = 0; target < 2; ++target) {
+                if (target == 1) r.surface_set_target(surface);
+                Image& img = target == 0 ? r.screen() : *r.surface_image(surface);
+                for (Pixel& p : img.pixels) p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), int(g() % 256));
+                r.set_colour(sh.colour);
+                r.set_alpha(sh.alpha);
+                for (int it = 0; it < 40; ++it) {
+                    const double x = static_cast<double>(g() % 260) - 30 + (g() % 4) / 4.0, y = static_cast<double>(g() % 130) - 20;
+                    if (it % 3 == 0) r.draw_circle(x, y, 1 + static_cast<double>(g() % 90), false);
+                    else r.draw_rectangle(x, y, x + static_cast<double>(g() % 300), y + static_cast<double>(g() % 60), false);
+                }
+                if (target == 1) r.surface_reset_target();
+            }
+            hashes[way] = image_hash(r.screen()) * 31 + image_hash(*r.surface_image(surface));
+            use_shortcuts(was);
+        }
+        EXPECT_EQ(hashes[0], hashes[1]) << sh.name;
+    }
+}
+
 }  // namespace
 }  // namespace rt
