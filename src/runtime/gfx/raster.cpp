@@ -362,12 +362,18 @@ void setup_shader(const ShaderState* s, const Texture* tex, ShaderSetup& out) {
     }
 }
 
-// Nearest texels along a line through the picture, coordinates held to its edges.
+// Nearest texels along a line through the picture, coordinates held to its edges. Positions step
+// as 32-bit words wrap, as the vector kernels' do: a map as steep as the fixed-point range steps
+// past its ends within a span.
 RT_SPAN_KERNEL void span_fetch_affine(const Pixel* __restrict px, int w, int h, std::int32_t u,
                                       std::int32_t v, std::int32_t du, std::int32_t dv, int n,
                                       Pixel* __restrict out) {
+    const auto at = [](std::int32_t p, std::int32_t d, int i) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(p) +
+                                         static_cast<std::uint32_t>(d) * static_cast<std::uint32_t>(i));
+    };
     for (int i = 0; i < n; ++i) {
-        int iu = (u + du * i) >> 16, iv = (v + dv * i) >> 16;
+        int iu = at(u, du, i) >> 16, iv = at(v, dv, i) >> 16;
         iu = std::min(std::max(iu, 0), w - 1);
         iv = std::min(std::max(iv, 0), h - 1);
         out[i] = px[iv * w + iu];
