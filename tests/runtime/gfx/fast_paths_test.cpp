@@ -54,6 +54,17 @@ SpriteBank random_bank(std::mt19937& g, bool runs = false) {
     return bank;
 }
 
+// A picture of random premultiplied colours, one texel in `clear_one_in` wholly clear and the
+// others half opaque, half partly transparent.
+Image random_picture(std::mt19937& g, int w, int h, unsigned clear_one_in) {
+    Image picture(w, h);
+    for (Pixel& p : picture.pixels) {
+        const int a = g() % clear_one_in == 0 ? 0 : g() % 2 ? 255 : static_cast<int>(g() % 256);
+        p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), a);
+    }
+    return picture;
+}
+
 struct Scene {
     std::mt19937 g{2024};
     SpriteBank bank = random_bank(g);
@@ -422,11 +433,7 @@ TEST(FastPaths, EachHazedDrawPaintsItsOwnHazeWhateverTheDrawBeforeIt) {
 // staged pipeline paints, with and without the vector kernels.
 TEST(FastPaths, DistortedPicturesLaidOpaqueMatchTheStagedPipeline) {
     std::mt19937 g(41);
-    Image picture(120, 70);
-    for (Pixel& p : picture.pixels) {
-        const int a = g() % 3 == 0 ? 0 : g() % 2 ? 255 : static_cast<int>(g() % 256);
-        p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), a);
-    }
+    const Image picture = random_picture(g, 120, 70, 3);
     struct Shader {
         const char* name;
         std::function<void(Renderer&, int)> set;
@@ -534,11 +541,7 @@ TEST(FastPaths, HazedSpansOfEveryLengthFetchTheTexelsOfTheDefinition) {
 // between pixels, and turned by a hair (rows then start at drifting texel positions).
 TEST(FastPaths, StretchedPicturesMatchTheStagedPipelineRowForRow) {
     std::mt19937 g(7);
-    Image picture(150, 90);
-    for (Pixel& p : picture.pixels) {
-        const int a = g() % 4 == 0 ? 0 : g() % 2 ? 255 : static_cast<int>(g() % 256);
-        p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), a);
-    }
+    const Image picture = random_picture(g, 150, 90, 4);
     struct Stretch {
         double x, y, xs, ys, angle;
     };
