@@ -1,8 +1,10 @@
 #include "runtime/gfx/span_avx2.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -227,6 +229,38 @@ RT_AVX2 void gouraud_over(Pixel* d, const Pixel* s, int n, std::int32_t ma, std:
     }
 }
 
+namespace {
+
+// Under one opacity a over a whole span, the destination's share of channel c, div255(c (255 - a)),
+// is for all but five opacities also (c m + 2^14) >> 15 for an m next to 2^15 (255 - a) / 255: one
+// rounded multiply-high instead of a multiply and the division's four steps. The m of each
+// 255 - a, found once (-1 where there is none).
+const std::array<std::int16_t, 256>& share_multipliers() {
+    static const std::array<std::int16_t, 256> table = [] {
+        std::array<std::int16_t, 256> t{};
+        t.fill(-1);
+        for (int ia = 0; ia < 256; ++ia) {
+            const int near = (ia * 32768 + 127) / 255;
+            for (const int m : {near, near - 1, near + 1}) {
+                if (m < 0 || m > 32767) continue;
+                bool all = true;
+                for (int c = 0; c < 256 && all; ++c) {
+                    const int x = c * ia;
+                    all = ((c * m + 16384) >> 15) == ((x + 128 + (x >> 8)) >> 8);
+                }
+                if (all) {
+                    t[static_cast<std::size_t>(ia)] = static_cast<std::int16_t>(m);
+                    break;
+                }
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
                                 std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
     if (da != 0 || n <= 0) return false;
@@ -248,6 +282,8 @@ RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t m
     const __m256i c128 = _mm256_set1_epi32(128), zero = _mm256_setzero_si256();
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(sa) << 24));
     const __m256i ia = _mm256_set1_epi16(static_cast<short>(255 - sa));
+    const std::int16_t share = share_multipliers()[static_cast<std::size_t>(255 - sa)];
+    const __m256i by_share = _mm256_set1_epi16(share);
     const auto shaded = [&](__m256i m) RT_AVX2 {
         const __m256i k = _mm256_srai_epi32(m, 16);
         return _mm256_add_epi32(k, _mm256_cmpgt_epi32(k, c128));
@@ -260,8 +296,9 @@ RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t m
         vb = _mm256_add_epi32(vb, sb);
         if (sa == 255) return p;
         // over(): the destination's share under the one opacity, then the 32-bit sum.
-        const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia));
-        const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia));
+        const __m256i q_lo = _mm256_unpacklo_epi8(q, zero), q_hi = _mm256_unpackhi_epi8(q, zero);
+        const __m256i lo = share >= 0 ? _mm256_mulhrs_epi16(q_lo, by_share) : div255(_mm256_mullo_epi16(q_lo, ia));
+        const __m256i hi = share >= 0 ? _mm256_mulhrs_epi16(q_hi, by_share) : div255(_mm256_mullo_epi16(q_hi, ia));
         return _mm256_add_epi32(p, _mm256_packus_epi16(lo, hi));
     };
     int i = 0;

@@ -215,6 +215,32 @@ TEST(FastPaths, ShadedOverlaysAtOpacitiesNearOneAndZeroMatchThePortableKernels) 
     }
 }
 
+// Shaded overlays over a ground of every colour and opacity, at each of the 257 opacities a draw
+// can take (each blends the ground in its own way): the same pixels with and without the vector
+// kernels.
+TEST(FastPaths, ShadedOverlaysAtEveryOpacityMatchThePortableKernels) {
+    std::mt19937 g(255);
+    Image ground(64, 24);
+    for (Pixel& p : ground.pixels) p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), int(g() % 256));
+    // Every channel value under every opacity: the ground's texels run through all 256 of each.
+    for (std::size_t i = 0; i < 256; ++i) ground.pixels[i] = premultiply(rgb(int(i), int(255 - i), int(i * 7 % 256)), 255);
+    for (int k = 0; k <= 256; ++k) {
+        Image painted[2];
+        for (int vector = 0; vector < 2; ++vector) {
+            const bool was = use_vector_kernels(vector == 1);
+            SpriteBank bank;
+            Renderer r(bank, ground.width, ground.height);
+            r.screen() = ground;
+            r.set_alpha(k / 256.0);
+            r.draw_rectangle_colour(-1, -1, 65, 25, kWhite, rgb(250, 240, 230), rgb(128, 129, 127), rgb(200, 255, 210),
+                                    false);
+            painted[vector] = r.screen();
+            use_vector_kernels(was);
+        }
+        EXPECT_EQ(image_hash(painted[0]), image_hash(painted[1])) << "opacity " << k << " / 256";
+    }
+}
+
 TEST(FastPaths, ShortcutsPaintExactlyWhatTheStagedPipelinePaints) {
     Scene sc;
     for (bool vector : {true, false}) {
