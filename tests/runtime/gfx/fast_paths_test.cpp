@@ -172,6 +172,21 @@ TEST(FastPaths, VectorKernelsPaintArtWithOpaqueAndEmptyStretchesAsThePortableOne
 
 // Shaded overlays near full opacity: whole vectors of shaded texels that are opaque, or one step
 // short of it, or wholly clear, over a picture of every kind of pixel.
+// What `draw` paints over the ground, without the vector kernels and with them.
+std::array<Image, 2> painted_both_ways(const Image& ground, const std::function<void(Renderer&)>& draw) {
+    std::array<Image, 2> painted;
+    for (int vector = 0; vector < 2; ++vector) {
+        const bool was = use_vector_kernels(vector == 1);
+        SpriteBank bank;
+        Renderer r(bank, ground.width, ground.height);
+        r.screen() = ground;
+        draw(r);
+        painted[static_cast<std::size_t>(vector)] = r.screen();
+        use_vector_kernels(was);
+    }
+    return painted;
+}
+
 TEST(FastPaths, ShadedOverlaysAtOpacitiesNearOneAndZeroMatchThePortableKernels) {
     struct Case {
         double alpha;
@@ -197,20 +212,13 @@ TEST(FastPaths, ShadedOverlaysAtOpacitiesNearOneAndZeroMatchThePortableKernels) 
     Image ground(203, 117);
     for (Pixel& p : ground.pixels) p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), int(g() % 256));
     for (const Case& c : cases) {
-        Image painted[2];
-        for (int vector = 0; vector < 2; ++vector) {
-            const bool was = use_vector_kernels(vector == 1);
-            SpriteBank bank;
-            Renderer r(bank, ground.width, ground.height);
-            r.screen() = ground;
+        const auto painted = painted_both_ways(ground, [&](Renderer& r) {
             r.set_alpha(c.alpha);
             r.draw_rectangle_colour(-3, 2, 205, 110, c.c1, c.c2, c.c3, c.c4, false);
             r.draw_rectangle_colour(17, -5, 60, 40, c.c1, c.c1, c.c2, c.c2, false);
             // A ring's triangles from its centre colour to its edge's, partly off the picture.
             r.draw_circle_colour(150, 70, 61.5, c.c3, c.c4, false);
-            painted[vector] = r.screen();
-            use_vector_kernels(was);
-        }
+        });
         EXPECT_EQ(image_hash(painted[0]), image_hash(painted[1])) << "opacity " << c.alpha;
     }
 }
@@ -225,18 +233,11 @@ TEST(FastPaths, ShadedOverlaysAtEveryOpacityMatchThePortableKernels) {
     // Every channel value under every opacity: the ground's texels run through all 256 of each.
     for (std::size_t i = 0; i < 256; ++i) ground.pixels[i] = premultiply(rgb(int(i), int(255 - i), int(i * 7 % 256)), 255);
     for (int k = 0; k <= 256; ++k) {
-        Image painted[2];
-        for (int vector = 0; vector < 2; ++vector) {
-            const bool was = use_vector_kernels(vector == 1);
-            SpriteBank bank;
-            Renderer r(bank, ground.width, ground.height);
-            r.screen() = ground;
+        const auto painted = painted_both_ways(ground, [&](Renderer& r) {
             r.set_alpha(k / 256.0);
             r.draw_rectangle_colour(-1, -1, 65, 25, kWhite, rgb(250, 240, 230), rgb(128, 129, 127), rgb(200, 255, 210),
                                     false);
-            painted[vector] = r.screen();
-            use_vector_kernels(was);
-        }
+        });
         EXPECT_EQ(image_hash(painted[0]), image_hash(painted[1])) << "opacity " << k << " / 256";
     }
 }
