@@ -264,7 +264,9 @@ long long SpriteBank::frame_index(int sprite, double subimg) const {
     const int n = frame_count(sprite);
     if (n <= 0) return -1;
     if (!std::isfinite(subimg)) subimg = 0;
-    long long k = static_cast<long long>(std::floor(subimg)) % n;
+    long long k = static_cast<long long>(std::floor(subimg));
+    if (k >= 0 && k < n) return k;  // the usual case, without a division
+    k %= n;
     return k < 0 ? k + n : k;
 }
 
