@@ -820,23 +820,30 @@ RowTexels& row_texels(int width) {
     return r;
 }
 
-// Hands each row of the convex polygon from y0 to y1 that it reaches to `row(y, yc, xl, xr)` with
-// the polygon's crossings of the row's centre line, xl < xr. The two chains of edges from the top
-// vertex down to the bottom one are walked row by row. An edge is always walked downward from its
+// The two chains of edges of a convex polygon from its top vertex down to its bottom one, one
+// going forward round the polygon and one backward. An edge is always walked downward from its
 // upper end, starting on the first row whose centre it spans, so two polygons sharing an edge get
 // the same crossings on every row.
-template <class Row>
-inline void each_crossing(const RasterVertex* v, int n, int y0, int y1, Row&& row) {
-    int top = 0, bottom = 0;
-    for (int i = 1; i < n; ++i) {
-        if (v[i].y < v[top].y) top = i;
-        if (v[i].y > v[bottom].y) bottom = i;
-    }
+struct PolygonChains {
     struct Chain {
         int a, b, step;
         double x = 0, slope = 0;
     };
-    auto enter = [&](Chain& ch, double yc) {
+    const RasterVertex* v;
+    int n, bottom = 0;
+    Chain left{0, 0, 1}, right{0, 0, 1};
+    PolygonChains(const RasterVertex* vertices, int count) : v(vertices), n(count) {
+        int top = 0;
+        for (int i = 1; i < n; ++i) {
+            if (v[i].y < v[top].y) top = i;
+            if (v[i].y > v[bottom].y) bottom = i;
+        }
+        left = {top, top + 1 == n ? 0 : top + 1, 1};
+        right = {top, top == 0 ? n - 1 : top - 1, n - 1};
+    }
+    // Puts the chain on its edge that spans the row centre yc and its crossing there; false where
+    // the chain ends above it.
+    bool enter(Chain& ch, double yc) const {
         while (v[ch.b].y <= yc) {
             if (ch.b == bottom) return false;
             ch.a = ch.b;
@@ -846,15 +853,22 @@ inline void each_crossing(const RasterVertex* v, int n, int y0, int y1, Row&& ro
         ch.slope = (v[ch.b].x - v[ch.a].x) / (v[ch.b].y - v[ch.a].y);
         ch.x = v[ch.a].x + (yc - v[ch.a].y) * ch.slope;
         return true;
-    };
-    Chain left{top, top + 1 == n ? 0 : top + 1, 1}, right{top, top == 0 ? n - 1 : top - 1, n - 1};
-    bool alive = enter(left, y0 + 0.5) && enter(right, y0 + 0.5);
+    }
+};
+
+// Hands each row of the convex polygon from y0 to y1 that it reaches to `row(y, yc, xl, xr)` with
+// the polygon's crossings of the row's centre line, xl < xr, the chains walked row by row.
+template <class Row>
+inline void each_crossing(const RasterVertex* v, int n, int y0, int y1, Row&& row) {
+    const PolygonChains chains(v, n);
+    PolygonChains::Chain left = chains.left, right = chains.right;
+    bool alive = chains.enter(left, y0 + 0.5) && chains.enter(right, y0 + 0.5);
     for (int y = y0; y < y1; ++y) {
         double yc = y + 0.5;
         if (y > y0) {
-            if (yc >= v[left.b].y) alive = alive && enter(left, yc);
+            if (yc >= v[left.b].y) alive = alive && chains.enter(left, yc);
             else left.x += left.slope;
-            if (yc >= v[right.b].y) alive = alive && enter(right, yc);
+            if (yc >= v[right.b].y) alive = alive && chains.enter(right, yc);
             else right.x += right.slope;
         }
         if (!alive) break;
@@ -903,29 +917,10 @@ template <bool Textured>
 RT_WALK_AVX2 void walk_runs_as(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Pixel* row0,
                                std::size_t stride, const Plane* pu, const Plane* pv, const avx2::RunStages& stages) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    int top = 0, bottom = 0;
-    for (int i = 1; i < n; ++i) {
-        if (v[i].y < v[top].y) top = i;
-        if (v[i].y > v[bottom].y) bottom = i;
-    }
-    struct Chain {
-        int a, b, step;
-        double x = 0, slope = 0;
-    };
-    const auto enter = [&](Chain& ch, double yc) {
-        while (v[ch.b].y <= yc) {
-            if (ch.b == bottom) return false;
-            ch.a = ch.b;
-            ch.b += ch.step;
-            if (ch.b >= n) ch.b -= n;
-        }
-        ch.slope = (v[ch.b].x - v[ch.a].x) / (v[ch.b].y - v[ch.a].y);
-        ch.x = v[ch.a].x + (yc - v[ch.a].y) * ch.slope;
-        return true;
-    };
-    Chain left{top, top + 1 == n ? 0 : top + 1, 1}, right{top, top == 0 ? n - 1 : top - 1, n - 1};
+    const PolygonChains chains(v, n);
+    PolygonChains::Chain left = chains.left, right = chains.right;
     double yc = y0 + 0.5;
-    if (!enter(left, yc) || !enter(right, yc)) return;
+    if (!chains.enter(left, yc) || !chains.enter(right, yc)) return;
     // Left crossing in the low lane, right in the high one; the next corner either chain reaches.
     __m128d x = _mm_set_pd(right.x, left.x), slopes = _mm_set_pd(right.slope, left.slope);
     double corner = std::min(v[left.b].y, v[right.b].y);
@@ -973,12 +968,12 @@ RT_WALK_AVX2 void walk_runs_as(const RasterVertex* v, int n, int y0, int y1, int
         left.x = _mm_cvtsd_f64(x);
         right.x = _mm_cvtsd_f64(other);
         if (yc >= v[left.b].y) {
-            if (!enter(left, yc)) break;
+            if (!chains.enter(left, yc)) break;
         } else {
             left.x += left.slope;
         }
         if (yc >= v[right.b].y) {
-            if (!enter(right, yc)) break;
+            if (!chains.enter(right, yc)) break;
         } else {
             right.x += right.slope;
         }
