@@ -1047,8 +1047,7 @@ TEST(FastPaths, PolygonsWalkedInOnePassCoverThePixelsAndTexelsOfTheRowByRowWalk)
 // shapes and triangles, textured and flat, drawn in one pass and row by row.
 TEST(FastPaths, PolygonsTurningOnRowCentresCoverTheSamePixelsAndTexelsInOnePass) {
     std::mt19937 art(515);
-    Image tex(9, 14);
-    for (Pixel& p : tex.pixels) p = premultiply(rgb(int(art() % 256), int(art() % 256), int(art() % 256)), int(art() % 256));
+    const Image tex = random_picture(art, 9, 14, 4);
     struct Shape {
         const char* name;
         int corners;
