@@ -384,7 +384,8 @@ bool box_key_holds(const double* k, const Instance& inst, double sprites) {
 }
 }  // namespace
 
-Box Space::cached_box(const Instance& inst) const {
+// Asked of every candidate of a query: the test of the key is written into each query's loop.
+[[gnu::always_inline]] inline Box Space::cached_box(const Instance& inst) const {
     const double sprites = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
     if (box_key_holds(inst.box_key_, inst, sprites))
         return {inst.box_cache_[0], inst.box_cache_[1], inst.box_cache_[2], inst.box_cache_[3]};
