@@ -218,9 +218,10 @@ struct Space::Cells {
         bool inside(std::int64_t cx, std::int64_t cy) const {
             return cx >= x0 && cx < x0 + w && cy >= y0 && cy < y0 + h;
         }
-        Slots& in(std::int64_t cx, std::int64_t cy) { return cells[static_cast<std::size_t>((cy - y0) * w + (cx - x0))]; }
+        std::size_t index(std::int64_t cx, std::int64_t cy) const { return static_cast<std::size_t>((cy - y0) * w + (cx - x0)); }
+        Slots& in(std::int64_t cx, std::int64_t cy) { return cells[index(cx, cy)]; }
         const Slots* find(int cx, int cy) const {
-            if (inside(cx, cy)) return &cells[static_cast<std::size_t>((cy - y0) * w + (cx - x0))];
+            if (inside(cx, cy)) return &cells[index(cx, cy)];
             if (far.empty()) return nullptr;
             auto it = far.find(cell_key(cx, cy));
             return it == far.end() ? nullptr : &it->second;
@@ -275,7 +276,7 @@ struct Space::Cells {
         void each(int cx0, int cy0, int cx1, int cy1, F&& fn) const {
             for (std::int64_t cy = std::max<std::int64_t>(cy0, y0), ey = std::min<std::int64_t>(cy1, y0 + h - 1); cy <= ey; ++cy)
                 for (std::int64_t cx = std::max<std::int64_t>(cx0, x0), ex = std::min<std::int64_t>(cx1, x0 + w - 1); cx <= ex; ++cx)
-                    fn(cells[static_cast<std::size_t>((cy - y0) * w + (cx - x0))]);
+                    fn(cells[index(cx, cy)]);
             if (far.empty()) return;
             if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<std::int64_t>(far.size())) {
                 for (auto& [key, slots] : far) fn(slots);
@@ -378,9 +379,13 @@ void Space::make_key(const Instance& inst, double* key) const {
 }
 
 namespace {
+// The key's shape: all of it but the position, which a move changes alone.
+bool shape_key_holds(const double* k, const Instance& inst, double sprites) {
+    return k[2] == inst.image_xscale && k[3] == inst.image_yscale && k[4] == inst.image_angle &&
+           k[5] == inst.sprite_index && k[6] == inst.mask_index && k[7] == sprites;
+}
 bool box_key_holds(const double* k, const Instance& inst, double sprites) {
-    return k[0] == inst.x && k[1] == inst.y && k[2] == inst.image_xscale && k[3] == inst.image_yscale &&
-           k[4] == inst.image_angle && k[5] == inst.sprite_index && k[6] == inst.mask_index && k[7] == sprites;
+    return k[0] == inst.x && k[1] == inst.y && shape_key_holds(k, inst, sprites);
 }
 }  // namespace
 
@@ -395,12 +400,9 @@ bool box_key_holds(const double* k, const Instance& inst, double sprites) {
 Box Space::cached_box(const Instance& inst, const SpriteInfo* mask) const {
     const double sprites = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
     if (!box_key_holds(inst.box_key_, inst, sprites)) {
-        // A move keeps the extent: it holds while all but the position holds.
-        const double* k = inst.box_key_;
+        // A move keeps the extent: it holds while the key's shape holds.
         double* ext = inst.extent_;
-        const bool same_shape = k[2] == inst.image_xscale && k[3] == inst.image_yscale && k[4] == inst.image_angle &&
-                                k[5] == inst.sprite_index && k[6] == inst.mask_index && k[7] == sprites;
-        if (mask && !(same_shape && ext[0] == ext[0])) {
+        if (mask && !(shape_key_holds(inst.box_key_, inst, sprites) && ext[0] == ext[0])) {
             const Extent e = shape_extent(shape_with(mask, inst, inst.x, inst.y));
             ext[0] = e.minx;
             ext[1] = e.maxx;
