@@ -30,22 +30,17 @@ void Instance::resolve_direction() const {
 }
 
 
-void Instance::reckon_turn() const {
-    turn_[0] = image_angle;
-    turn_[1] = dcos(image_angle);
-    turn_[2] = dsin(image_angle);
+void Instance::KeptTurn::reckon(double a) {
+    angle = a;
+    cos = dcos(a);
+    sin = dsin(a);
 }
 
-// lengthdir_x and lengthdir_y of the speed along direction_. Angles that compare equal have
-// equal cosines and sines (a zero's sign gives the same), and NaN never compares equal.
+// lengthdir_x and lengthdir_y of the speed along direction_.
 void Instance::follow_heading(double speed) {
-    if (!(heading_turn_[0] == direction_)) {
-        heading_turn_[0] = direction_;
-        heading_turn_[1] = dcos(direction_);
-        heading_turn_[2] = dsin(direction_);
-    }
-    hspeed_ = speed * heading_turn_[1];
-    vspeed_ = -speed * heading_turn_[2];
+    heading_turn_.follow(direction_);
+    hspeed_ = speed * heading_turn_.cos;
+    vspeed_ = -speed * heading_turn_.sin;
 }
 
 void Instance::set_speed(double v) {

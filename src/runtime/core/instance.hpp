@@ -145,8 +145,21 @@ private:
     mutable double box_cache_[4] = {};
     mutable double box_key_[8] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
     mutable double extent_[4] = {kUnset, 0, 0, 0};
-    // dcos and dsin of image_angle, with the angle they were reckoned for.
-    mutable double turn_[3] = {0, 1, 0};
+
+public:
+    // dcos and dsin of an angle, kept with the angle they were reckoned for. Angles that compare
+    // equal have equal cosines and sines (a zero's sign gives the same), and NaN never compares
+    // equal, so it is reckoned every time.
+    struct KeptTurn {
+        double angle = 0, cos = 1, sin = 0;
+        void follow(double a) {
+            if (!(angle == a)) reckon(a);
+        }
+        void reckon(double a);
+    };
+
+private:
+    mutable KeptTurn turn_;  // of image_angle
 
 public:
     // ---- events (the default of each does nothing, but draw, which draws the sprite) ----
@@ -221,8 +234,8 @@ public:
         double cos, sin;
     };
     Turn image_turn() const {
-        if (!(turn_[0] == image_angle)) reckon_turn();
-        return {turn_[1], turn_[2]};
+        turn_.follow(image_angle);
+        return {turn_.cos, turn_.sin};
     }
 
     int image_number() const;  // frames of the sprite, 0 without one
@@ -249,7 +262,6 @@ private:
     }
     void resolve_speed() const;
     void resolve_direction() const;
-    void reckon_turn() const;
     // Sets the components from a speed along the direction direction_ stands at.
     void follow_heading(double speed);
 
@@ -262,7 +274,7 @@ private:
     mutable bool speed_stale_ = false, direction_stale_ = false;
     // dcos and dsin of the direction, with the direction they were reckoned for: a shot slowed
     // every frame keeps its heading.
-    double heading_turn_[3] = {0, 1, 0};
+    KeptTurn heading_turn_;
     Engine* engine_ = nullptr;
 };
 
