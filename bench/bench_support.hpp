@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -185,8 +186,11 @@ struct HeldScene {
 
     // The mean of `frames` frames, each timed alone: `before(i)` runs ahead of frame i and
     // `after(i)` after it (after the hold), both outside the time.
+    // BENCH_FRAMES=N measures N frames instead of the case's own count: for a profiler, whose
+    // figure for the measured frames alone is the difference of two counts (the set-up drops out).
     template <class Before, class After>
     double measure(Frames what, int frames, Before&& before, After&& after) {
+        if (const char* n = std::getenv("BENCH_FRAMES")) frames = std::max(1, std::atoi(n));
         e.draw_enabled = what != Frames::logic;
         if (what == Frames::no_renderer) game.drawn(false);
         Timing t;
