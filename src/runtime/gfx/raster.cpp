@@ -152,6 +152,10 @@ inline void blend_over(Pixel* d, const Pixel* s, int n) {
     if (g_vector) avx2::over(d, s, n);
     else span_over(d, s, n);
 }
+inline void blend_colour_over(Pixel* d, int n, Pixel p) {
+    if (g_vector) avx2::colour_over(d, n, p);
+    else span_colour_over(d, n, p);
+}
 inline void blend_add(Pixel* d, const Pixel* s, int n) {
     if (g_vector) avx2::add(d, s, n);
     else span_add(d, s, n);
@@ -1138,7 +1142,7 @@ struct RowByRow {
                 case Finish::tint_blend:
                     blend_scale4_over(d, src, len, recolour.k[0], recolour.k[1], recolour.k[2], recolour.k[3]);
                     continue;
-                case Finish::colour_blend: span_colour_over(d, len, colour); continue;
+                case Finish::colour_blend: blend_colour_over(d, len, colour); continue;
                 case Finish::shade_blend:
                     shade_over(d, src, buf, len, m(0), m(1), m(2), m(3), dm[0], dm[1], dm[2], dm[3]);
                     continue;

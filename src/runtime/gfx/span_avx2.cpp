@@ -88,17 +88,25 @@ RT_AVX2 inline __m256i factors(std::uint32_t ka, std::uint32_t kr, std::uint32_t
                              short(kr), short(ka));
 }
 
+// The factors of scale8(): (c k + 128) >> 8 is (c 128 k + 2^14) >> 15, one rounded multiply-high by
+// 128 k. For k = 256, whose 128 k does not fit, 32767 gives c itself, as (c 256 + 128) >> 8 does.
+RT_AVX2 inline __m256i scale_factors(std::uint32_t ka, std::uint32_t kr, std::uint32_t kg, std::uint32_t kb) {
+    const auto m = [](std::uint32_t k) { return std::min<std::uint32_t>(k * 128u, 32767u); };
+    return factors(m(ka), m(kr), m(kg), m(kb));
+}
+
+// Every channel times its k / 256, rounded; `k` from scale_factors().
 RT_AVX2 inline __m256i scale8(__m256i p, __m256i k) {
     const __m256i zero = _mm256_setzero_si256();
-    __m256i lo = div256(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), k));
-    __m256i hi = div256(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), k));
+    __m256i lo = _mm256_mulhrs_epi16(_mm256_unpacklo_epi8(p, zero), k);
+    __m256i hi = _mm256_mulhrs_epi16(_mm256_unpackhi_epi8(p, zero), k);
     return _mm256_packus_epi16(lo, hi);
 }
 
 RT_AVX2 inline __m256i scale_over8(__m256i p, __m256i q, __m256i k) {
     const __m256i zero = _mm256_setzero_si256();
-    __m256i lo = div256(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), k));
-    __m256i hi = div256(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), k));
+    __m256i lo = _mm256_mulhrs_epi16(_mm256_unpacklo_epi8(p, zero), k);
+    __m256i hi = _mm256_mulhrs_epi16(_mm256_unpackhi_epi8(p, zero), k);
     const __m256i c255 = _mm256_set1_epi16(255);
     __m256i ia_lo = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF));
     __m256i ia_hi = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF));
@@ -136,7 +144,7 @@ RT_AVX2 void over(Pixel* d, const Pixel* s, int n) {
 
 RT_AVX2 void scale4_over(Pixel* d, const Pixel* s, int n, std::uint32_t ka, std::uint32_t kr,
                          std::uint32_t kg, std::uint32_t kb) {
-    const __m256i k = factors(ka, kr, kg, kb);
+    const __m256i k = scale_factors(ka, kr, kg, kb);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i p = load(s + i);
@@ -160,7 +168,7 @@ RT_AVX2 void add(Pixel* d, const Pixel* s, int n) {
 }
 
 RT_AVX2 void scale4(Pixel* b, int n, std::uint32_t ka, std::uint32_t kr, std::uint32_t kg, std::uint32_t kb) {
-    const __m256i k = factors(ka, kr, kg, kb);
+    const __m256i k = scale_factors(ka, kr, kg, kb);
     int i = 0;
     for (; i + 8 <= n; i += 8) store(b + i, scale8(load(b + i), k));
     if (i < n) {
@@ -259,7 +267,43 @@ const std::array<std::int16_t, 256>& share_multipliers() {
     return table;
 }
 
+// The destination's share of eight pixels under one 255 - a for all of them.
+struct OneShare {
+    __m256i ia, m;
+    bool multiply;
+    RT_AVX2 explicit OneShare(std::uint32_t inverse)
+        : ia(_mm256_set1_epi16(static_cast<short>(inverse))),
+          m(_mm256_set1_epi16(share_multipliers()[inverse & 255u])),
+          multiply(share_multipliers()[inverse & 255u] >= 0) {}
+    RT_AVX2 __m256i operator()(__m256i q) const {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i q_lo = _mm256_unpacklo_epi8(q, zero), q_hi = _mm256_unpackhi_epi8(q, zero);
+        if (multiply) return _mm256_packus_epi16(_mm256_mulhrs_epi16(q_lo, m), _mm256_mulhrs_epi16(q_hi, m));
+        return _mm256_packus_epi16(div255(_mm256_mullo_epi16(q_lo, ia)), div255(_mm256_mullo_epi16(q_hi, ia)));
+    }
+};
+
 }  // namespace
+
+RT_AVX2 void colour_over(Pixel* d, int n, Pixel p) {
+    const std::uint32_t inverse = 255u - (p >> 24);
+    const __m256i vp = _mm256_set1_epi32(static_cast<int>(p));
+    const OneShare share(inverse);
+    // The 32-bit sum, as the portable kernel does. An opaque colour keeps nothing of the
+    // destination; over a clear one nothing changes (c x 255 / 255 rounds back to c).
+    const auto blend = [&](__m256i q) RT_AVX2 { return _mm256_add_epi32(vp, share(q)); };
+    if (p == 0) return;
+    int i = 0;
+    if (inverse == 0) {
+        for (; i + 8 <= n; i += 8) store(d + i, vp);
+    } else {
+        for (; i + 8 <= n; i += 8) store(d + i, blend(load(d + i)));
+    }
+    if (i < n) {
+        const __m256i m = tail_mask(n - i);
+        store_n(d + i, m, blend(load_n(d + i, m)));
+    }
+}
 
 RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t mr, std::int32_t mg, std::int32_t mb,
                                 std::int32_t da, std::int32_t dr, std::int32_t dg, std::int32_t db) {
@@ -281,9 +325,7 @@ RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t m
     const __m256i sr = eight(dr), sg = eight(dg), sb = eight(db);
     const __m256i c128 = _mm256_set1_epi32(128), zero = _mm256_setzero_si256();
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(sa) << 24));
-    const __m256i ia = _mm256_set1_epi16(static_cast<short>(255 - sa));
-    const std::int16_t share = share_multipliers()[static_cast<std::size_t>(255 - sa)];
-    const __m256i by_share = _mm256_set1_epi16(share);
+    const OneShare share(static_cast<std::uint32_t>(255 - sa));
     const auto shaded = [&](__m256i m) RT_AVX2 {
         const __m256i k = _mm256_srai_epi32(m, 16);
         return _mm256_add_epi32(k, _mm256_cmpgt_epi32(k, c128));
@@ -296,10 +338,7 @@ RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t m
         vb = _mm256_add_epi32(vb, sb);
         if (sa == 255) return p;
         // over(): the destination's share under the one opacity, then the 32-bit sum.
-        const __m256i q_lo = _mm256_unpacklo_epi8(q, zero), q_hi = _mm256_unpackhi_epi8(q, zero);
-        const __m256i lo = share >= 0 ? _mm256_mulhrs_epi16(q_lo, by_share) : div255(_mm256_mullo_epi16(q_lo, ia));
-        const __m256i hi = share >= 0 ? _mm256_mulhrs_epi16(q_hi, by_share) : div255(_mm256_mullo_epi16(q_hi, ia));
-        return _mm256_add_epi32(p, _mm256_packus_epi16(lo, hi));
+        return _mm256_add_epi32(p, share(q));
     };
     int i = 0;
     for (; i + 8 <= n; i += 8) store(d + i, eight_pixels(sa == 255 ? zero : load(d + i)));
@@ -638,7 +677,7 @@ RT_AVX2 inline __m256i flash8(__m256i p, __m256i f) {
 
 template <RunBlend Blend, bool Textured, bool Tint, bool Flash>
 RT_AVX2 void fill_runs_as(const SpanRun* runs, int count, const RunStages& s) {
-    const __m256i k = factors(s.ka, s.kr, s.kg, s.kb);
+    const __m256i k = scale_factors(s.ka, s.kr, s.kg, s.kb);
     const __m256i f = factors(255, (s.flash_colour >> 16) & 255u, (s.flash_colour >> 8) & 255u, s.flash_colour & 255u);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i zero = _mm256_setzero_si256(), white = _mm256_set1_epi32(-1);
@@ -767,6 +806,7 @@ void fill_runs(const SpanRun*, int, const RunStages&) {}
 void over(Pixel*, const Pixel*, int) {}
 void scale4_over(Pixel*, const Pixel*, int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
 void add(Pixel*, const Pixel*, int) {}
+void colour_over(Pixel*, int, Pixel) {}
 void scale4(Pixel*, int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
 void gouraud(Pixel*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
              std::int32_t, std::int32_t) {}

@@ -16,6 +16,8 @@ void over(Pixel* d, const Pixel* s, int n);
 // The source first multiplied per channel by k / 256 (k 0..256), then "over".
 void scale4_over(Pixel* d, const Pixel* s, int n, std::uint32_t ka, std::uint32_t kr,
                  std::uint32_t kg, std::uint32_t kb);
+// One premultiplied colour over the whole span: over() of a source that needs no reading.
+void colour_over(Pixel* d, int n, Pixel p);
 // Channel-wise saturating sum.
 void add(Pixel* d, const Pixel* s, int n);
 // Every channel times its k / 256 (k 0..256), in place.

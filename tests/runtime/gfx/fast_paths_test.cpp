@@ -1216,5 +1216,80 @@ TEST(FastPaths, ShapesOfOneColourPaintWhatTintedWhiteTexelsPaint) {
     }
 }
 
+// The definitions the blending kernels are held to, channel by channel: a channel c times k / 256
+// rounded, and premultiplied "over" with the destination's share rounded as c (255 - a) / 255.
+std::uint32_t channel(Pixel p, int shift) { return (p >> shift) & 255u; }
+Pixel scaled_by_definition(Pixel p, const std::array<std::uint32_t, 4>& k) {  // k of a, r, g, b
+    Pixel out = 0;
+    for (int c = 0; c < 4; ++c) out |= ((channel(p, 24 - 8 * c) * k[static_cast<std::size_t>(c)] + 128u) >> 8) << (24 - 8 * c);
+    return out;
+}
+Pixel over_by_definition(Pixel p, Pixel q) {
+    const std::uint32_t ia = 255u - (p >> 24);
+    Pixel kept = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t x = channel(q, shift) * ia;
+        kept |= ((x + 128u + (x >> 8)) >> 8) << shift;
+    }
+    return p + kept;
+}
+
+// A ground whose first stretch runs every channel through all 256 values, the rest random.
+std::vector<Pixel> every_channel_ground(std::mt19937& g, int n) {
+    std::vector<Pixel> ground(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < ground.size(); ++i)
+        ground[i] = i < 256 ? static_cast<Pixel>(i * 0x01010101u) ^ static_cast<Pixel>((i * 37 % 256) << 8) : g();
+    return ground;
+}
+
+// Spans tinted by every factor, alone and blended, and spans of one colour at every opacity: the
+// pixels of the definitions, at every length up to past a few vectors and over every channel
+// value. Guard words after each span must stay as they are.
+TEST(FastPaths, TintedSpansAndSpansOfOneColourGiveTheDefinitionsPixels) {
+    if (!avx2::available()) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 g(4099);
+    constexpr Pixel kGuard = 0x5A5A5A5Au;
+    const std::vector<Pixel> ground = every_channel_ground(g, 301);
+    std::vector<Pixel> texels(ground.size());
+    for (Pixel& p : texels) p = premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), int(g() % 256));
+    const auto guarded = [&](const std::vector<Pixel>& v, int n) {
+        std::vector<Pixel> out(v.begin(), v.begin() + n);
+        out.resize(static_cast<std::size_t>(n) + 8, kGuard);
+        return out;
+    };
+    const auto lengths = {1, 5, 8, 13, 16, 64, 255, 301};
+    for (std::uint32_t k = 0; k <= 256; ++k) {
+        const std::array<std::uint32_t, 4> f = {k, 256 - k, (k * 7) % 257, k / 2};
+        for (const int n : lengths) {
+            // Every channel value meets every factor only in the long spans; the short ones start
+            // at a different pixel for each factor.
+            const int from = n < 256 ? static_cast<int>(k % 40) : 0;
+            std::vector<Pixel> b = guarded(std::vector<Pixel>(ground.begin() + from, ground.end()), n), want = b;
+            for (int i = 0; i < n; ++i) want[static_cast<std::size_t>(i)] = scaled_by_definition(b[static_cast<std::size_t>(i)], f);
+            avx2::scale4(b.data(), n, f[0], f[1], f[2], f[3]);
+            ASSERT_EQ(b, want) << "scaled by " << f[0] << ", " << f[1] << ", " << f[2] << ", " << f[3] << ", " << n << " long";
+
+            std::vector<Pixel> d = guarded(std::vector<Pixel>(ground.begin() + from, ground.end()), n);
+            want = d;
+            for (int i = 0; i < n; ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                want[at] = over_by_definition(scaled_by_definition(texels[at], f), d[at]);
+            }
+            avx2::scale4_over(d.data(), texels.data(), n, f[0], f[1], f[2], f[3]);
+            ASSERT_EQ(d, want) << "tinted by " << f[0] << ", " << f[1] << ", " << f[2] << ", " << f[3] << ", " << n << " long";
+        }
+    }
+    for (int a = 0; a < 256; ++a)
+        for (const Pixel colour : {premultiply(rgb(int(g() % 256), int(g() % 256), int(g() % 256)), a),
+                                   premultiply(kWhite, a), premultiply(0, a)})
+            for (const int n : lengths) {
+                const int from = n < 256 ? a % 40 : 0;
+                std::vector<Pixel> d = guarded(std::vector<Pixel>(ground.begin() + from, ground.end()), n), want = d;
+                for (int i = 0; i < n; ++i) want[static_cast<std::size_t>(i)] = over_by_definition(colour, d[static_cast<std::size_t>(i)]);
+                avx2::colour_over(d.data(), n, colour);
+                ASSERT_EQ(d, want) << std::hex << "colour " << colour << std::dec << ", " << n << " long";
+            }
+}
+
 }  // namespace
 }  // namespace rt
