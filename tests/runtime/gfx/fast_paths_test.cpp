@@ -1291,5 +1291,59 @@ TEST(FastPaths, TintedSpansAndSpansOfOneColourGiveTheDefinitionsPixels) {
             }
 }
 
+// Untextured shaded spans at one opacity, their colour factors stepping up or down from either
+// side of 128 (where a shaded white channel is one less than its factor) or across it: the pixels
+// of white texels shaded and blended by the definitions, wherever the kernel takes the span.
+TEST(FastPaths, ShadedWhiteSpansGiveTheDefinitionsPixels) {
+    if (!avx2::available()) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 g(8191);
+    const std::vector<Pixel> ground = every_channel_ground(g, 608);
+    int taken = 0, taken_across = 0;
+    for (int trial = 0; trial < 6000; ++trial) {
+        const int n = trial % 3 == 0 ? 1 + static_cast<int>(g() % 24) : 1 + static_cast<int>(g() % 600);
+        const int opacity = trial % 5 == 0 ? 256 : static_cast<int>(g() % 257);
+        const std::int32_t ma = (opacity << 16) + static_cast<std::int32_t>(g() % 65536);
+        // Each colour factor from a start within 0..opacity to an end within it.
+        const auto factor = [&](std::int32_t& m, std::int32_t& d) {
+            const int lo = trial % 4 == 1 ? std::min(opacity, 129) : 0, hi = trial % 4 == 2 ? std::min(opacity, 128) : opacity;
+            const int span = std::max(hi - lo, 0);
+            const std::int64_t first = (static_cast<std::int64_t>(lo + static_cast<int>(g() % (span + 1))) << 16) +
+                                       static_cast<std::int64_t>(g() % 65536);
+            const std::int64_t last = (static_cast<std::int64_t>(lo + static_cast<int>(g() % (span + 1))) << 16) +
+                                      static_cast<std::int64_t>(g() % 65536);
+            m = static_cast<std::int32_t>(first);
+            d = n > 1 ? static_cast<std::int32_t>((last - first) / (n - 1)) : 0;
+        };
+        std::int32_t mr, mg, mb, dr, dg, db;
+        factor(mr, dr);
+        factor(mg, dg);
+        factor(mb, db);
+        const auto from = ground.begin() + static_cast<long>(g() % 8);
+        std::vector<Pixel> d(from, from + n);
+        d.resize(static_cast<std::size_t>(n) + 8, 0x5A5A5A5Au);
+        std::vector<Pixel> want = d;
+        const std::int32_t a = std::min(std::max(ma >> 16, 0), 256);
+        bool across = false;
+        for (int i = 0; i < n; ++i) {
+            const auto shade = [&](std::int32_t m, std::int32_t step) {
+                const std::int32_t k = std::min(std::max((m + step * i) >> 16, 0), a);
+                across = across || (k > 128) != (std::min(std::max(m >> 16, 0), a) > 128);
+                return static_cast<std::uint32_t>(255 * k + 128) >> 8;
+            };
+            const Pixel texel = (static_cast<std::uint32_t>(255 * a + 128) >> 8) << 24 | shade(mr, dr) << 16 |
+                                shade(mg, dg) << 8 | shade(mb, db);
+            want[static_cast<std::size_t>(i)] = over_by_definition(texel, d[static_cast<std::size_t>(i)]);
+        }
+        if (!avx2::gouraud_over_white(d.data(), n, ma, mr, mg, mb, 0, dr, dg, db)) continue;
+        ++taken;
+        taken_across += across;
+        ASSERT_EQ(d, want) << "opacity " << opacity << ", " << n << " long, factors " << mr << " + " << dr << ", " << mg
+                           << " + " << dg << ", " << mb << " + " << db;
+    }
+    // Both ways of the kernel were tried often.
+    EXPECT_GT(taken, 3000);
+    EXPECT_GT(taken_across, 300);
+}
+
 }  // namespace
 }  // namespace rt
