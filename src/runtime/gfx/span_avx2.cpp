@@ -310,72 +310,71 @@ RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t m
     if (da != 0 || n <= 0) return false;
     const std::int32_t a = std::min(std::max(ma >> 16, 0), 256);
     // A factor stepping from m by d over the span stays within 0..a at both ends, and its sums
-    // within 32 bits, so it does all along: holding it to 0..a changes nothing. A white channel
-    // shaded by k is (255 k + 128) >> 8, which is k less one above 128; where the factor stays on
-    // one side of 128 all along, that one is taken off m at the start (`less`).
-    bool one_side = true;
-    const auto held = [&](std::int32_t m, std::int32_t step, std::int32_t& less) {
+    // within 32 bits, so it does all along: holding it to 0..a changes nothing.
+    const auto held = [&](std::int32_t m, std::int32_t step) {
         const std::int64_t last = static_cast<std::int64_t>(m) + static_cast<std::int64_t>(step) * (n - 1);
         if (last < INT32_MIN || last > INT32_MAX) return false;
         const std::int64_t k0 = m >> 16, k1 = last >> 16;
-        less = k0 > 128 ? 65536 : 0;
-        one_side = one_side && (k0 > 128) == (k1 > 128);
         return std::min(k0, k1) >= 0 && std::max(k0, k1) <= a;
     };
-    std::int32_t lr = 0, lg = 0, lb = 0;
-    if (!held(mr, dr, lr) || !held(mg, dg, lg) || !held(mb, db, lb)) return false;
+    if (!held(mr, dr) || !held(mg, dg) || !held(mb, db)) return false;
+    // A white channel shaded by k is (255 k + 128) >> 8, which is k less one above 128.
     const std::int32_t sa = a - (a > 128 ? 1 : 0);
     if (sa == 0) return true;  // every factor is 0: wholly clear texels leave the destination
+    // The span is cut where a factor passes 128 (once at most for each, as each steps one way).
+    // Along each piece every shaded channel is then the whole part of its own 16.16 sum, less one
+    // where the piece lies above 128: 0..255. The red sum, with the opacity above it, gives its
+    // two top bytes as they stand, and the green's and the blue's whole parts are moved down into
+    // their bytes.
+    constexpr std::int64_t kPast = std::int64_t{129} << 16;  // the least m whose factor is above 128
+    int cuts[5] = {0, n, n, n, n};
+    int count = 1;
+    for (const auto& [m, step] : {std::pair{mr, dr}, std::pair{mg, dg}, std::pair{mb, db}}) {
+        const bool above = m >= kPast;
+        // The first i whose side differs from the start's.
+        std::int64_t i = n;
+        if (step > 0 && !above) i = (kPast - m + step - 1) / step;
+        else if (step < 0 && above) i = (m - kPast) / -static_cast<std::int64_t>(step) + 1;
+        if (!(i > 0 && i < n)) continue;
+        int at = count++;
+        for (; cuts[at - 1] > i; --at) cuts[at] = cuts[at - 1];
+        cuts[at] = static_cast<int>(i);
+    }
     const OneShare share(static_cast<std::uint32_t>(255 - sa));
     const __m256i sr = eight(dr), sg = eight(dg), sb = eight(db);
-    // over(): the destination's share under the one opacity, then the 32-bit sum.
-    const auto blend = [&](__m256i p, __m256i q) RT_AVX2 { return sa == 255 ? p : _mm256_add_epi32(p, share(q)); };
-    const auto run = [&](auto&& colour) RT_AVX2 {
-        int i = 0;
-        for (; i + 8 <= n; i += 8) store(d + i, blend(colour(), sa == 255 ? _mm256_setzero_si256() : load(d + i)));
-        if (i < n) {
-            const __m256i m = tail_mask(n - i);
-            store_n(d + i, m, blend(colour(), load_n(d + i, m)));
-        }
-    };
-    if (one_side) {
-        // Every shaded channel is then the whole part of its own 16.16 sum, 0..255: the red sum,
-        // with the opacity above it, gives its two top bytes as they stand, and the green's and
-        // the blue's whole parts are moved down into their bytes.
-        const std::uint32_t top = static_cast<std::uint32_t>(sa) << 24;
-        __m256i vr = start(static_cast<std::int32_t>(static_cast<std::uint32_t>(mr - lr) + top), dr);
-        __m256i vg = start(mg - lg, dg), vb = start(mb - lb, db);
-        const __m256i red_alpha = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
-        const __m256i to_green = _mm256_setr_epi8(-1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1,
-                                                  -1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1);
-        const __m256i to_blue = _mm256_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1,
-                                                 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1);
-        run([&]() RT_AVX2 {
+    const __m256i red_alpha = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
+    const __m256i to_green = _mm256_setr_epi8(-1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1,
+                                              -1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1);
+    const __m256i to_blue = _mm256_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1,
+                                             2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1);
+    const std::uint32_t top = static_cast<std::uint32_t>(sa) << 24;
+    for (int c = 0; c < count; ++c) {
+        const int from = cuts[c], to = cuts[c + 1];
+        if (from == to) continue;
+        const auto piece = [&](std::int32_t m, std::int32_t step) {
+            const std::int64_t at = static_cast<std::int64_t>(m) + static_cast<std::int64_t>(step) * from;
+            return static_cast<std::uint32_t>(at - (at >= kPast ? 65536 : 0));
+        };
+        __m256i vr = start(static_cast<std::int32_t>(piece(mr, dr) + top), dr);
+        __m256i vg = start(static_cast<std::int32_t>(piece(mg, dg)), dg);
+        __m256i vb = start(static_cast<std::int32_t>(piece(mb, db)), db);
+        const auto eight_pixels = [&](__m256i q) RT_AVX2 {
             const __m256i p = _mm256_or_si256(_mm256_and_si256(vr, red_alpha),
                                               _mm256_or_si256(_mm256_shuffle_epi8(vg, to_green),
                                                               _mm256_shuffle_epi8(vb, to_blue)));
             vr = _mm256_add_epi32(vr, sr);
             vg = _mm256_add_epi32(vg, sg);
             vb = _mm256_add_epi32(vb, sb);
-            return p;
-        });
-        return true;
+            // over(): the destination's share under the one opacity, then the 32-bit sum.
+            return sa == 255 ? p : _mm256_add_epi32(p, share(q));
+        };
+        int i = from;
+        for (; i + 8 <= to; i += 8) store(d + i, eight_pixels(sa == 255 ? _mm256_setzero_si256() : load(d + i)));
+        if (i < to) {
+            const __m256i m = tail_mask(to - i);
+            store_n(d + i, m, eight_pixels(load_n(d + i, m)));
+        }
     }
-    __m256i vr = start(mr, dr), vg = start(mg, dg), vb = start(mb, db);
-    const __m256i c128 = _mm256_set1_epi32(128);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(sa) << 24));
-    const auto shaded = [&](__m256i m) RT_AVX2 {
-        const __m256i k = _mm256_srai_epi32(m, 16);
-        return _mm256_add_epi32(k, _mm256_cmpgt_epi32(k, c128));
-    };
-    run([&]() RT_AVX2 {
-        const __m256i p = _mm256_or_si256(_mm256_or_si256(alpha, _mm256_slli_epi32(shaded(vr), 16)),
-                                          _mm256_or_si256(_mm256_slli_epi32(shaded(vg), 8), shaded(vb)));
-        vr = _mm256_add_epi32(vr, sr);
-        vg = _mm256_add_epi32(vg, sg);
-        vb = _mm256_add_epi32(vb, sb);
-        return p;
-    });
     return true;
 }
 
