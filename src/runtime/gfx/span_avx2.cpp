@@ -73,9 +73,10 @@ RT_AVX2 inline __m256i alpha_lanes_hi(__m256i p) {
 }
 
 RT_AVX2 inline __m256i over8(__m256i p, __m256i q) {
-    const __m256i c255 = _mm256_set1_epi16(255);
-    __m256i ia_lo = _mm256_sub_epi16(c255, alpha_lanes_lo(p));
-    __m256i ia_hi = _mm256_sub_epi16(c255, alpha_lanes_hi(p));
+    // 255 - alpha is the complement of the alpha byte, spread as alpha is.
+    const __m256i inverse = _mm256_xor_si256(p, _mm256_set1_epi32(-1));
+    __m256i ia_lo = alpha_lanes_lo(inverse);
+    __m256i ia_hi = alpha_lanes_hi(inverse);
     // A 32-bit sum, as the portable kernel does, so even a source that is not premultiplied
     // gives the same word.
     return _mm256_add_epi32(p, keep(q, ia_lo, ia_hi));
