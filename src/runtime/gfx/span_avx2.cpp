@@ -54,8 +54,9 @@ RT_AVX2 inline __m256i div256(__m256i x) {
 // The destination's share under sources whose 255 - alpha, per 16-bit lane, are ia_lo, ia_hi.
 RT_AVX2 inline __m256i keep(__m256i q, __m256i ia_lo, __m256i ia_hi) {
     const __m256i zero = _mm256_setzero_si256();
-    __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia_lo));
-    __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia_hi));
+    const __m256i q_lo = _mm256_unpacklo_epi8(q, zero), q_hi = _mm256_unpackhi_epi8(q, zero);
+    __m256i lo = div255(_mm256_mullo_epi16(q_lo, ia_lo));
+    __m256i hi = div255(_mm256_mullo_epi16(q_hi, ia_hi));
     return _mm256_packus_epi16(lo, hi);
 }
 
