@@ -1,6 +1,6 @@
 // Cost of the small draws that crowd the heaviest frames, onto a world-sized surface: damage
 // numbers (turned one-line texts), the explosions' coloured copies (turned, tinted, additive),
-// coins (upright, small) and turned shots. Each group is timed with small polygons drawn in one
+// coins (upright, small), turned shots and smoke puffs (small filled circles). Each group is timed with small polygons drawn in one
 // pass and row by row, frames taking turns, so both figures see the same load on the machine.
 // `bench_small_polygons one-pass` (or `row-by-row`) draws every frame one way, for a profiler.
 #include <algorithm>
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
                  0.55 + U(g) * 0.25, 1 + int(U(g) * 120)};
         return v;
     };
-    const auto numbers = things(2000), copies = things(600), coins = things(2000), shots = things(500);
+    const auto numbers = things(2000), copies = things(600), coins = things(2000), shots = things(500),
+               puffs = things(2000);
     std::vector<std::string> texts;
     for (const Thing& t : numbers) texts.push_back(std::to_string(t.value));
 
@@ -85,6 +86,14 @@ int main(int argc, char** argv) {
         {"500 shots, turned",
          [&] {
              for (const Thing& t : shots) r.draw_sprite_ext(shot, 0, t.x, t.y, 1, 1, t.angle * 6, rt::kWhite, 1);
+         }},
+        {"2,000 smoke puffs, filled circles",
+         [&] {
+             for (const Thing& t : puffs) {
+                 r.set_colour(t.colour);
+                 r.draw_circle(t.x, t.y, 4.5 * (t.value - 1) / 119.0 + 0.05, false);
+             }
+             r.set_colour(rt::kWhite);
          }},
     };
     constexpr int kFrames = 200;
