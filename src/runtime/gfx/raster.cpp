@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -842,6 +843,13 @@ struct PolygonChains {
             if (v[i].y < v[top].y) top = i;
             if (v[i].y > v[bottom].y) bottom = i;
         }
+        start(top);
+    }
+    // The same with the top and bottom vertices already found (the first highest and lowest).
+    PolygonChains(const RasterVertex* vertices, int count, int top, int last) : v(vertices), n(count), bottom(last) {
+        start(top);
+    }
+    void start(int top) {
         left = {top, top + 1 == n ? 0 : top + 1, 1};
         right = {top, top == 0 ? n - 1 : top - 1, n - 1};
     }
@@ -859,6 +867,54 @@ struct PolygonChains {
         return true;
     }
 };
+
+// A polygon's box and its first highest and first lowest vertices (the ones PolygonChains finds),
+// in one pass over the corners with x and y side by side; false where a corner is not a finite
+// point. The minima and maxima are std::min's and std::max's, ties included. Built for AVX2 as well,
+// whose three-operand forms drop a third of the loop's instructions (a circle has 24 corners and a
+// few rows); the same operations either way.
+struct PolygonBox {
+    double minx, maxx, miny, maxy;
+    int top, bottom;
+};
+RT_SPAN_KERNEL bool polygon_box(const RasterVertex* v, int n, PolygonBox& box) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static_assert(offsetof(RasterVertex, y) == offsetof(RasterVertex, x) + sizeof(double));
+    __m128d lo = _mm_loadu_pd(&v[0].x), hi = lo;
+    // p - p is 0 for a finite p and NaN for an infinite one or NaN, and NaN stays in the sum.
+    __m128d sum = _mm_sub_pd(lo, lo);
+    int top = 0, bottom = 0;
+    for (int i = 1; i < n; ++i) {
+        const __m128d p = _mm_loadu_pd(&v[i].x);
+        sum = _mm_add_pd(sum, _mm_sub_pd(p, p));
+        // Bit 1: y below the lowest so far (a new top), above the highest (a new bottom).
+        if (_mm_movemask_pd(_mm_cmplt_pd(p, lo)) & 2) top = i;
+        if (_mm_movemask_pd(_mm_cmpgt_pd(p, hi)) & 2) bottom = i;
+        lo = _mm_min_pd(p, lo);  // p < lo ? p : lo, as std::min(lo, p)
+        hi = _mm_max_pd(p, hi);  // p > hi ? p : hi, as std::max(hi, p)
+    }
+    if (_mm_movemask_pd(_mm_cmpunord_pd(sum, sum))) return false;
+    box.minx = _mm_cvtsd_f64(lo);
+    box.miny = _mm_cvtsd_f64(_mm_unpackhi_pd(lo, lo));
+    box.maxx = _mm_cvtsd_f64(hi);
+    box.maxy = _mm_cvtsd_f64(_mm_unpackhi_pd(hi, hi));
+    box.top = top;
+    box.bottom = bottom;
+    return true;
+#else
+    box = {v[0].x, v[0].x, v[0].y, v[0].y, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) return false;
+        if (v[i].y < box.miny) box.top = i;
+        if (v[i].y > box.maxy) box.bottom = i;
+        box.miny = std::min(box.miny, v[i].y);
+        box.maxy = std::max(box.maxy, v[i].y);
+        box.minx = std::min(box.minx, v[i].x);
+        box.maxx = std::max(box.maxx, v[i].x);
+    }
+    return true;
+#endif
+}
 
 // Hands each row of the convex polygon from y0 to y1 that it reaches to `row(y, yc, xl, xr)` with
 // the polygon's crossings of the row's centre line, xl < xr, the chains walked row by row.
@@ -891,13 +947,33 @@ inline void each_span(const RasterVertex* v, int n, int y0, int y1, int x0, int 
     });
 }
 
-// Whether a texel coordinate's plane keeps within the one pass's 32-bit positions over the box of
-// the polygon (two pixels around it): its steps small, its values well inside the fixed point's
-// range at the box's corners, and so everywhere inside.
-bool fits_in_one_pass(const Plane& p, double minx, double maxx, double miny, double maxy) {
-    return std::fabs(p.a) < 128 && std::fabs(p.at(minx - 2, miny - 2)) < 16000 &&
-           std::fabs(p.at(minx - 2, maxy + 2)) < 16000 && std::fabs(p.at(maxx + 2, miny - 2)) < 16000 &&
-           std::fabs(p.at(maxx + 2, maxy + 2)) < 16000;
+// Whether both texel coordinates' planes keep within the one pass's 32-bit positions over the box
+// of the polygon (two pixels around it): their steps small, their values well inside the fixed
+// point's range at the box's corners, and so everywhere inside. The two planes are worked side by
+// side, each with the products and sums of Plane::at.
+inline bool fits_in_one_pass(const Plane& pu, const Plane& pv, double minx, double maxx, double miny, double maxy) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    const __m128d a = _mm_set_pd(pv.a, pu.a), b = _mm_set_pd(pv.b, pu.b), c = _mm_set_pd(pv.c, pu.c);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d limit = _mm_set1_pd(16000);
+    const __m128d x0 = _mm_set1_pd(minx - 2), x1 = _mm_set1_pd(maxx + 2);
+    const __m128d y0 = _mm_set1_pd(miny - 2), y1 = _mm_set1_pd(maxy + 2);
+    const auto within = [&](__m128d x, __m128d y) {
+        const __m128d at = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, x), _mm_mul_pd(b, y)), c);
+        return _mm_cmplt_pd(_mm_and_pd(at, magnitude), limit);
+    };
+    const __m128d steps = _mm_cmplt_pd(_mm_and_pd(a, magnitude), _mm_set1_pd(128));
+    const __m128d all = _mm_and_pd(_mm_and_pd(_mm_and_pd(steps, within(x0, y0)), _mm_and_pd(within(x0, y1), within(x1, y0))),
+                                   within(x1, y1));
+    return _mm_movemask_pd(all) == 3;
+#else
+    const auto fits = [&](const Plane& p) {
+        return std::fabs(p.a) < 128 && std::fabs(p.at(minx - 2, miny - 2)) < 16000 &&
+               std::fabs(p.at(minx - 2, maxy + 2)) < 16000 && std::fabs(p.at(maxx + 2, miny - 2)) < 16000 &&
+               std::fabs(p.at(maxx + 2, maxy + 2)) < 16000;
+    };
+    return fits(pu) && fits(pv);
+#endif
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -918,10 +994,11 @@ bool fits_in_one_pass(const Plane& p, double minx, double maxx, double miny, dou
 // the polygon's fit already holds well within 32 bits. The runs are painted as they fill a batch,
 // so a tall polygon goes through in several. Needs the vector kernels.
 template <bool Textured>
-RT_WALK_AVX2 void walk_runs_as(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Pixel* row0,
-                               std::size_t stride, const Plane* pu, const Plane* pv, const avx2::RunStages& stages) {
+RT_WALK_AVX2 void walk_runs_as(const RasterVertex* v, int n, const PolygonBox& box, int y0, int y1, int x0, int x1,
+                               Pixel* row0, std::size_t stride, const Plane* pu, const Plane* pv,
+                               const avx2::RunStages& stages) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    const PolygonChains chains(v, n);
+    const PolygonChains chains(v, n, box.top, box.bottom);
     PolygonChains::Chain left = chains.left, right = chains.right;
     double yc = y0 + 0.5;
     if (!chains.enter(left, yc) || !chains.enter(right, yc)) return;
@@ -987,14 +1064,14 @@ RT_WALK_AVX2 void walk_runs_as(const RasterVertex* v, int n, int y0, int y1, int
     }
     if (count > 0) avx2::fill_runs(runs, count, stages);
 #else
-    (void)v, (void)n, (void)y0, (void)y1, (void)x0, (void)x1, (void)row0, (void)stride, (void)pu, (void)pv, (void)stages;
+    (void)v, (void)n, (void)box, (void)y0, (void)y1, (void)x0, (void)x1, (void)row0, (void)stride, (void)pu, (void)pv, (void)stages;
 #endif
 }
 
-void walk_runs(const RasterVertex* v, int n, int y0, int y1, int x0, int x1, Pixel* row0, std::size_t stride,
-               const Plane* pu, const Plane* pv, const avx2::RunStages& stages) {
-    if (pu) walk_runs_as<true>(v, n, y0, y1, x0, x1, row0, stride, pu, pv, stages);
-    else walk_runs_as<false>(v, n, y0, y1, x0, x1, row0, stride, pu, pv, stages);
+void walk_runs(const RasterVertex* v, int n, const PolygonBox& box, int y0, int y1, int x0, int x1, Pixel* row0,
+               std::size_t stride, const Plane* pu, const Plane* pv, const avx2::RunStages& stages) {
+    if (pu) walk_runs_as<true>(v, n, box, y0, y1, x0, x1, row0, stride, pu, pv, stages);
+    else walk_runs_as<false>(v, n, box, y0, y1, x0, x1, row0, stride, pu, pv, stages);
 }
 
 // Steps 2 to 4 of the pipeline without shading, each texel on its own: the tint (factors 0..256),
@@ -1193,15 +1270,9 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     c.y1 = std::min(c.y1, st.target->height);
     if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
 
-    double miny = v[0].y, maxy = v[0].y, minx = v[0].x, maxx = v[0].x;
-    for (int i = 1; i < n; ++i) {
-        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) return;
-        miny = std::min(miny, v[i].y);
-        maxy = std::max(maxy, v[i].y);
-        minx = std::min(minx, v[i].x);
-        maxx = std::max(maxx, v[i].x);
-    }
-    if (!std::isfinite(v[0].x) || !std::isfinite(v[0].y)) return;
+    PolygonBox box;
+    if (!polygon_box(v, n, box)) return;
+    const double miny = box.miny, maxy = box.maxy, minx = box.minx, maxx = box.maxx;
     int y0 = ceil_clamped(miny - 0.5, c.y0, c.y1);
     int y1 = ceil_clamped(maxy - 0.5, c.y0, c.y1);
     if (y0 >= y1) return;
@@ -1252,7 +1323,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     // restart at each chunk). Decided before the row-by-row stages are set up, which it never uses.
     if (g_one_pass && g_shortcuts && g_vector && !distort && !wrap && !gouraud && !filtered &&
         ((maxx - minx < kOnePassSide && y1 - y0 <= kOnePassSide) || (tex && dv != 0 && maxx - minx < kChunk)) &&
-        (!tex || (fits_in_one_pass(pu, minx, maxx, miny, maxy) && fits_in_one_pass(pv, minx, maxx, miny, maxy)))) {
+        (!tex || fits_in_one_pass(pu, pv, minx, maxx, miny, maxy))) {
         avx2::RunStages s;
         if (tex) {
             s.px = t.px;
@@ -1272,7 +1343,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
         s.flash = flash;
         s.flash_colour = st.flash_colour;
         s.end = st.target->pixels.data() + st.target->pixels.size();
-        walk_runs(v, n, y0, y1, c.x0, c.x1, st.target->row(0), static_cast<std::size_t>(st.target->width),
+        walk_runs(v, n, box, y0, y1, c.x0, c.x1, st.target->row(0), static_cast<std::size_t>(st.target->width),
                   tex ? &pu : nullptr, tex ? &pv : nullptr, s);
         return;
     }

@@ -1113,6 +1113,121 @@ TEST(FastPaths, PolygonsTurningOnRowCentresCoverTheSamePixelsAndTexelsInOnePass)
     }
 }
 
+// Polygons of many corners and few rows (the circles of smoke and sparks, a few pixels across and
+// of up to 64 corners), and polygons whose top and bottom are flat edges of several corners, where
+// the walk must start from the first highest corner and stop at the first lowest: drawn in one pass
+// and row by row, flat and textured, either way round.
+TEST(FastPaths, ManyCorneredPolygonsCoverTheSamePixelsAndTexelsInOnePass) {
+    std::mt19937 art(616);
+    const Image tex = random_picture(art, 11, 9, 4);
+    struct Case {
+        const char* name;
+        double (*radius)(std::mt19937&);
+        // The turn of the first corner: anywhere, or half a side, which puts a flat edge at the top
+        // and one at the bottom of a polygon whose corners come in fours.
+        double (*turn)(std::mt19937&, int corners);
+        bool on_centres;  // corners rounded to pixel centres: rows through corners, ties in height
+    };
+    const Case cases[] = {
+        {"small, turned anywhere", [](std::mt19937& g) { return 0.2 + (g() % 4000) / 1000.0; },
+         [](std::mt19937& g, int) { return (g() % 6283) / 1000.0; }, false},
+        {"small, flat top and bottom", [](std::mt19937& g) { return 0.2 + (g() % 4000) / 1000.0; },
+         [](std::mt19937&, int corners) { return 3.141592653589793 / corners; }, false},
+        {"on pixel centres", [](std::mt19937& g) { return 1.0 + static_cast<double>(g() % 12); },
+         [](std::mt19937& g, int corners) { return g() % 2 ? 0.0 : 3.141592653589793 / corners; }, true},
+        {"larger", [](std::mt19937& g) { return 4 + (g() % 26000) / 1000.0; },
+         [](std::mt19937& g, int) { return (g() % 6283) / 1000.0; }, false},
+    };
+    const BlendMode blends[] = {BlendMode::normal, BlendMode::add, BlendMode::opaque};
+    constexpr int kW = 150, kH = 110;
+    for (const Case& c : cases) {
+        std::uint64_t hashes[2];
+        int changed = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            Image target(kW, kH);
+            for (Pixel& p : target.pixels) p = 0x80402010u;
+            std::mt19937 g(23);
+            std::uniform_real_distribution<double> U(0, 1);
+            const bool was = use_one_pass_polygons(pass == 0);
+            for (int it = 0; it < 2500; ++it) {
+                const int corners = 4 * (1 + static_cast<int>(g() % 16)) - (g() % 4 == 0 ? static_cast<int>(g() % 2) : 0);
+                const double cx = U(g) * (kW + 20) - 10, cy = U(g) * (kH + 20) - 10;
+                const double r = c.radius(g), turn = c.turn(g, corners);
+                const bool reversed = g() % 2;
+                const Colour tint = g() % 2 ? kWhite : rgb(int(g() % 256), int(g() % 256), int(g() % 256));
+                const double alpha = g() % 3 ? 1.0 : 0.3 + U(g) * 0.6;
+                std::array<RasterVertex, 64> v;
+                for (int i = 0; i < corners; ++i) {
+                    const double a = turn + 6.283185307179586 * (reversed ? corners - i : i) / corners;
+                    double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+                    if (c.on_centres) {
+                        x = std::floor(x) + 0.5;
+                        y = std::floor(y) + 0.5;
+                    }
+                    v[static_cast<std::size_t>(i)] = RasterVertex{x, y, (x - cx + r) * 0.7, (y - cy + r) * 0.45, tint, alpha};
+                }
+                RasterState st;
+                st.target = &target;
+                st.clip = {0, 0, kW, kH};
+                st.blend = blends[g() % 3];
+                st.flash = g() % 6 == 0;
+                st.flash_colour = rgb(240, 20, 200);
+                // Rounded corners may fall on a line: the map of such a polygon is left undrawn either way.
+                fill_convex(st, v.data(), corners, g() % 3 ? nullptr : &tex, false);
+            }
+            use_one_pass_polygons(was);
+            hashes[pass] = image_hash(target);
+            if (pass == 0)
+                for (Pixel p : target.pixels) changed += p != 0x80402010u;
+        }
+        EXPECT_EQ(hashes[0], hashes[1]) << c.name;
+        EXPECT_GT(changed, 2000) << c.name;
+    }
+}
+
+// A polygon with any one corner that is not a point (NaN or an infinity, in x or in y, first or
+// last or between) draws nothing, in one pass or row by row, flat or textured.
+TEST(FastPaths, PolygonsWithACornerThatIsNotAPointDrawNothing) {
+    std::mt19937 art(17);
+    const Image tex = random_picture(art, 8, 8, 4);
+    // The pixels a polygon of `corners` corners round (20, 20) paints with corner k's x (coord 0)
+    // or y set to `bad` (k < 0: none).
+    const auto painted = [&](int corners, int k, int coord, double bad, const Image* picture) {
+        Image target(40, 40);
+        RasterState st;
+        st.target = &target;
+        st.clip = {0, 0, 40, 40};
+        std::array<RasterVertex, 24> v;
+        for (int i = 0; i < corners; ++i) {
+            const double a = 6.283185307179586 * i / corners;
+            v[static_cast<std::size_t>(i)] = RasterVertex{20 + 9 * std::cos(a), 20 + 9 * std::sin(a), 4 + 3 * std::cos(a),
+                                                          4 + 3 * std::sin(a)};
+        }
+        if (k >= 0) (coord == 0 ? v[static_cast<std::size_t>(k)].x : v[static_cast<std::size_t>(k)].y) = bad;
+        fill_convex(st, v.data(), corners, picture, false);
+        int count = 0;
+        for (Pixel p : target.pixels) count += p != 0;
+        return count;
+    };
+    const double bad[] = {std::nan(""), 1.0 / 0.0, -1.0 / 0.0};
+    for (bool one_pass : {true, false}) {
+        const bool was = use_one_pass_polygons(one_pass);
+        for (int corners : {3, 4, 5, 24}) {
+            for (const Image* picture : {static_cast<const Image*>(nullptr), &tex}) {
+                const std::string what = std::to_string(corners) + " corners" + (picture ? ", textured" : "") +
+                                         (one_pass ? ", one pass" : ", row by row");
+                EXPECT_GT(painted(corners, -1, 0, 0, picture), 50) << what << ", every corner a point";
+                for (int k = 0; k < corners; ++k)
+                    for (double b : bad)
+                        for (int coord = 0; coord < 2; ++coord)
+                            EXPECT_EQ(painted(corners, k, coord, b, picture), 0)
+                                << what << ", corner " << k << " " << (coord ? "y" : "x") << " = " << b;
+            }
+        }
+        use_one_pass_polygons(was);
+    }
+}
+
 }  // namespace
 }  // namespace rt
 
