@@ -1185,6 +1185,62 @@ TEST(FastPaths, ManyCorneredPolygonsCoverTheSamePixelsAndTexelsInOnePass) {
     }
 }
 
+// Small polygons whose texel coordinates lie near, past and far past the values the one pass's
+// 32-bit positions hold, in u, in v or both, and steeply mapped ones: those the one pass must not
+// take go row by row, where positions are held to the fixed point's range, and the pixels match
+// either way.
+TEST(FastPaths, SmallPolygonsMappedFarOutMatchTheRowByRowPipeline) {
+    std::mt19937 art(88);
+    const Image tex = random_picture(art, 7, 5, 4);
+    struct Case {
+        const char* name;
+        double u, v;  // where the mapping puts the polygon's first corner, before a random spread
+        double spread;
+    };
+    const Case cases[] = {
+        {"near the limit", 15990, 15990, 40},   {"u past it", 30000, 3, 20000},
+        {"v past it", 3, 30000, 20000},         {"both past it", 30000, 30000, 20000},
+        {"u below it", -30000, 3, 20000},       {"v below it", 3, -30000, 20000},
+        {"far past", 1e6, -1e6, 1e6},
+    };
+    const BlendMode blends[] = {BlendMode::normal, BlendMode::add, BlendMode::opaque};
+    constexpr int kW = 120, kH = 90;
+    for (const Case& c : cases) {
+        std::uint64_t hashes[2];
+        int changed = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            Image target(kW, kH);
+            for (Pixel& p : target.pixels) p = 0x80402010u;
+            std::mt19937 g(5);
+            std::uniform_real_distribution<double> U(0, 1);
+            const bool was = use_one_pass_polygons(pass == 0);
+            for (int it = 0; it < 1500; ++it) {
+                const double x0 = U(g) * kW, y0 = U(g) * kH, w = 1 + U(g) * 30, h = 1 + U(g) * 30;
+                const double a = g() % 2 ? 0.0 : U(g) * 6.283185307179586, cs = std::cos(a), sn = std::sin(a);
+                const double u0 = c.u + (U(g) - 0.5) * c.spread, v0 = c.v + (U(g) - 0.5) * c.spread;
+                // Texels per pixel, up to past the one pass's step limit of 128.
+                const double su = g() % 3 ? 1.0 : U(g) * 140, sv = g() % 3 ? 1.0 : U(g) * 900;
+                const double px[4] = {0, w, w, 0}, py[4] = {0, 0, h, h};
+                RasterVertex v[4];
+                for (int i = 0; i < 4; ++i)
+                    v[i] = RasterVertex{x0 + cs * px[i] - sn * py[i], y0 + sn * px[i] + cs * py[i], u0 + px[i] * su,
+                                        v0 + py[i] * sv, kWhite, 1};
+                RasterState st;
+                st.target = &target;
+                st.clip = {0, 0, kW, kH};
+                st.blend = blends[g() % 3];
+                fill_convex(st, v, 4, &tex, false);
+            }
+            use_one_pass_polygons(was);
+            hashes[pass] = image_hash(target);
+            if (pass == 0)
+                for (Pixel p : target.pixels) changed += p != 0x80402010u;
+        }
+        EXPECT_EQ(hashes[0], hashes[1]) << c.name;
+        EXPECT_GT(changed, 1000) << c.name;
+    }
+}
+
 // A polygon with any one corner that is not a point (NaN or an infinity, in x or in y, first or
 // last or between) draws nothing, in one pass or row by row, flat or textured.
 TEST(FastPaths, PolygonsWithACornerThatIsNotAPointDrawNothing) {
