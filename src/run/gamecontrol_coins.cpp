@@ -122,19 +122,28 @@ void pull(rt::Instance& c, const rt::Instance& body, bool magnet) {
         c.motion_set(rt::point_direction(c.x, c.y, body.x, body.y), m.speed);
 }
 
+// The coins the body meets are taken earliest first, each as if looked for again after the one
+// before: taking a coin moves no other, so one look finds them all, in that order. Only a coin of
+// a kind with a destroy handler of its own could change what a new look finds, so after one the
+// coins are looked for again.
 void pick_up(rt::Engine& e, rt::Instance& body, PlayerGlobals& pl, bool coupon, const rt::Kind* coin) {
     const double per_coin = kCent * glob().players;
     bool first = true;
-    while (rt::Instance* c = e.space().instance_place(body, body.x, body.y, coin)) {
-        add_money(pl, per_coin);
-        if (first) play_sound(e, "coinget", 40);
-        first = false;
-        if (coupon && one_in(e.random, kCouponChance)) {
-            add_money(pl, kCouponBonus);
-            const int h = play_sound(e, "coinget", 40);
-            if (h) e.audio->set_pitch(h, 1.2);
+    for (bool again = true; again;) {
+        again = false;
+        for (rt::Instance* c : e.space().instances_place(body, body.x, body.y, coin)) {
+            add_money(pl, per_coin);
+            if (first) play_sound(e, "coinget", 40);
+            first = false;
+            if (coupon && one_in(e.random, kCouponChance)) {
+                add_money(pl, kCouponBonus);
+                const int h = play_sound(e, "coinget", 40);
+                if (h) e.audio->set_pitch(h, 1.2);
+            }
+            again = c->kind()->handles[static_cast<int>(rt::Ev::destroy)];
+            e.destroy(*c);
+            if (again) break;
         }
-        e.destroy(*c);
     }
 }
 

@@ -14,6 +14,14 @@ namespace {
 
 using zw::glob;
 
+// A coin that leaves another where it is taken: a coin whose removal changes what lies under the
+// cat, which the pick-up must see as a new look would.
+class t_splitcoin : public zw::coin {
+public:
+    void on_destroy() override { eng().create<zw::coin>(x, y); }
+};
+RT_KIND(t_splitcoin, zw::coin);
+
 class Coins : public zw_test::StandIns {
 protected:
     rt::Instance* coin(double x, double y, double hs = 0, double vs = 0) {
@@ -178,6 +186,17 @@ TEST_F(Coins, EachCoinIsOneCentAloneAndTwoCentsInCoopForWhoeverTouchesIt) {
     EXPECT_EQ(glob().p[0].money, 0.06);
     EXPECT_EQ(glob().p[1].money, 0.02);
     EXPECT_EQ(count("coin"), 0);
+}
+
+TEST_F(Coins, ACatTakesEveryCoinItTouchesEvenOneLeftBehindByACoinItTook) {
+    make("voltpug", 48, 48, "cat");
+    coin(50, 50);
+    rt::Instance* split = engine->create<t_splitcoin>(51, 50);
+    coin(52, 50);
+    ASSERT_TRUE(split->alive());
+    pass();
+    EXPECT_EQ(count("coin"), 0);
+    EXPECT_EQ(zw::cents(glob().p[0].money), 4);
 }
 
 TEST_F(Coins, AThousandCoinsMakeExactlyTenDollarsAndTwoHundredFiftyAffordTwoFifty) {
