@@ -220,7 +220,7 @@ struct Space::Cells {
         }
         std::size_t index(std::int64_t cx, std::int64_t cy) const { return static_cast<std::size_t>((cy - y0) * w + (cx - x0)); }
         Slots& in(std::int64_t cx, std::int64_t cy) { return cells[index(cx, cy)]; }
-        const Slots* find(int cx, int cy) const {
+        [[gnu::always_inline]] const Slots* find(int cx, int cy) const {
             if (inside(cx, cy)) return &cells[index(cx, cy)];
             if (far.empty()) return nullptr;
             auto it = far.find(cell_key(cx, cy));
@@ -306,12 +306,12 @@ struct Space::Cells {
         int x0, y0, x1, y1;
     };
     // floor(v / kFine) as an int, without the call (the conversion cuts toward zero).
-    static int fine_cell(double v) {
+    [[gnu::always_inline]] static int fine_cell(double v) {
         const double q = v / kFine;
         const int i = static_cast<int>(q);
         return i > q ? i - 1 : i;
     }
-    static Range fine_range(const Box& b) {
+    [[gnu::always_inline]] static Range fine_range(const Box& b) {
         return {fine_cell(b.left), fine_cell(b.top), fine_cell(b.right), fine_cell(b.bottom)};
     }
     static bool small(const Box& b) {
@@ -397,12 +397,15 @@ bool box_key_holds(const double* k, const Instance& inst, double sprites) {
     return cached_box(inst, mask_of(engine_, inst));
 }
 
-Box Space::cached_box(const Instance& inst, const SpriteInfo* mask) const {
+// Asked for every instance that has moved: with SSE4.1 the roundings to pixels are one instruction each
+// (the same results: both are the exact ceiling).
+__attribute__((target_clones("sse4.1", "default"))) Box Space::cached_box(const Instance& inst, const SpriteInfo* mask) const {
     const double sprites = static_cast<double>(reinterpret_cast<std::uintptr_t>(engine_.sprites));
     if (!box_key_holds(inst.box_key_, inst, sprites)) {
         // A move keeps the extent: it holds while the key's shape holds.
         double* ext = inst.extent_;
-        if (mask && !(shape_key_holds(inst.box_key_, inst, sprites) && ext[0] == ext[0])) {
+        const bool moved_only = shape_key_holds(inst.box_key_, inst, sprites);
+        if (mask && !(moved_only && ext[0] == ext[0])) {
             const Extent e = shape_extent(shape_with(mask, inst, inst.x, inst.y));
             ext[0] = e.minx;
             ext[1] = e.maxx;
@@ -411,8 +414,14 @@ Box Space::cached_box(const Instance& inst, const SpriteInfo* mask) const {
         }
         if (!mask) ext[0] = std::numeric_limits<double>::quiet_NaN();
         const Box b = mask ? extent_box({ext[0], ext[1], ext[2], ext[3]}, inst.x, inst.y) : Box{};
-        make_key(inst, inst.box_key_);
-        inst.box_key_[7] = sprites;
+        // The rest of the key compares equal to what it would be made of again.
+        if (moved_only) {
+            inst.box_key_[0] = inst.x;
+            inst.box_key_[1] = inst.y;
+        } else {
+            make_key(inst, inst.box_key_);
+            inst.box_key_[7] = sprites;
+        }
         inst.box_cache_[0] = b.left;
         inst.box_cache_[1] = b.top;
         inst.box_cache_[2] = b.right;
@@ -626,8 +635,14 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
     const bool narrow = area.right - area.left < Cells::kFine && area.bottom - area.top < Cells::kFine;
     const Cells::Range fine = narrow ? Cells::fine_range(area) : Cells::Range{0, 0, 1, 1};
     const bool in_fine = fine.x0 == fine.x1 && fine.y0 == fine.y1;
-    const int cx0 = static_cast<int>(std::floor(area.left / kCell)), cx1 = static_cast<int>(std::floor(area.right / kCell));
-    const int cy0 = static_cast<int>(std::floor(area.top / kCell)), cy1 = static_cast<int>(std::floor(area.bottom / kCell));
+    // The coarse cells only for an area beyond one fine cell (a point's query never needs them).
+    int cx0 = 0, cx1 = 0, cy0 = 0, cy1 = 0;
+    if (!in_fine) {
+        cx0 = static_cast<int>(std::floor(area.left / kCell));
+        cx1 = static_cast<int>(std::floor(area.right / kCell));
+        cy0 = static_cast<int>(std::floor(area.top / kCell));
+        cy1 = static_cast<int>(std::floor(area.bottom / kCell));
+    }
     // An entry lies once in each of its cells, so only an area of several cells can meet it twice:
     // the stamps, on another cache line of the entry than its box, are kept for those. Within one
     // fine cell, an entry is met once too: in the cell or among the large ones.
@@ -636,7 +651,8 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
         for (auto& e : entries_) e.stamp = 0;
         stamp_ = 1;
     }
-    const auto visit_slot = [&](std::size_t slot) {
+    // Met for every entry of the cells walked: written into the loops.
+    const auto visit_slot = [&](std::size_t slot) __attribute__((always_inline)) {
         const Entry& e = entries_[slot];
         // The box first: most entries of a cell lie beside the area, and are left without a look
         // at their instance (a second look at one from another cell finds the same).
@@ -666,7 +682,7 @@ void Space::candidates(const Box& area, const Kind* kind, F&& fn, bool solid_onl
 template <class Hit>
 Instance* Space::first_hit(const Box& area, const Kind* kind, const Instance* notme, Hit&& hit) const {
     Instance* best = nullptr;
-    candidates(area, kind, [&](Instance& i) {
+    candidates(area, kind, [&](Instance& i) __attribute__((always_inline)) {
         if (&i == notme || (best && i.id() > best->id())) return;
         if (hit(i)) best = &i;
     });
@@ -695,22 +711,18 @@ bool Space::meet_at(const Instance& a, double ax, double ay, const Instance& b) 
 // ---------------------------------------------------------------- queries
 
 std::vector<Instance*> Space::instances_place(const Instance& self, double x, double y, const Kind* kind) const {
-    const Shape me = shape_of(engine_, self, x, y);
     std::vector<Instance*> hits;
-    if (!me.s) return hits;
-    // At its own place its box is the one the cache keeps.
-    const Box mine = x == self.x && y == self.y ? cached_box(self) : shape_box(me);
-    const auto meet_one = [&](Instance& i, const Box& b) {
-        if (&i != &self && boxes_meet(mine, b) && shapes_meet(me, mine, shape_of(engine_, i, i.x, i.y), b))
-            hits.push_back(&i);
-    };
+    const bool here = x == self.x && y == self.y;
     const std::uint64_t quiet = engine_.quiet_serial();
-    const Kind* own = quiet != 0 && kind && !mine.empty() ? engine_.own_kind(kind) : nullptr;
-    if (own && family_index(own) == kNone) {
-        // Asked by the engine's walk itself (the collision phase), instance after instance: while
-        // no handler runs between two asks, the kind's instances and their boxes gathered for one
-        // serve the next. They are kept in the members of collision_rectangle_in_run's run,
-        // marked as the walk's by phase 0, which no run of handlers has.
+    // Asked by the engine's walk itself (the collision phase), instance after instance: while no
+    // handler runs between two asks, the kind's instances and their boxes gathered for one serve
+    // the next. They are kept in the members of collision_rectangle_in_run's run, marked as the
+    // walk's by phase 0, which no run of handlers has. An instance standing where it is, whose
+    // kept box lies beside all of them, meets none: its shape is not needed (without a mask it
+    // meets none either way).
+    const auto walk_boxes = [&](const Box& mine) -> const Kind* {
+        const Kind* own = quiet != 0 && kind && !mine.empty() ? engine_.own_kind(kind) : nullptr;
+        if (!own || family_index(own) != kNone) return nullptr;
         if (!(run_valid_ && run_phase_ == 0 && run_serial_ == quiet && run_kind_ == own)) {
             gather_boxes(run_boxes_, [&](auto&& fn) { engine_.each_of(own, fn); }, [&](const Instance& i) { return cached_box(i); });
             run_kind_ = own;
@@ -718,6 +730,19 @@ std::vector<Instance*> Space::instances_place(const Instance& self, double x, do
             run_serial_ = quiet;
             run_valid_ = true;
         }
+        return own;
+    };
+    if (here && quiet != 0 && walk_boxes(cached_box(self)) && !boxes_meet(run_boxes_.front().box, cached_box(self)))
+        return hits;
+    const Shape me = shape_of(engine_, self, x, y);
+    if (!me.s) return hits;
+    // At its own place its box is the one the cache keeps.
+    const Box mine = here ? cached_box(self) : shape_box(me);
+    const auto meet_one = [&](Instance& i, const Box& b) {
+        if (&i != &self && boxes_meet(mine, b) && shapes_meet(me, mine, shape_of(engine_, i, i.x, i.y), b))
+            hits.push_back(&i);
+    };
+    if (walk_boxes(mine)) {
         if (boxes_meet(run_boxes_.front().box, mine))
             for (std::size_t k = 1; k < run_boxes_.size(); ++k) meet_one(*run_boxes_[k].inst, run_boxes_[k].box);
     } else {
@@ -728,11 +753,20 @@ std::vector<Instance*> Space::instances_place(const Instance& self, double x, do
 }
 
 Instance* Space::instance_place(const Instance& self, double x, double y, const Kind* kind) const {
-    const Shape me = shape_of(engine_, self, x, y);
-    if (!me.s) return nullptr;
-    const Box mine = shape_box(me);
+    const SpriteInfo* mask = mask_of(engine_, self);
+    if (!mask) return nullptr;
+    // At its own place its box is the one the cache keeps, and its shape is made only for a
+    // candidate whose box meets it. The kept boxes are the shapes' boxes, so the test of the
+    // shapes needs neither reckoned again.
+    const bool here = x == self.x && y == self.y;
+    Shape me;
+    if (!here) me = shape_with(mask, self, x, y);
+    const Box mine = here ? cached_box(self, mask) : shape_box(me);
     return first_hit(mine, kind, &self, [&](const Instance& i) {
-        return boxes_meet(mine, cached_box(i)) && shapes_meet(me, shape_of(engine_, i, i.x, i.y));
+        const Box b = cached_box(i);
+        if (!boxes_meet(mine, b)) return false;
+        if (!me.s) me = shape_with(mask, self, x, y);
+        return shapes_meet(me, mine, shape_of(engine_, i, i.x, i.y), b);
     });
 }
 
@@ -744,8 +778,11 @@ bool Space::solid_at(const Instance& self, double x, double y) const {
     const Shape me = shape_of(engine_, self, x, y);
     if (!me.s) return false;
     bool found = false;
-    candidates(shape_box(me), nullptr, [&](Instance& i) {
-        if (!found && &i != &self && i.solid && shapes_meet(me, shape_of(engine_, i, i.x, i.y))) found = true;
+    const Box mine = shape_box(me);
+    candidates(mine, nullptr, [&](Instance& i) {
+        if (found || &i == &self || !i.solid) return;
+        const Box b = cached_box(i);
+        if (boxes_meet(mine, b) && shapes_meet(me, mine, shape_of(engine_, i, i.x, i.y), b)) found = true;
     }, true);
     return found;
 }
@@ -755,9 +792,15 @@ bool Space::place_free(const Instance& self, double x, double y) const { return 
 Instance* Space::collision_point(double x, double y, const Kind* kind, bool precise, const Instance* notme) const {
     const double px = std::floor(x), py = std::floor(y);
     const Box area{px, py, px, py};
-    return first_hit(area, kind, notme, [&](const Instance& i) {
+    // Asked of the ground under every coin in every frame: an upright box mask covers every pixel
+    // of its box, so its shape is not needed (nor any shape, unless precise).
+    return first_hit(area, kind, notme, [&](const Instance& i) __attribute__((always_inline)) {
         const Box b = cached_box(i);
-        return boxes_meet(b, area) && shape_meets_area(shape_of(engine_, i, i.x, i.y), b, area, precise);
+        if (!boxes_meet(b, area)) return false;
+        if (!precise) return true;
+        const SpriteInfo* mask = mask_of(engine_, i);
+        if (mask && mask->mask == MaskShape::rect && i.image_angle == 0) return true;
+        return shape_meets_area(shape_with(mask, i, i.x, i.y), b, area, precise);
     });
 }
 

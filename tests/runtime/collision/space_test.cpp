@@ -9,6 +9,7 @@
 
 #include "../core/engine_fixture.hpp"
 #include "runtime/core/mathx.hpp"
+#include "runtime/gfx/sprite_bank.hpp"
 
 namespace {
 
@@ -408,6 +409,117 @@ TEST_F(Collision, AnInstanceWhoseSpriteIsTakenOutHasNoBoxAndMeetsNothing) {
     EXPECT_EQ(e.space().collision_point(104, 104, k, true, nullptr), nullptr);
     EXPECT_EQ(e.space().collision_rectangle(100, 100, 110, 110, k, true, nullptr), nullptr);
     EXPECT_TRUE(e.space().instances_place(*cat(100, 100), 100, 100, k).empty());
+}
+
+// Every query finds what the masks themselves say, worked out afresh from each instance as it
+// stands: boxes, ellipses and pixel masks, upright and turned (a full turn among them), scaled
+// and mirrored, in the grid and outside it, moved, turned and re-masked between queries, asked
+// about from the asker's own place and from elsewhere. The kept boxes, the shapes made only when
+// a box meets, and the upright box's short cut must all give what the masks give.
+TEST(CollisionQueries, EachFindsWhatTheMasksThemselvesMeet) {
+    rt::SpriteBank bank;
+    ASSERT_EQ(bank.load_table_text(R"({"sprites": [
+        {"name": "q_box", "frames": 1, "size": [16, 16], "origin": [8, 8]},
+        {"name": "q_bar", "frames": 1, "size": [30, 6], "origin": [0, 3]},
+        {"name": "q_oval", "frames": 1, "size": [20, 12], "origin": [10, 6], "mask": "ellipse"},
+        {"name": "q_gem", "frames": 2, "size": [20, 20], "origin": [10, 10], "mask": "precise",
+         "look": {"colour": "#ff0000", "shape": "diamond"}}]})").sprites, 4);
+    const int masks[] = {bank.find("q_box"), bank.find("q_bar"), bank.find("q_oval"), bank.find("q_gem")};
+    rt::Engine e(rt_test::rooms({rt_test::room("r")}));
+    e.sprites = &bank;
+    e.space().index_family(rt::kind_of<t_block>());
+    e.start();
+    std::mt19937 rnd(41);
+    const auto any = [&](int n) { return static_cast<double>(rnd() % static_cast<unsigned>(n)); };
+    const double angles[] = {0, 0, 0, 90, 360, 30, -0.0, 180, 45.5};
+    const double scales[] = {1, 1, 2, -1, 0.5, 1.5};
+    const auto pick = [&](const auto& from) { return from[rnd() % std::size(from)]; };
+    const auto dress = [&](rt::Instance& i) {
+        i.sprite_index = pick(masks);
+        i.image_xscale = pick(scales);
+        i.image_yscale = rnd() % 3 ? i.image_xscale : pick(scales);
+        i.image_angle = pick(angles);
+        i.image_index = any(2);
+    };
+    std::vector<int> ids;
+    for (int k = 0; k < 90; ++k) {
+        rt::Instance* i = k % 3 == 0   ? static_cast<rt::Instance*>(e.create<t_body>(any(320), any(240)))
+                          : k % 5 == 0 ? static_cast<rt::Instance*>(e.create<t_subblock>(any(320), any(240)))
+                                       : e.create<t_block>(any(320), any(240));
+        dress(*i);
+        i->solid = rnd() % 3 != 0;
+        e.space().refresh(*i);
+        ids.push_back(i->id());
+    }
+    t_body* probe = e.create<t_body>(0, 0);
+    const rt::Kind* kinds[] = {rt::kind_of<t_block>(), rt::kind_of<t_subblock>(), rt::kind_of<t_body>(), nullptr};
+    // What the masks say, instance by instance, in id order.
+    const auto meeting = [&](const rt::Instance& self, double x, double y, const rt::Kind* kind) {
+        std::vector<int> out;
+        for (rt::Instance* i : e.snapshot())
+            if (i != &self && (!kind || i->is(kind)) && e.space().meet_at(self, x, y, *i)) out.push_back(i->id());
+        return out;
+    };
+    const auto at_point = [&](double x, double y, const rt::Kind* kind, bool precise) {
+        const double px = std::floor(x), py = std::floor(y);
+        for (rt::Instance* i : e.snapshot()) {
+            if (kind && !i->is(kind)) continue;
+            const rt::Box b = e.bbox(*i);
+            if (b.empty() || px < b.left || px > b.right || py < b.top || py > b.bottom) continue;
+            const rt::SpriteInfo* m = bank.info(i->sprite_index);
+            const bool upright_box = m->mask == rt::MaskShape::rect && rt::dsin(i->image_angle) == 0 &&
+                                     rt::dcos(i->image_angle) == 1;
+            if (!precise || upright_box || e.space().covers(*i, static_cast<int>(px), static_cast<int>(py))) return i->id();
+        }
+        return 0;
+    };
+    const auto id_of = [](const rt::Instance* i) { return i ? i->id() : 0; };
+    int met = 0, points = 0;
+    for (int round = 0; round < 60; ++round) {
+        // Some change between frames, some within one: the grid is told of its own, as code
+        // that changes an indexed instance does.
+        for (int k = 0; k < 12; ++k) {
+            rt::Instance* i = e.find(ids[rnd() % ids.size()]);
+            if (!i) continue;
+            if (rnd() % 2) {
+                i->x += any(21) - 10;
+                i->y += any(21) - 10;
+            } else {
+                dress(*i);
+            }
+            e.space().refresh(*i);
+        }
+        if (round % 3 == 0) e.run_frame();
+        for (int q = 0; q < 40; ++q) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", query " + std::to_string(q));
+            probe->x = any(340) - 10;
+            probe->y = any(260) - 10;
+            dress(*probe);
+            const rt::Kind* kind = pick(kinds);
+            // From its own place (the kept box) and from elsewhere (a fresh one).
+            for (const bool here : {true, false}) {
+                const double x = here ? probe->x : any(340) - 10, y = here ? probe->y : any(260) - 10;
+                const std::vector<int> want = meeting(*probe, x, y, kind);
+                std::vector<int> got;
+                for (const rt::Instance* i : e.space().instances_place(*probe, x, y, kind)) got.push_back(i->id());
+                ASSERT_EQ(got, want) << (here ? "here" : "elsewhere");
+                ASSERT_EQ(id_of(e.space().instance_place(*probe, x, y, kind)), want.empty() ? 0 : want.front());
+                bool blocked = false;
+                for (rt::Instance* i : e.snapshot())
+                    blocked = blocked || (i != probe && i->solid && e.space().meet_at(*probe, x, y, *i));
+                ASSERT_EQ(e.space().place_free(*probe, x, y), !blocked);
+                met += static_cast<int>(want.size());
+            }
+            for (const bool precise : {true, false}) {
+                const double x = any(3200) / 10 - 10, y = any(2400) / 10 - 10;
+                const int want = at_point(x, y, kind, precise);
+                ASSERT_EQ(id_of(e.space().collision_point(x, y, kind, precise, nullptr)), want) << x << "," << y;
+                points += want != 0;
+            }
+        }
+    }
+    EXPECT_GT(met, 400);
+    EXPECT_GT(points, 300);
 }
 
 // Every query of blocks finds in the grid what a walk over the same blocks unindexed finds:
