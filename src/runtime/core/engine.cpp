@@ -803,11 +803,28 @@ void Engine::run_boundary_events() {
 }
 
 void Engine::advance_animation() {
+    // Each instance's image_number(), asked of the catalogue once for each sprite the walk meets
+    // (most animated instances share a few sprites) and again after a handler has run, which may
+    // have changed the catalogue. Every instance in the order is this engine's, so its catalogue
+    // is this engine's.
+    struct Known {
+        int sprite = -1, frames = 0;
+    };
+    constexpr std::size_t kKnown = 64;
+    Known known[kKnown];
+    const auto frames_of = [&](int sprite) {
+        Known& k = known[static_cast<std::size_t>(sprite) % kKnown];
+        if (k.sprite != sprite) {
+            const SpriteInfo* s = sprites ? sprites->info(sprite) : nullptr;
+            k = {sprite, s ? s->frames : 0};
+        }
+        return k.frames;
+    };
     for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
         if (i + kAhead < n) prefetch(order_[i + kAhead].get(), &Instance::state_, &Instance::sprite_index, &Instance::image_speed);
         Instance* p = order_[i].get();
         if (!p || !p->alive() || !p->active_ || p->sprite_index < 0 || p->image_speed == 0) continue;
-        const int frames = p->image_number();
+        const int frames = frames_of(p->sprite_index);
         if (frames <= 0) continue;
         p->image_index += p->image_speed;
         bool ended = false;
@@ -821,8 +838,11 @@ void Engine::advance_animation() {
             ended = true;
         }
         if (ended && (slot_events_[i] & event_bit(Ev::animation_end))) {
-            RunGuard running(*this, *p, Ev::animation_end);
-            p->on_animation_end();
+            {
+                RunGuard running(*this, *p, Ev::animation_end);
+                p->on_animation_end();
+            }
+            for (Known& k : known) k.sprite = -1;
         }
     }
 }
