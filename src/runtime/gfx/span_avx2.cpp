@@ -271,12 +271,12 @@ const std::array<std::int16_t, 256>& share_multipliers() {
 
 // The destination's share of eight pixels under one 255 - a for all of them.
 struct OneShare {
+    std::int16_t by;
     __m256i ia, m;
     bool multiply;
     RT_AVX2 explicit OneShare(std::uint32_t inverse)
-        : ia(_mm256_set1_epi16(static_cast<short>(inverse))),
-          m(_mm256_set1_epi16(share_multipliers()[inverse & 255u])),
-          multiply(share_multipliers()[inverse & 255u] >= 0) {}
+        : by(share_multipliers()[inverse & 255u]), ia(_mm256_set1_epi16(static_cast<short>(inverse))),
+          m(_mm256_set1_epi16(by)), multiply(by >= 0) {}
     RT_AVX2 __m256i operator()(__m256i q) const {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i q_lo = _mm256_unpacklo_epi8(q, zero), q_hi = _mm256_unpackhi_epi8(q, zero);
@@ -313,22 +313,82 @@ RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t m
     const std::int32_t a = std::min(std::max(ma >> 16, 0), 256);
     // A factor stepping from m by d over the span stays within 0..a at both ends, and its sums
     // within 32 bits, so it does all along: holding it to 0..a changes nothing.
+    bool passes = false;  // some factor passes 128 along the span
     const auto held = [&](std::int32_t m, std::int32_t step) {
         const std::int64_t last = static_cast<std::int64_t>(m) + static_cast<std::int64_t>(step) * (n - 1);
         if (last < INT32_MIN || last > INT32_MAX) return false;
         const std::int64_t k0 = m >> 16, k1 = last >> 16;
+        passes |= (k0 > 128) != (k1 > 128);
         return std::min(k0, k1) >= 0 && std::max(k0, k1) <= a;
     };
     if (!held(mr, dr) || !held(mg, dg) || !held(mb, db)) return false;
     // A white channel shaded by k is (255 k + 128) >> 8, which is k less one above 128.
     const std::int32_t sa = a - (a > 128 ? 1 : 0);
     if (sa == 0) return true;  // every factor is 0: wholly clear texels leave the destination
-    // The span is cut where a factor passes 128 (once at most for each, as each steps one way).
-    // Along each piece every shaded channel is then the whole part of its own 16.16 sum, less one
-    // where the piece lies above 128: 0..255. The red sum, with the opacity above it, gives its
-    // two top bytes as they stand, and the green's and the blue's whole parts are moved down into
-    // their bytes.
+    const OneShare share(static_cast<std::uint32_t>(255 - sa));
+    const __m256i sr = eight(dr), sg = eight(dg), sb = eight(db);
+    // Pixels from..to - 1 of the colours that `colour` gives eight at a time, blended as over()
+    // does: the destination's share under the one opacity, then the 32-bit sum.
+    const auto run = [&](int from, int to, auto&& colour) RT_AVX2 {
+        const auto blend = [&](__m256i p, __m256i q) RT_AVX2 { return sa == 255 ? p : _mm256_add_epi32(p, share(q)); };
+        int i = from;
+        for (; i + 8 <= to; i += 8) store(d + i, blend(colour(), sa == 255 ? _mm256_setzero_si256() : load(d + i)));
+        if (i < to) {
+            const __m256i m = tail_mask(to - i);
+            store_n(d + i, m, blend(colour(), load_n(d + i, m)));
+        }
+    };
+    // A short span whose factors pass 128 takes the one less lane by lane.
+    constexpr int kShortPassing = 48;
+    if (passes && n < kShortPassing) {
+        __m256i vr = start(mr, dr), vg = start(mg, dg), vb = start(mb, db);
+        const __m256i c128 = _mm256_set1_epi32(128);
+        const __m256i alpha = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(sa) << 24));
+        const auto shaded = [&](__m256i m) RT_AVX2 {
+            const __m256i k = _mm256_srai_epi32(m, 16);
+            return _mm256_add_epi32(k, _mm256_cmpgt_epi32(k, c128));
+        };
+        run(0, n, [&]() RT_AVX2 {
+            const __m256i p = _mm256_or_si256(_mm256_or_si256(alpha, _mm256_slli_epi32(shaded(vr), 16)),
+                                              _mm256_or_si256(_mm256_slli_epi32(shaded(vg), 8), shaded(vb)));
+            vr = _mm256_add_epi32(vr, sr);
+            vg = _mm256_add_epi32(vg, sg);
+            vb = _mm256_add_epi32(vb, sb);
+            return p;
+        });
+        return true;
+    }
+    // Otherwise the span is cut where a factor passes 128 (once at most for each, as each steps
+    // one way). Along each piece every shaded channel is then the whole part of its own 16.16
+    // sum, less one where the piece lies above 128: 0..255. The red sum, with the opacity above
+    // it, gives its two top bytes as they stand, and the green's and the blue's whole parts are
+    // moved down into their bytes.
     constexpr std::int64_t kPast = std::int64_t{129} << 16;  // the least m whose factor is above 128
+    const __m256i red_alpha = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
+    const __m256i to_green = _mm256_setr_epi8(-1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1,
+                                              -1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1);
+    const __m256i to_blue = _mm256_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1,
+                                             2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1);
+    const std::uint32_t top = static_cast<std::uint32_t>(sa) << 24;
+    // The piece from..to - 1, its factors starting at these sums.
+    const auto piece = [&](int from, int to, std::int64_t r0, std::int64_t g0, std::int64_t b0) RT_AVX2 {
+        const auto less = [&](std::int64_t m) { return static_cast<std::int32_t>(m - (m >= kPast ? 65536 : 0)); };
+        __m256i vr = start(static_cast<std::int32_t>(static_cast<std::uint32_t>(less(r0)) + top), dr);
+        __m256i vg = start(less(g0), dg), vb = start(less(b0), db);
+        run(from, to, [&]() RT_AVX2 {
+            const __m256i p = _mm256_or_si256(_mm256_and_si256(vr, red_alpha),
+                                              _mm256_or_si256(_mm256_shuffle_epi8(vg, to_green),
+                                                              _mm256_shuffle_epi8(vb, to_blue)));
+            vr = _mm256_add_epi32(vr, sr);
+            vg = _mm256_add_epi32(vg, sg);
+            vb = _mm256_add_epi32(vb, sb);
+            return p;
+        });
+    };
+    if (!passes) {
+        piece(0, n, mr, mg, mb);
+        return true;
+    }
     int cuts[5] = {0, n, n, n, n};
     int count = 1;
     for (const auto& [m, step] : {std::pair{mr, dr}, std::pair{mg, dg}, std::pair{mb, db}}) {
@@ -342,40 +402,12 @@ RT_AVX2 bool gouraud_over_white(Pixel* d, int n, std::int32_t ma, std::int32_t m
         for (; cuts[at - 1] > i; --at) cuts[at] = cuts[at - 1];
         cuts[at] = static_cast<int>(i);
     }
-    const OneShare share(static_cast<std::uint32_t>(255 - sa));
-    const __m256i sr = eight(dr), sg = eight(dg), sb = eight(db);
-    const __m256i red_alpha = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
-    const __m256i to_green = _mm256_setr_epi8(-1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1,
-                                              -1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1);
-    const __m256i to_blue = _mm256_setr_epi8(2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1,
-                                             2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, -1);
-    const std::uint32_t top = static_cast<std::uint32_t>(sa) << 24;
     for (int c = 0; c < count; ++c) {
         const int from = cuts[c], to = cuts[c + 1];
-        if (from == to) continue;
-        const auto piece = [&](std::int32_t m, std::int32_t step) {
-            const std::int64_t at = static_cast<std::int64_t>(m) + static_cast<std::int64_t>(step) * from;
-            return static_cast<std::uint32_t>(at - (at >= kPast ? 65536 : 0));
+        const auto at = [&](std::int32_t m, std::int32_t step) {
+            return static_cast<std::int64_t>(m) + static_cast<std::int64_t>(step) * from;
         };
-        __m256i vr = start(static_cast<std::int32_t>(piece(mr, dr) + top), dr);
-        __m256i vg = start(static_cast<std::int32_t>(piece(mg, dg)), dg);
-        __m256i vb = start(static_cast<std::int32_t>(piece(mb, db)), db);
-        const auto eight_pixels = [&](__m256i q) RT_AVX2 {
-            const __m256i p = _mm256_or_si256(_mm256_and_si256(vr, red_alpha),
-                                              _mm256_or_si256(_mm256_shuffle_epi8(vg, to_green),
-                                                              _mm256_shuffle_epi8(vb, to_blue)));
-            vr = _mm256_add_epi32(vr, sr);
-            vg = _mm256_add_epi32(vg, sg);
-            vb = _mm256_add_epi32(vb, sb);
-            // over(): the destination's share under the one opacity, then the 32-bit sum.
-            return sa == 255 ? p : _mm256_add_epi32(p, share(q));
-        };
-        int i = from;
-        for (; i + 8 <= to; i += 8) store(d + i, eight_pixels(sa == 255 ? _mm256_setzero_si256() : load(d + i)));
-        if (i < to) {
-            const __m256i m = tail_mask(to - i);
-            store_n(d + i, m, eight_pixels(load_n(d + i, m)));
-        }
+        if (from < to) piece(from, to, at(mr, dr), at(mg, dg), at(mb, db));
     }
     return true;
 }
