@@ -1014,37 +1014,60 @@ RT_WALK_AVX2 void walk_runs_as(const RasterVertex* v, int n, const PolygonBox& b
     avx2::SpanRun runs[kOnePassSide];
     int count = 0;
     Pixel* row = row0 + static_cast<std::size_t>(y0) * stride;
+    // The run [ix0, ix1) of the row at yc, whose first pixel centre is xc and a xc is `ax`.
+    const auto add_run = [&](int ix0, int ix1, __m128d ax) RT_WALK_AVX2 {
+        avx2::SpanRun& run = runs[count];
+        run.d = row + ix0;
+        run.n = ix1 - ix0;
+        if (Textured) {
+            const __m128d at = _mm_add_pd(_mm_add_pd(ax, _mm_mul_pd(b, _mm_set1_pd(yc))), c);
+            const __m128d biased = _mm_add_pd(_mm_add_pd(_mm_mul_pd(at, unit), half), bias);
+            const __m128i q = _mm_cvttpd_epi32(_mm_sub_pd(_mm_floor_pd(biased), bias));
+            run.u = _mm_cvtsi128_si32(q);
+            run.v = _mm_extract_epi32(q, 1);
+        } else {
+            run.u = run.v = 0;
+        }
+        if (++count == kOnePassSide) {
+            avx2::fill_runs(runs, count, stages);
+            count = 0;
+        }
+    };
+    const auto first_centre_times_a = [&](__m128d ends) RT_WALK_AVX2 {
+        return Textured ? _mm_mul_pd(a, _mm_add_pd(_mm_movedup_pd(ends), half)) : _mm_setzero_pd();
+    };
+    // Both chains on upright edges: their crossings, and so every row's ends, stay put down to the
+    // next corner (adding a zero slope changes at most a zero's sign, which the ends' ceiling and
+    // clamp do not see), so the rows between take the ends of the first.
+    const auto upright = [](__m128d s) RT_WALK_AVX2 { return _mm_movemask_pd(_mm_cmpeq_pd(s, _mm_setzero_pd())) == 3; };
+    bool flat = upright(slopes);
     for (int y = y0;;) {
         const __m128d other = _mm_shuffle_pd(x, x, 1);
         const __m128d ordered = _mm_unpacklo_pd(_mm_min_pd(x, other), _mm_max_pd(x, other));
         const __m128d ends = _mm_min_pd(_mm_max_pd(_mm_ceil_pd(_mm_sub_pd(ordered, half)), lo), hi);
         const __m128i ix = _mm_cvttpd_epi32(ends);
         const int ix0 = _mm_cvtsi128_si32(ix), ix1 = _mm_extract_epi32(ix, 1);
-        if (ix0 < ix1) {
-            avx2::SpanRun& run = runs[count];
-            run.d = row + ix0;
-            run.n = ix1 - ix0;
-            if (Textured) {
-                const __m128d xc = _mm_add_pd(_mm_movedup_pd(ends), half);
-                const __m128d at = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, xc), _mm_mul_pd(b, _mm_set1_pd(yc))), c);
-                const __m128d biased = _mm_add_pd(_mm_add_pd(_mm_mul_pd(at, unit), half), bias);
-                const __m128i q = _mm_cvttpd_epi32(_mm_sub_pd(_mm_floor_pd(biased), bias));
-                run.u = _mm_cvtsi128_si32(q);
-                run.v = _mm_extract_epi32(q, 1);
-            } else {
-                run.u = run.v = 0;
-            }
-            if (++count == kOnePassSide) {
-                avx2::fill_runs(runs, count, stages);
-                count = 0;
-            }
-        }
+        if (ix0 < ix1) add_run(ix0, ix1, first_centre_times_a(ends));
         if (++y >= y1) break;
         row += stride;
         yc += 1.0;  // y + 0.5 exactly
         if (yc < corner) {
-            x = _mm_add_pd(x, slopes);
-            continue;
+            if (!flat) {
+                x = _mm_add_pd(x, slopes);
+                continue;
+            }
+            const __m128d ax = first_centre_times_a(ends);
+            bool ended = false;
+            do {
+                if (ix0 < ix1) add_run(ix0, ix1, ax);
+                if (++y >= y1) {
+                    ended = true;
+                    break;
+                }
+                row += stride;
+                yc += 1.0;
+            } while (yc < corner);
+            if (ended) break;
         }
         left.x = _mm_cvtsd_f64(x);
         right.x = _mm_cvtsd_f64(other);
@@ -1060,6 +1083,7 @@ RT_WALK_AVX2 void walk_runs_as(const RasterVertex* v, int n, const PolygonBox& b
         }
         x = _mm_set_pd(right.x, left.x);
         slopes = _mm_set_pd(right.slope, left.slope);
+        flat = upright(slopes);
         corner = std::min(v[left.b].y, v[right.b].y);
     }
     if (count > 0) avx2::fill_runs(runs, count, stages);

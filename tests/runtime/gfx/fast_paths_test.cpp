@@ -1067,6 +1067,14 @@ TEST(FastPaths, PolygonsTurningOnRowCentresCoverTheSamePixelsAndTexelsInOnePass)
                        c = 1 + static_cast<int>(g() % 12), d = 1 + static_cast<int>(g() % 12);
              return std::array<int, 8>{0, 0, a, c, a - d, c + b, -d, b};
          }},
+        // Two upright sides of different heights, so the rows between the upright stretches' ends
+        // keep their ends while one side turns on a row centre.
+        {"upright sides", 4,
+         [](std::mt19937& g) {
+             const int a = 1 + static_cast<int>(g() % 25), c = static_cast<int>(g() % 21) - 10,
+                       b = 1 + static_cast<int>(g() % 25), d = std::max(1, c + b + static_cast<int>(g() % 21) - 10);
+             return std::array<int, 8>{0, 0, a, c, a, c + b, 0, d};
+         }},
         {"triangles", 3,
          [](std::mt19937& g) {
              const int a = 1 + static_cast<int>(g() % 30), b = 1 + static_cast<int>(g() % 30),
