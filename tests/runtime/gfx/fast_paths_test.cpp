@@ -961,6 +961,28 @@ TEST(FastPaths, RowsScaledWithoutATurnFetchTheTexelsThePortableKernelsFetch) {
 // quarter-turned and upright rectangles, mirrored ones, triangles and five-sided ones with a
 // corner on an edge; each textured and flat, tinted or flashed, and in every blending. The one
 // pass must cover the same pixels and pick the same texels.
+// A set of draws made into a fresh target of w x h (every pixel one ground colour) in one pass and
+// again row by row, from the same seed: both pictures' hashes, and how many pixels the draws changed.
+struct DrawnBothWays {
+    std::uint64_t one_pass = 0, row_by_row = 0;
+    int changed = 0;
+};
+DrawnBothWays drawn_both_ways(int w, int h, unsigned seed, const std::function<void(Image&, std::mt19937&)>& draw) {
+    DrawnBothWays out;
+    for (int pass = 0; pass < 2; ++pass) {
+        Image target(w, h);
+        for (Pixel& p : target.pixels) p = 0x80402010u;
+        std::mt19937 g(seed);
+        const bool was = use_one_pass_polygons(pass == 0);
+        draw(target, g);
+        use_one_pass_polygons(was);
+        (pass == 0 ? out.one_pass : out.row_by_row) = image_hash(target);
+        if (pass == 0)
+            for (Pixel p : target.pixels) out.changed += p != 0x80402010u;
+    }
+    return out;
+}
+
 TEST(FastPaths, PolygonsWalkedInOnePassCoverThePixelsAndTexelsOfTheRowByRowWalk) {
     std::mt19937 art(313);
     Image tex(13, 11);
@@ -992,13 +1014,7 @@ TEST(FastPaths, PolygonsWalkedInOnePassCoverThePixelsAndTexelsOfTheRowByRowWalk)
     constexpr int kW = 300, kH = 220;
     const ClipRect clips[] = {{0, 0, kW, kH}, {5, 3, 237, 129}, {-10, -10, kW + 100, kH + 100}};
     for (const Case& c : cases) {
-        std::uint64_t hashes[2];
-        int changed = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            Image target(kW, kH);
-            for (Pixel& p : target.pixels) p = 0x80402010u;
-            std::mt19937 g(99);
-            const bool was = use_one_pass_polygons(pass == 0);
+        const DrawnBothWays both = drawn_both_ways(kW, kH, 99, [&](Image& target, std::mt19937& g) {
             for (int it = 0; it < 1500; ++it) {
                 const double x0 = static_cast<int>(g() % (kW + 60)) - 30 + c.corner(g);
                 const double y0 = static_cast<int>(g() % (kH + 50)) - 25 + c.corner(g);
@@ -1030,21 +1046,18 @@ TEST(FastPaths, PolygonsWalkedInOnePassCoverThePixelsAndTexelsOfTheRowByRowWalk)
                 st.flash_colour = rgb(10, 250, 130);
                 fill_convex(st, v, n, g() % 4 ? &tex : nullptr, false);
             }
-            use_one_pass_polygons(was);
-            hashes[pass] = image_hash(target);
-            if (pass == 0)
-                for (Pixel p : target.pixels) changed += p != 0x80402010u;
-        }
-        EXPECT_EQ(hashes[0], hashes[1]) << c.name;
+        });
+        EXPECT_EQ(both.one_pass, both.row_by_row) << c.name;
         if (std::string(c.name) != "no area") {
-            EXPECT_GT(changed, 1000) << c.name;
+            EXPECT_GT(both.changed, 1000) << c.name;
         }
     }
 }
 
 // Convex polygons whose corners all lie on pixel centres, so that rows start and end exactly on a
 // corner and a chain turns onto its next edge on a row's very centre: kites, slanted four-sided
-// shapes and triangles, textured and flat, drawn in one pass and row by row.
+// shapes, shapes with two upright sides and triangles, textured and flat, drawn in one pass and row
+// by row.
 TEST(FastPaths, PolygonsTurningOnRowCentresCoverTheSamePixelsAndTexelsInOnePass) {
     std::mt19937 art(515);
     const Image tex = random_picture(art, 9, 14, 4);
@@ -1085,12 +1098,7 @@ TEST(FastPaths, PolygonsTurningOnRowCentresCoverTheSamePixelsAndTexelsInOnePass)
     const BlendMode blends[] = {BlendMode::normal, BlendMode::add, BlendMode::opaque};
     constexpr int kW = 160, kH = 120;
     for (const Shape& shape : shapes) {
-        std::uint64_t hashes[2];
-        for (int pass = 0; pass < 2; ++pass) {
-            Image target(kW, kH);
-            for (Pixel& p : target.pixels) p = 0x80402010u;
-            std::mt19937 g(7);
-            const bool was = use_one_pass_polygons(pass == 0);
+        const DrawnBothWays both = drawn_both_ways(kW, kH, 7, [&](Image& target, std::mt19937& g) {
             for (int it = 0; it < 3000; ++it) {
                 const std::array<int, 8> o = shape.offsets(g);
                 const double x0 = static_cast<int>(g() % (kW + 20)) - 10 + 0.5, y0 = static_cast<int>(g() % (kH + 20)) - 30 + 0.5;
@@ -1114,10 +1122,8 @@ TEST(FastPaths, PolygonsTurningOnRowCentresCoverTheSamePixelsAndTexelsInOnePass)
                 st.blend = blends[g() % 3];
                 fill_convex(st, v, shape.corners, g() % 4 ? &tex : nullptr, false);
             }
-            use_one_pass_polygons(was);
-            hashes[pass] = image_hash(target);
-        }
-        EXPECT_EQ(hashes[0], hashes[1]) << shape.name;
+        });
+        EXPECT_EQ(both.one_pass, both.row_by_row) << shape.name;
     }
 }
 
@@ -1149,14 +1155,8 @@ TEST(FastPaths, ManyCorneredPolygonsCoverTheSamePixelsAndTexelsInOnePass) {
     const BlendMode blends[] = {BlendMode::normal, BlendMode::add, BlendMode::opaque};
     constexpr int kW = 150, kH = 110;
     for (const Case& c : cases) {
-        std::uint64_t hashes[2];
-        int changed = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            Image target(kW, kH);
-            for (Pixel& p : target.pixels) p = 0x80402010u;
-            std::mt19937 g(23);
+        const DrawnBothWays both = drawn_both_ways(kW, kH, 23, [&](Image& target, std::mt19937& g) {
             std::uniform_real_distribution<double> U(0, 1);
-            const bool was = use_one_pass_polygons(pass == 0);
             for (int it = 0; it < 2500; ++it) {
                 const int corners = 4 * (1 + static_cast<int>(g() % 16)) - (g() % 4 == 0 ? static_cast<int>(g() % 2) : 0);
                 const double cx = U(g) * (kW + 20) - 10, cy = U(g) * (kH + 20) - 10;
@@ -1183,13 +1183,9 @@ TEST(FastPaths, ManyCorneredPolygonsCoverTheSamePixelsAndTexelsInOnePass) {
                 // Rounded corners may fall on a line: the map of such a polygon is left undrawn either way.
                 fill_convex(st, v.data(), corners, g() % 3 ? nullptr : &tex, false);
             }
-            use_one_pass_polygons(was);
-            hashes[pass] = image_hash(target);
-            if (pass == 0)
-                for (Pixel p : target.pixels) changed += p != 0x80402010u;
-        }
-        EXPECT_EQ(hashes[0], hashes[1]) << c.name;
-        EXPECT_GT(changed, 2000) << c.name;
+        });
+        EXPECT_EQ(both.one_pass, both.row_by_row) << c.name;
+        EXPECT_GT(both.changed, 2000) << c.name;
     }
 }
 
@@ -1214,14 +1210,8 @@ TEST(FastPaths, SmallPolygonsMappedFarOutMatchTheRowByRowPipeline) {
     const BlendMode blends[] = {BlendMode::normal, BlendMode::add, BlendMode::opaque};
     constexpr int kW = 120, kH = 90;
     for (const Case& c : cases) {
-        std::uint64_t hashes[2];
-        int changed = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            Image target(kW, kH);
-            for (Pixel& p : target.pixels) p = 0x80402010u;
-            std::mt19937 g(5);
+        const DrawnBothWays both = drawn_both_ways(kW, kH, 5, [&](Image& target, std::mt19937& g) {
             std::uniform_real_distribution<double> U(0, 1);
-            const bool was = use_one_pass_polygons(pass == 0);
             for (int it = 0; it < 1500; ++it) {
                 const double x0 = U(g) * kW, y0 = U(g) * kH, w = 1 + U(g) * 30, h = 1 + U(g) * 30;
                 const double a = g() % 2 ? 0.0 : U(g) * 6.283185307179586, cs = std::cos(a), sn = std::sin(a);
@@ -1239,13 +1229,9 @@ TEST(FastPaths, SmallPolygonsMappedFarOutMatchTheRowByRowPipeline) {
                 st.blend = blends[g() % 3];
                 fill_convex(st, v, 4, &tex, false);
             }
-            use_one_pass_polygons(was);
-            hashes[pass] = image_hash(target);
-            if (pass == 0)
-                for (Pixel p : target.pixels) changed += p != 0x80402010u;
-        }
-        EXPECT_EQ(hashes[0], hashes[1]) << c.name;
-        EXPECT_GT(changed, 1000) << c.name;
+        });
+        EXPECT_EQ(both.one_pass, both.row_by_row) << c.name;
+        EXPECT_GT(both.changed, 1000) << c.name;
     }
 }
 
