@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/gfx/kept_rows.hpp"
 #include "runtime/gfx/span_avx2.hpp"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -1168,7 +1169,15 @@ struct RowByRow {
     Plane pm[4];
     std::int32_t dm[4] = {0, 0, 0, 0};
     int last_ix0 = 0, last_ix1 = -1, last_y = 0;
+    KeptRows* keep = nullptr;  // where the source rows blended are written as well
     Pixel buf[kChunk];
+
+    void note(int y, int x, int len, const Pixel* src) {
+        std::vector<KeptRows::Run>& runs = keep->runs;
+        if (!runs.empty() && runs.back().y == y && runs.back().x0 + runs.back().n == x) runs.back().n += len;
+        else runs.push_back(KeptRows::Run{y, x, len, keep->pixels.size()});
+        keep->pixels.insert(keep->pixels.end(), src, src + len);
+    }
 
     // The pixels [ix0, ix1) of row y, whose centre line is yc.
     void span(int y, double yc, int ix0, int ix1) {
@@ -1241,6 +1250,13 @@ struct RowByRow {
             switch (finish) {
                 case Finish::blend: break;
                 case Finish::tint_blend:
+                    if (keep) {
+                        // Kept, the tinted texels are needed: tinted, then blended.
+                        if (src != buf) std::memcpy(buf, src, static_cast<std::size_t>(len) * sizeof(Pixel));
+                        tint_scale4(buf, len, recolour.k[0], recolour.k[1], recolour.k[2], recolour.k[3]);
+                        src = buf;
+                        break;
+                    }
                     blend_scale4_over(d, src, len, recolour.k[0], recolour.k[1], recolour.k[2], recolour.k[3]);
                     continue;
                 case Finish::colour_blend: blend_colour_over(d, len, colour); continue;
@@ -1254,6 +1270,7 @@ struct RowByRow {
                 case Finish::recolour_staged: recolour(buf, len); break;
             }
             // 5. blend
+            if (keep) note(y, x, len, src);
             switch (blend) {
                 case BlendMode::normal: blend_over(d, src, len); break;
                 case BlendMode::add: blend_add(d, src, len); break;
@@ -1283,8 +1300,9 @@ bool use_vector_kernels(bool on) {
     return was;
 }
 
-void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
-                 bool per_vertex, bool wrap) {
+namespace {
+void fill_polygon(const RasterState& st, const RasterVertex* v, int n, const Image* tex, bool per_vertex,
+                  bool wrap, KeptRows* keep) {
     if (!st.target || st.target->empty() || n < 3 || n > 64) return;
     if (tex && tex->empty()) return;
     ClipRect c = st.clip;
@@ -1300,6 +1318,14 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     int y0 = ceil_clamped(miny - 0.5, c.y0, c.y1);
     int y1 = ceil_clamped(maxy - 0.5, c.y0, c.y1);
     if (y0 >= y1) return;
+    if (keep) {
+        // Room for the rows at most the polygon's box within the clip holds; no more than that is
+        // held on to from a larger polygon kept before.
+        const double cols = std::min<double>(maxx + 1, c.x1) - std::max<double>(minx - 1, c.x0);
+        const auto most = static_cast<std::size_t>(std::max(0.0, cols)) * static_cast<std::size_t>(y1 - y0);
+        if (keep->pixels.capacity() > 2 * most) std::vector<Pixel>().swap(keep->pixels);
+        keep->pixels.reserve(most);
+    }
 
     double det = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
     if (std::fabs(det) < 1e-9) {
@@ -1334,6 +1360,12 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     ShaderSetup setup;
     if (st.shader) setup_shader(st.shader, tex ? &t : nullptr, setup);
     bool distort = setup.haze || setup.radial || setup.blur;
+    // A distorting shader's texels depend on more than the polygon's numbers (the haze's tables
+    // are made per draw); shaded and untextured polygons are small and cheap to draw afresh.
+    if (keep && (distort || per_vertex || !tex)) {
+        keep->clear();
+        keep = nullptr;
+    }
 
     // Which stages run is the same for every span of the polygon.
     bool filtered = setup.filter != ShaderKind::none && setup.filter != ShaderKind::passthrough;
@@ -1348,6 +1380,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     if (g_one_pass && g_shortcuts && g_vector && !distort && !wrap && !gouraud && !filtered &&
         ((maxx - minx < kOnePassSide && y1 - y0 <= kOnePassSide) || (tex && dv != 0 && maxx - minx < kChunk)) &&
         (!tex || fits_in_one_pass(pu, pv, minx, maxx, miny, maxy))) {
+        if (keep) keep->clear();
         avx2::RunStages s;
         if (tex) {
             s.px = t.px;
@@ -1425,7 +1458,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     // blend. And where nothing but the texels decides a pixel (opaque blending, read-only stages),
     // a row with the texels of the row above is that row again.
     const bool tint_rows = reuse_rows && fused_tint;
-    const bool copy_rows = reuse_rows && st.blend == BlendMode::opaque;
+    const bool copy_rows = reuse_rows && st.blend == BlendMode::opaque && !keep;
     RowByRow r;
     using Source = RowByRow::Source;
     using Finish = RowByRow::Finish;
@@ -1456,6 +1489,7 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
     r.setup = &setup;
     r.rows = rows;
     r.recolour = recolour;
+    r.keep = keep;
     for (int k = 0; k < 4; ++k) {
         r.pm[k] = pm[k];
         r.dm[k] = dm[k];
@@ -1476,5 +1510,35 @@ void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Imag
                                bounded(pm[2], 30000 * 256.0) && bounded(pm[3], 30000 * 256.0)));
     each_span(v, n, y0, y1, c.x0, c.x1, [&r](int y, double yc, int ix0, int ix1) { r.span(y, yc, ix0, ix1); });
 }
+
+}  // namespace
+
+void fill_convex(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
+                 bool per_vertex, bool wrap) {
+    fill_polygon(st, v, n, tex, per_vertex, wrap, nullptr);
+}
+
+void fill_convex_keeping(const RasterState& st, const RasterVertex* v, int n, const Image* tex,
+                         bool per_vertex, bool wrap, KeptRows& out) {
+    out.clear();
+    out.kept = true;
+    out.blend = st.blend;
+    fill_polygon(st, v, n, tex, per_vertex, wrap, &out);
+}
+
+void blend_kept_rows(const RasterState& st, const KeptRows& rows) {
+    if (!st.target) return;
+    for (const KeptRows::Run& run : rows.runs) {
+        Pixel* d = st.target->row(run.y) + run.x0;
+        const Pixel* src = rows.pixels.data() + run.at;
+        switch (rows.blend) {
+            case BlendMode::normal: blend_over(d, src, run.n); break;
+            case BlendMode::add: blend_add(d, src, run.n); break;
+            case BlendMode::opaque: span_opaque(d, src, run.n); break;
+        }
+    }
+}
+
+unsigned raster_switches() { return (g_vector ? 1u : 0u) | (g_shortcuts ? 2u : 0u) | (g_one_pass ? 4u : 0u); }
 
 }  // namespace rt

@@ -1,14 +1,25 @@
 #include "runtime/gfx/renderer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "runtime/gfx/kept_rows.hpp"
 
 namespace rt {
 namespace {
 
 bool g_text_runs = true;
 bool g_skips = true;
+bool g_draw_keep = true;
+
+// A draw is kept from this many pixels of its box within the clip: below that, fetching and tinting
+// its texels costs less than the keep's key and copy would save.
+constexpr long long kKeptDrawArea = 65536;
+// Kept draws at most, each at most the size of its target (a 1280 x 720 screen: 3.7 MB).
+constexpr std::size_t kMostKeptDraws = 3;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -84,6 +95,104 @@ Colour bilinear(Colour c1, Colour c2, Colour c3, Colour c4, double s, double t) 
 
 }  // namespace
 
+// The keep of large draws. A draw is known by every number fill_convex is given and by its
+// picture, and is kept the second time it comes, so that a picture drawn at a new opacity or
+// position every frame never pays for keeping.
+class DrawKeep {
+public:
+    using Key = std::array<std::uint64_t, 48>;
+
+    static Key key_of(const RasterState& st, const RasterVertex* v, int n, const Image& tex, int sprite,
+                      bool wrap) {
+        Key k{};
+        std::size_t i = 0;
+        const auto put = [&](std::uint64_t w) { k[i++] = w; };
+        const auto pair = [](std::uint32_t a, std::uint32_t b) { return std::uint64_t{a} | std::uint64_t{b} << 32; };
+        const auto word = [](int a) { return static_cast<std::uint32_t>(a); };
+        put(reinterpret_cast<std::uintptr_t>(&tex));
+        put(reinterpret_cast<std::uintptr_t>(tex.pixels.data()));
+        put(pair(word(sprite), word(n)));
+        put(pair(word(tex.width), word(tex.height)));
+        put(pair(word(st.target->width), word(st.target->height)));
+        put(pair(word(st.clip.x0), word(st.clip.y0)));
+        put(pair(word(st.clip.x1), word(st.clip.y1)));
+        put(pair(static_cast<std::uint32_t>(st.blend) | (st.flash ? 0x100u : 0u) | (wrap ? 0x200u : 0u) |
+                     raster_switches() << 16,
+                 st.flash ? st.flash_colour : 0));
+        if (const ShaderState* sh = st.shader) {
+            const auto f = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+            put(pair(static_cast<std::uint32_t>(sh->kind) + 1, f(sh->haze[0])));
+            put(pair(f(sh->haze[1]), f(sh->haze[2])));
+            put(pair(f(sh->haze[3]), f(sh->centre_u)));
+            put(pair(f(sh->centre_v), f(sh->strength)));
+            put(pair(f(sh->brightness), f(sh->levels)));
+            put(pair(f(sh->sigma), f(sh->blur_step)));
+        } else {
+            i += 6;
+        }
+        for (int j = 0; j < n; ++j) {
+            put(std::bit_cast<std::uint64_t>(v[j].x));
+            put(std::bit_cast<std::uint64_t>(v[j].y));
+            put(std::bit_cast<std::uint64_t>(v[j].u));
+            put(std::bit_cast<std::uint64_t>(v[j].v));
+            put(std::bit_cast<std::uint64_t>(v[j].alpha));
+            put(v[j].colour);
+        }
+        return k;
+    }
+
+    // Draws the polygon, from kept rows where it was kept.
+    void draw(const RasterState& st, const RasterVertex* v, int n, const Image& tex, int sprite, bool wrap) {
+        const Key key = key_of(st, v, n, tex, sprite, wrap);
+        ++clock_;
+        for (Entry& e : kept_)
+            if (e.used != 0 && e.key == key) {
+                e.used = clock_;
+                if (e.rows.kept) {
+                    ++counts_.hits;
+                    blend_kept_rows(st, e.rows);
+                } else {
+                    fill_convex(st, v, n, &tex, false, wrap);
+                }
+                return;
+            }
+        const auto seen = std::find(seen_.begin(), seen_.end(), key);
+        if (seen == seen_.end()) {
+            seen_[next_seen_] = key;
+            next_seen_ = (next_seen_ + 1) % seen_.size();
+            fill_convex(st, v, n, &tex, false, wrap);
+            return;
+        }
+        *seen = Key{};
+        // The least recently used entry gives way; its memory serves again.
+        Entry& e = *std::min_element(kept_.begin(), kept_.end(),
+                                     [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        e.key = key;
+        e.used = clock_;
+        fill_convex_keeping(st, v, n, &tex, false, wrap, e.rows);
+        if (e.rows.kept) ++counts_.kept;
+    }
+
+    Renderer::KeepCounts counts() const {
+        Renderer::KeepCounts c = counts_;
+        c.bytes = 0;
+        for (const Entry& e : kept_) c.bytes += e.rows.bytes();
+        return c;
+    }
+
+private:
+    struct Entry {
+        Key key{};
+        std::uint64_t used = 0;  // 0: empty
+        KeptRows rows;
+    };
+    std::array<Entry, kMostKeptDraws> kept_;
+    std::array<Key, 4> seen_{};  // draws seen once, not kept yet
+    std::size_t next_seen_ = 0;
+    std::uint64_t clock_ = 0;
+    Renderer::KeepCounts counts_;
+};
+
 GuiLayer calibrated_gui(int display_w, int display_h, double layout_w, double layout_h,
                         double extra_scale_x, double extra_scale_y, double offset_x, double offset_y) {
     GuiLayer g;
@@ -96,9 +205,27 @@ GuiLayer calibrated_gui(int display_w, int display_h, double layout_w, double la
     return g;
 }
 
-Renderer::Renderer(const SpriteBank& sprites, int screen_w, int screen_h) : sprites_(sprites) {
+Renderer::Renderer(const SpriteBank& sprites, int screen_w, int screen_h)
+    : sprites_(sprites), keep_(std::make_unique<DrawKeep>()) {
     register_shaders();
     resize_screen(screen_w, screen_h);
+}
+
+Renderer::~Renderer() = default;
+
+Renderer::KeepCounts Renderer::keep_counts() const { return keep_->counts(); }
+
+bool Renderer::use_draw_keep(bool on) {
+    const bool was = g_draw_keep;
+    g_draw_keep = on;
+    return was;
+}
+
+void Renderer::fill_kept(const RasterVertex* v, int n, const Image& tex, int sprite, bool wrap) {
+    if (skip_paint()) return;
+    RasterState st = raster_state();
+    if (!st.target) return;
+    keep_->draw(st, v, n, tex, sprite, wrap);
 }
 
 void Renderer::resize_screen(int w, int h) {
@@ -371,6 +498,11 @@ void Renderer::fill(const RasterVertex* v, int n, const Image* tex, bool per_ver
 
 void Renderer::draw_image(const Image& img, double left, double top, double w, double h,
                           const Transform& local, Colour colour, double alpha) {
+    draw_picture(img, left, top, w, h, local, colour, alpha, -1);
+}
+
+void Renderer::draw_picture(const Image& img, double left, double top, double w, double h,
+                            const Transform& local, Colour colour, double alpha, int sprite) {
     if (img.empty() || !(w > 0) || !(h > 0)) return;
     // Keep the part inside the picture, moving the drawn position with the cut.
     double l = std::max(0.0, left), t = std::max(0.0, top);
@@ -399,6 +531,15 @@ void Renderer::draw_image(const Image& img, double left, double top, double w, d
     // is left to the rasteriser.
     const ClipRect& c = targets_.back().clip;
     if (g_skips && (maxx <= c.x0 || minx >= c.x1 || maxy <= c.y0 || miny >= c.y1)) return;
+    if (sprite >= 0 && g_draw_keep) {
+        // The box within the clip, in whole pixels (a bound of the pixels covered).
+        const double bw = std::min<double>(maxx, c.x1) - std::max<double>(minx, c.x0);
+        const double bh = std::min<double>(maxy, c.y1) - std::max<double>(miny, c.y0);
+        if (bw * bh >= kKeptDrawArea) {
+            fill_kept(v, 4, img, sprite, false);
+            return;
+        }
+    }
     fill(v, 4, &img, false);
 }
 
@@ -422,15 +563,15 @@ void Renderer::draw_sprite_ext(int sprite, double subimg, double x, double y, do
     if (img->empty() || skip_paint()) return;
     const Transform local = placed(info->xorig, info->yorig, xscale, yscale, angle, x, y);
     if (!texels) {
-        draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
+        draw_picture(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha, sprite);
         return;
     }
     const SpriteBank::Area& a = texels->box;
     if (a.left > 0 || a.top > 0 || a.right < img->width || a.bottom < img->height)
-        draw_image(*img, a.left, a.top, a.right - a.left, a.bottom - a.top,
-                   Transform::translation(a.left, a.top).then(local), colour & 0xFFFFFFu, alpha);
+        draw_picture(*img, a.left, a.top, a.right - a.left, a.bottom - a.top,
+                     Transform::translation(a.left, a.top).then(local), colour & 0xFFFFFFu, alpha, sprite);
     else
-        draw_image(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha);
+        draw_picture(*img, 0, 0, img->width, img->height, local, colour & 0xFFFFFFu, alpha, sprite);
 }
 
 void Renderer::draw_sprite_part(int sprite, double subimg, double left, double top, double w,
@@ -443,8 +584,8 @@ void Renderer::draw_sprite_part_ext(int sprite, double subimg, double left, doub
                                     Colour colour, double alpha) {
     const Image* img = sprites_.frame(sprite, subimg);
     if (!img) return;
-    draw_image(*img, left, top, w, h,
-               Transform::scaling(xscale, yscale).then(Transform::translation(x, y)), colour, alpha);
+    draw_picture(*img, left, top, w, h, Transform::scaling(xscale, yscale).then(Transform::translation(x, y)),
+                 colour, alpha, sprite);
 }
 
 void Renderer::draw_sprite_stretched(int sprite, double subimg, double x, double y, double w, double h) {
@@ -455,9 +596,9 @@ void Renderer::draw_sprite_stretched_ext(int sprite, double subimg, double x, do
                                          double h, Colour colour, double alpha) {
     const Image* img = sprites_.frame(sprite, subimg);
     if (!img) return;
-    draw_image(*img, 0, 0, img->width, img->height,
-               Transform::scaling(w / img->width, h / img->height).then(Transform::translation(x, y)),
-               colour, alpha);
+    draw_picture(*img, 0, 0, img->width, img->height,
+                 Transform::scaling(w / img->width, h / img->height).then(Transform::translation(x, y)),
+                 colour, alpha, sprite);
 }
 
 void Renderer::draw_sprite_tiled(int sprite, double subimg, double x, double y) {
@@ -504,6 +645,10 @@ void Renderer::draw_sprite_tiled_ext(int sprite, double subimg, double x, double
             double u = back.a * cx[i] + back.c * cy[i] + back.tx;
             double w = back.b * cx[i] + back.d * cy[i] + back.ty;
             v[i] = RasterVertex{cx[i], cy[i], u, w, colour, alpha};
+        }
+        if (g_draw_keep && static_cast<long long>(c.x1 - c.x0) * (c.y1 - c.y0) >= kKeptDrawArea) {
+            fill_kept(v, 4, *img, sprite, true);
+            return;
         }
         if (skip_paint()) return;
         RasterState st = raster_state();

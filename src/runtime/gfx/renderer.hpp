@@ -41,9 +41,12 @@ struct GuiLayer {
 GuiLayer calibrated_gui(int display_w, int display_h, double layout_w, double layout_h,
                         double extra_scale_x, double extra_scale_y, double offset_x, double offset_y);
 
+class DrawKeep;
+
 class Renderer : public DrawSink {
 public:
     explicit Renderer(const SpriteBank& sprites, int screen_w = 800, int screen_h = 450);
+    ~Renderer() override;
 
     // --- the screen image (what the window shows and screenshots save) ---
     const Image& screen() const { return screen_; }
@@ -225,6 +228,17 @@ public:
     // Pictures wholly beside the clip are left out before the rasteriser is set up; off hands
     // them to it all the same (for comparing; the pixels are the same). Returns the previous setting.
     static bool use_skips(bool on);
+    // A large draw of a sprite's frame that comes again with the same numbers in the same drawing
+    // state (the paper over a whole screen, every frame) keeps the picture's rows as they are
+    // blended, and blends them again: the same pixels without fetching and tinting them anew. Off
+    // draws afresh every time (for comparing). Returns the previous setting.
+    static bool use_draw_keep(bool on);
+    struct KeepCounts {
+        long long kept = 0;  // draws whose rows were kept
+        long long hits = 0;  // draws blended from kept rows
+        std::size_t bytes = 0;  // memory the kept rows hold now
+    };
+    KeepCounts keep_counts() const;
 
     // --- the view and the GUI layer ---
     // Pushes `surface` (or the screen for -1) as target with the view's room area mapped onto its
@@ -260,6 +274,11 @@ private:
     bool distorting_shader() const;
     Transform full(const Transform& local) const;
     void fill(const RasterVertex* v, int n, const Image* tex, bool per_vertex);
+    // draw_image; `sprite` >= 0 says the picture is that sprite's frame, which never changes.
+    void draw_picture(const Image& img, double left, double top, double w, double h,
+                      const Transform& local, Colour colour, double alpha, int sprite);
+    // A polygon of a sprite's frame through the keep of large draws.
+    void fill_kept(const RasterVertex* v, int n, const Image& tex, int sprite, bool wrap);
     // The line's glyphs laid side by side in one picture, from the line's left edge; null when
     // the line cannot be drawn that way (glyphs that overlap).
     const Image* text_run(const Font& f, std::string_view line);
@@ -293,6 +312,7 @@ private:
     ShaderState shader_state_;
     Paint paint_ = Paint::all;
     bool screen_behind_ = false, surfaces_behind_ = false;
+    std::unique_ptr<DrawKeep> keep_;
 };
 
 }  // namespace rt
