@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/gfx/flat_map.hpp"
 #include "runtime/gfx/kept_rows.hpp"
 
 namespace rt {
@@ -69,8 +70,14 @@ const UnitCircle& unit_circle(int n) {
 // number that is not finite is left out either way). Thousands of small sprites and texts a
 // frame spent more on the products than on their corners.
 Transform placed(double ox, double oy, double xs, double ys, double angle, double x, double y) {
-    const Transform turn = Transform::rotation_z(angle);
-    const double c = turn.m[0], s = turn.m[1], ns = turn.m[4];
+    // No turn is rotation_z's cosine 1, sine 0 and its negation -0, without the call.
+    double c = 1, s = 0, ns = -0.0;
+    if (angle != 0) {
+        const Transform turn = Transform::rotation_z(angle);
+        c = turn.m[0];
+        s = turn.m[1];
+        ns = turn.m[4];
+    }
     const double tx = xs * -ox, ty = ys * -oy;
     Transform t;
     t.m[0] = c * xs;
@@ -360,6 +367,12 @@ Transform Renderer::full(const Transform& local) const {
     // A factor that is the identity is left out, which changes what placed() changes: most draws
     // have no world transform, and a surface target has no projection.
     const Transform& projection = targets_.back().projection;
+    // Almost always all three lie flat in the plane: the same numbers from their x and y rows.
+    FlatMap w, p, l;
+    if (FlatMap::of(world_, w) && FlatMap::of(projection, p) && FlatMap::of(local, l)) {
+        const FlatMap m = w.is_identity() ? l : l.is_identity() ? w : l.then(w);
+        return (p.is_identity() ? m : m.then(p)).transform();
+    }
     const Transform m = world_.is_identity() ? local : local.is_identity() ? world_ : local.then(world_);
     return projection.is_identity() ? m : m.then(projection);
 }

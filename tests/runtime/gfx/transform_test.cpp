@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <random>
 
+#include "runtime/gfx/flat_map.hpp"
 #include "runtime/gfx/transform.hpp"
 
 namespace rt {
@@ -91,6 +94,60 @@ TEST(Transform, TurnsAboutZGiveTheSameSinesWithinATurnAndBeyond) {
     }
     EXPECT_TRUE(std::isnan(Transform::rotation_z(NAN).m[0]));
     EXPECT_TRUE(std::isnan(Transform::rotation_z(INFINITY).m[1]));
+}
+
+// A flat transform's x and y rows compose into the numbers Transform::then gives for the whole
+// transforms, whatever they hold: turns, mirrors, scales to nothing, moves alone, and numbers that
+// are not finite (a zero may differ in sign only, which == does not see).
+TEST(Transform, FlatMapsComposeToTheNumbersOfTheWholeTransforms) {
+    std::mt19937 g(31);
+    std::uniform_real_distribution<double> U(-400, 400);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const double specials[] = {0.0, -0.0, 1.0, -1.0, 1e-300, 1e300, inf, -inf, nan};
+    const auto any_special = [&] { return specials[g() % std::size(specials)]; };
+    const auto flat = [&](int kind) {
+        switch (kind) {
+            case 0: return Transform::scaling(U(g) / 50, U(g) / 50).then(Transform::rotation_z(U(g))).then(
+                    Transform::translation(U(g), U(g)));
+            case 1: return Transform::translation(U(g), U(g));
+            case 2: return Transform{};
+            case 3: return Transform::scaling(g() % 3 == 0 ? 0.0 : U(g) / 50, -U(g) / 50);
+            case 4: return Transform::rotation_z(90.0 * (g() % 4)).then(Transform::translation(U(g), U(g)));
+            default: {
+                Transform t;
+                for (int k : {0, 1, 3, 4, 5, 7}) t.m[static_cast<std::size_t>(k)] = g() % 4 == 0 ? any_special() : U(g);
+                return t;
+            }
+        }
+    };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    int checked = 0;
+    for (int it = 0; it < 3000; ++it) {
+        const Transform a = flat(static_cast<int>(g() % 6)), b = flat(static_cast<int>(g() % 6));
+        FlatMap fa, fb;
+        ASSERT_TRUE(FlatMap::of(a, fa) && FlatMap::of(b, fb));
+        EXPECT_EQ(fa.is_identity(), a.is_identity()) << "pair " << it;
+        const Transform want = a.then(b), got = fa.then(fb).transform();
+        for (int k = 0; k < 12; ++k) {
+            if (k % 4 == 2 || k >= 8) {
+                EXPECT_EQ(got.m[static_cast<std::size_t>(k)], Transform{}.m[static_cast<std::size_t>(k)]);
+                continue;
+            }
+            EXPECT_TRUE(same(got.m[static_cast<std::size_t>(k)], want.m[static_cast<std::size_t>(k)]))
+                << "entry " << k << " of pair " << it << ": " << got.m[static_cast<std::size_t>(k)] << " against "
+                << want.m[static_cast<std::size_t>(k)];
+            ++checked;
+        }
+        const Point p = fa.apply(3.25, -7.5), q = a.apply(3.25, -7.5);
+        EXPECT_TRUE(same(p.x, q.x) && same(p.y, q.y)) << "pair " << it;
+    }
+    EXPECT_EQ(checked, 3000 * 6);
+    // Out of the plane a transform is not flat.
+    FlatMap f;
+    EXPECT_FALSE(FlatMap::of(Transform::rotation_x(30), f));
+    EXPECT_FALSE(FlatMap::of(Transform::rotation_y(-12), f));
+    EXPECT_FALSE(FlatMap::of(Transform::translation(1, 2, 3), f));
+    EXPECT_FALSE(FlatMap::of(Transform::scaling(2, 2, 0), f));
 }
 
 }  // namespace
