@@ -46,17 +46,18 @@ Inverse2D invert(const Transform& t) {
 
 // The corners of a circle of n segments (n at most 64), worked out once for each n in use: a
 // screen of smoke is thousands of circles a frame.
+// Each corner's cosine and sine side by side.
+using Pair = double __attribute__((vector_size(16)));
 struct UnitCircle {
     int n = 0;
-    double cos[64], sin[64];
+    Pair at[64];
 };
 const UnitCircle& unit_circle(int n) {
     static thread_local UnitCircle c;
     if (c.n != n) {
         for (int k = 0; k < n; ++k) {
             const double a = 2 * kPi * k / n;
-            c.cos[k] = std::cos(a);
-            c.sin[k] = std::sin(a);
+            c.at[k] = Pair{std::cos(a), std::sin(a)};
         }
         c.n = n;
     }
@@ -833,37 +834,38 @@ void Renderer::draw_triangle_colour(double x1, double y1, double x2, double y2, 
 
 void Renderer::ellipse_impl(double cx, double cy, double rx, double ry, Colour centre, Colour edge,
                             bool outline) {
-    int n = circle_segments_;
+    const int n = circle_segments_;
     const UnitCircle& unit = unit_circle(n);
-    double px[64], py[64];
-    for (int k = 0; k < n; ++k) {
-        px[k] = cx + rx * unit.cos[k];
-        py[k] = cy + ry * unit.sin[k];
-    }
+    // The corners (cx + rx cos, cy + ry sin), x and y side by side: the same sums one by one.
+    const Pair centre_at{cx, cy}, radii{rx, ry};
+    Pair corner[64];
+    for (int k = 0; k < n; ++k) corner[k] = centre_at + radii * unit.at[k];
     if (outline) {
         for (int k = 0; k < n; ++k) {
             int j = (k + 1) % n;
-            draw_line_width_colour(px[k], py[k], px[j], py[j], 1, edge, edge);
+            draw_line_width_colour(corner[k][0], corner[k][1], corner[j][0], corner[j][1], 1, edge, edge);
         }
         return;
     }
-    Transform m = full(Transform{});
+    // Each corner through the transform as apply() takes it, x and y side by side: m0 x + m1 y +
+    // m3 and m4 x + m5 y + m7, summed in that order.
+    const Transform m = full(Transform{});
+    const Pair along_x{m.m[0], m.m[4]}, along_y{m.m[1], m.m[5]}, moved{m.m[3], m.m[7]};
+    for (int k = 0; k < n; ++k) corner[k] = along_x * corner[k][0] + along_y * corner[k][1] + moved;
     if (centre == edge) {
-        RasterVertex v[64];
-        for (int k = 0; k < n; ++k) {
-            Point p = m.apply(px[k], py[k]);
-            v[k] = RasterVertex{p.x, p.y, 0, 0, edge, alpha_};
-        }
+        // Kept between calls: a polygon's array of 64 corners made afresh costs more than a small
+        // circle's few dozen pixels.
+        static thread_local RasterVertex v[64];
+        for (int k = 0; k < n; ++k) v[k] = RasterVertex{corner[k][0], corner[k][1], 0, 0, edge, alpha_};
         fill(v, n, nullptr, false);
         return;
     }
     Point c = m.apply(cx, cy);
     for (int k = 0; k < n; ++k) {
         int j = (k + 1) % n;
-        Point a = m.apply(px[k], py[k]), b = m.apply(px[j], py[j]);
         RasterVertex v[3] = {{c.x, c.y, 0, 0, centre, alpha_},
-                             {a.x, a.y, 0, 0, edge, alpha_},
-                             {b.x, b.y, 0, 0, edge, alpha_}};
+                             {corner[k][0], corner[k][1], 0, 0, edge, alpha_},
+                             {corner[j][0], corner[j][1], 0, 0, edge, alpha_}};
         fill(v, 3, nullptr, true);
     }
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <string>
 
 #include "runtime/gfx/renderer.hpp"
 
@@ -773,6 +775,81 @@ TEST(Renderer, ASpriteWithTransparentMarginsDrawsTheSameAsItsWholeFrame) {
     // A frame with nothing visible draws nothing at all.
     const int empty = bank.add(si, {Image(40, 30)});
     EXPECT_EQ(bank.visible_area(empty, 0)->right, 0);
+}
+
+// A circle or an ellipse paints the polygon of its corners (cx + rx cos, cy + ry sin) taken through
+// the view as any point is: filled in one colour, or shaded from its centre, under views that
+// move, zoom and turn, at every precision.
+TEST(Renderer, CirclesAreThePolygonsOfTheirCornersTakenThroughTheView) {
+    SpriteBank bank;
+    std::mt19937 g(2031);
+    std::uniform_real_distribution<double> U(0, 1);
+    struct ViewCase {
+        const char* what;
+        double x, y, zoom, angle;
+    };
+    const ViewCase views[] = {{"no view", 0, 0, 0, 0}, {"a moved view", 13.25, -7.5, 1, 0},
+                              {"a zoomed view", 3.3, 9.1, 1.7, 0}, {"a turned view", -4, 2.5, 0.8, 33.5}};
+    const int precisions[] = {4, 12, 24, 64};
+    for (const ViewCase& vc : views) {
+        View view;
+        view.port_w = 160;
+        view.port_h = 120;
+        view.x = vc.x;
+        view.y = vc.y;
+        view.w = vc.zoom > 0 ? 160 / vc.zoom : 160;
+        view.h = vc.zoom > 0 ? 120 / vc.zoom : 120;
+        view.angle = vc.angle;
+        // The view's map as begin_view makes it.
+        Transform m;
+        if (vc.zoom > 0) {
+            m = Transform::translation(-view.x, -view.y)
+                    .then(Transform::scaling(view.port_w / view.w, view.port_h / view.h))
+                    .then(Transform::translation(view.port_x, view.port_y));
+            if (view.angle != 0)
+                m = m.then(Transform::translation(-80, -60))
+                        .then(Transform::rotation_z(-view.angle))
+                        .then(Transform::translation(80, 60));
+        }
+        for (int k = 0; k < 40; ++k) {
+            const int n = precisions[k % 4];
+            const double cx = 10 + U(g) * 140, cy = 10 + U(g) * 100, rx = U(g) * (k % 3 ? 30 : 2), ry = k % 2 ? rx : U(g) * 25;
+            const Colour centre = rgb(int(g() % 256), int(g() % 256), int(g() % 256));
+            const Colour edge = k % 3 == 1 ? centre : rgb(int(g() % 256), int(g() % 256), int(g() % 256));
+            const double alpha = k % 4 == 0 ? 1 : U(g);
+            Renderer r(bank, 160, 120);
+            r.clear(rgb(30, 60, 90), 1);
+            r.set_circle_precision(n);
+            r.set_alpha(alpha);
+            if (vc.zoom > 0) r.begin_view(view, -1);
+            const double x1 = cx - rx, y1 = cy - ry, x2 = cx + rx, y2 = cy + ry;
+            r.draw_ellipse_colour(x1, y1, x2, y2, centre, edge, false);
+            // The centre and radii as the ellipse takes them from its box.
+            const double ex = (x1 + x2) / 2, ey = (y1 + y2) / 2, erx = std::fabs(x2 - x1) / 2, ery = std::fabs(y2 - y1) / 2;
+            if (vc.zoom > 0) r.end_view();
+
+            Image want(160, 120, premultiply(rgb(30, 60, 90), 255));
+            RasterState st;
+            st.target = &want;
+            st.clip = ClipRect{0, 0, 160, 120};
+            RasterVertex v[64];
+            for (int j = 0; j < n; ++j) {
+                const double a = 2 * 3.14159265358979323846 * j / n;
+                const Point p = m.apply(ex + erx * std::cos(a), ey + ery * std::sin(a));
+                v[j] = RasterVertex{p.x, p.y, 0, 0, edge, alpha};
+            }
+            if (centre == edge) {
+                fill_convex(st, v, n, nullptr, false);
+            } else {
+                const Point c = m.apply(ex, ey);
+                for (int j = 0; j < n; ++j) {
+                    const RasterVertex tri[3] = {{c.x, c.y, 0, 0, centre, alpha}, v[j], v[(j + 1) % n]};
+                    fill_convex(st, tri, 3, nullptr, true);
+                }
+            }
+            ASSERT_TRUE(r.screen().pixels == want.pixels) << vc.what << ", circle " << k << " of " << n << " corners";
+        }
+    }
 }
 
 }  // namespace
