@@ -1,7 +1,5 @@
 #include "runtime/gfx/transform.hpp"
 
-#include "runtime/gfx/flat_map.hpp"
-
 #include <cmath>
 
 namespace rt {
@@ -110,34 +108,5 @@ Transform Transform::then(const Transform& n) const {
 }
 
 bool Transform::is_identity() const { return m == Transform{}.m; }
-
-bool FlatMap::of(const Transform& t, FlatMap& out) {
-    if (!flat(t.m)) return false;
-    out = FlatMap{t.m[0], t.m[1], t.m[3], t.m[4], t.m[5], t.m[7]};
-    return true;
-}
-
-Transform FlatMap::transform() const {
-    Transform t;
-    t.m[0] = m0;
-    t.m[1] = m1;
-    t.m[3] = m3;
-    t.m[4] = m4;
-    t.m[5] = m5;
-    t.m[7] = m7;
-    return t;
-}
-
-FlatMap FlatMap::then(const FlatMap& n) const {
-    // Transform::then's two ways, each with the products of the depth row's zeros left out.
-    if (n.m0 == 1 && n.m1 == 0 && n.m4 == 0 && n.m5 == 1) {
-        FlatMap r = *this;
-        r.m3 += n.m3;
-        r.m7 += n.m7;
-        return r;
-    }
-    return FlatMap{n.m0 * m0 + n.m1 * m4,        n.m0 * m1 + n.m1 * m5, n.m0 * m3 + n.m1 * m7 + n.m3,
-                   n.m4 * m0 + n.m5 * m4,        n.m4 * m1 + n.m5 * m5, n.m4 * m3 + n.m5 * m7 + n.m7};
-}
 
 }  // namespace rt
