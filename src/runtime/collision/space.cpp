@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/core/mathx.hpp"
 
@@ -387,6 +390,21 @@ bool shape_key_holds(const double* k, const Instance& inst, double sprites) {
 bool box_key_holds(const double* k, const Instance& inst, double sprites) {
     return k[0] == inst.x && k[1] == inst.y && shape_key_holds(k, inst, sprites);
 }
+// refresh's test of an entry's key, the same comparisons (a NaN never holds, a zero's sign does
+// not count) two at a time where the processor has them: the re-check asks it of every entry
+// in every phase with a query.
+[[gnu::always_inline]] inline bool key_holds(const double* k, const Instance& i) {
+#if defined(__SSE2__)
+    const __m128d pos = _mm_cmpeq_pd(_mm_loadu_pd(k), _mm_set_pd(i.y, i.x));
+    const __m128d scale = _mm_cmpeq_pd(_mm_loadu_pd(k + 2), _mm_set_pd(i.image_yscale, i.image_xscale));
+    const __m128d turn = _mm_cmpeq_sd(_mm_load_sd(k + 4), _mm_set_sd(i.image_angle));
+    const __m128d sprites = _mm_cmpeq_pd(_mm_loadu_pd(k + 5), _mm_cvtepi32_pd(_mm_set_epi32(0, 0, i.mask_index, i.sprite_index)));
+    return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(pos, scale), sprites)) == 3 && (_mm_movemask_pd(turn) & 1);
+#else
+    return k[0] == i.x && k[1] == i.y && k[2] == i.image_xscale && k[3] == i.image_yscale && k[4] == i.image_angle &&
+           k[5] == i.sprite_index && k[6] == i.mask_index;
+#endif
+}
 }  // namespace
 
 // Asked of every candidate of a query: the test of the key is written into each query's loop.
@@ -512,10 +530,7 @@ void Space::refresh(Instance& inst) {
     }
     if (inst.grid_slot_ < 0) return;
     const auto slot = static_cast<std::size_t>(inst.grid_slot_);
-    const double* k = entries_[slot].key;
-    if (k[0] == inst.x && k[1] == inst.y && k[2] == inst.image_xscale && k[3] == inst.image_yscale &&
-        k[4] == inst.image_angle && k[5] == inst.sprite_index && k[6] == inst.mask_index)
-        return;
+    if (key_holds(entries_[slot].key, inst)) return;
     double key[8];
     make_key(inst, key);
     std::copy(key, key + 8, entries_[slot].key);
@@ -582,10 +597,7 @@ void Space::validate() const {
         const Instance* i = e.inst;
         if (!i) continue;
         // Most entries stand where the grid has them: refresh's own test, without the call.
-        const double* k = e.key;
-        if (k[0] == i->x && k[1] == i->y && k[2] == i->image_xscale && k[3] == i->image_yscale &&
-            k[4] == i->image_angle && k[5] == i->sprite_index && k[6] == i->mask_index)
-            continue;
+        if (key_holds(e.key, *i)) continue;
         self->refresh(*e.inst);
     }
     // Every solid one of others_ is listed among those that may be solid (it was listed when it

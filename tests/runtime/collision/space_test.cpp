@@ -466,7 +466,7 @@ TEST(CollisionQueries, EachFindsWhatTheMasksThemselvesMeet) {
             if (kind && !i->is(kind)) continue;
             const rt::Box b = e.bbox(*i);
             if (b.empty() || px < b.left || px > b.right || py < b.top || py > b.bottom) continue;
-            const rt::SpriteInfo* m = bank.info(i->sprite_index);
+            const rt::SpriteInfo* m = bank.info(i->mask_index >= 0 ? i->mask_index : i->sprite_index);
             const bool upright_box = m->mask == rt::MaskShape::rect && rt::dsin(i->image_angle) == 0 &&
                                      rt::dcos(i->image_angle) == 1;
             if (!precise || upright_box || e.space().covers(*i, static_cast<int>(px), static_cast<int>(py))) return i->id();
@@ -478,14 +478,17 @@ TEST(CollisionQueries, EachFindsWhatTheMasksThemselvesMeet) {
     for (int round = 0; round < 60; ++round) {
         // Some change between frames, some within one: the grid is told of its own, as code
         // that changes an indexed instance does.
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < 20; ++k) {
             rt::Instance* i = e.find(ids[rnd() % ids.size()]);
             if (!i) continue;
-            if (rnd() % 2) {
-                i->x += any(21) - 10;
-                i->y += any(21) - 10;
-            } else {
-                dress(*i);
+            switch (rnd() % 7) {  // one thing at a time, or all at once
+                case 0: i->x += any(21) - 10; i->y += any(21) - 10; break;
+                case 1: i->image_xscale = pick(scales); break;
+                case 2: i->image_yscale = pick(scales); break;
+                case 3: i->image_angle = pick(angles); break;
+                case 4: i->sprite_index = pick(masks); break;
+                case 5: i->mask_index = rnd() % 2 ? pick(masks) : -1; break;
+                default: dress(*i);
             }
             e.space().refresh(*i);
         }
