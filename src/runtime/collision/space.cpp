@@ -588,12 +588,18 @@ void Space::validate() const {
     if (validated_serial_ == engine_.phase_serial()) return;
     validated_serial_ = engine_.phase_serial();
     auto* self = const_cast<Space*>(this);
-    for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
-        // The instances lie wherever they were allocated: ask for those a few entries ahead.
-        if (slot + 12 < entries_.size())
-            if (const Instance* next = entries_[slot + 12].inst)
-                for (int line = 0; line < 2; ++line) __builtin_prefetch(reinterpret_cast<const char*>(next) + 64 * line);
-        const Entry& e = entries_[slot];
+    // refresh re-places an entry in the cells but never adds or removes one.
+    const Entry* entries = entries_.data();
+    const std::size_t n = entries_.size();
+    for (std::size_t slot = 0; slot < n; ++slot) {
+        // The instances lie wherever they were allocated: ask for those a few entries ahead (a
+        // prefetch of an empty entry's null asks for nothing that matters and cannot fault).
+        if (slot + 12 < n) {
+            const auto next = reinterpret_cast<std::uintptr_t>(entries[slot + 12].inst);
+            __builtin_prefetch(reinterpret_cast<const void*>(next));
+            __builtin_prefetch(reinterpret_cast<const void*>(next + 64));
+        }
+        const Entry& e = entries[slot];
         const Instance* i = e.inst;
         if (!i) continue;
         // Most entries stand where the grid has them: refresh's own test, without the call.
