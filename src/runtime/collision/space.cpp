@@ -382,17 +382,22 @@ void Space::make_key(const Instance& inst, double* key) const {
 }
 
 namespace {
-// The key's shape: all of it but the position, which a move changes alone.
-bool shape_key_holds(const double* k, const Instance& inst, double sprites) {
+// A kept key is the position (k[0], k[1]), the shape (scales, turn, sprite, mask: k[2] to k[6])
+// and, for an instance's kept box, the catalogue (k[7]). A move changes the position alone.
+bool position_holds(const double* k, const Instance& inst) { return k[0] == inst.x && k[1] == inst.y; }
+bool shape_holds(const double* k, const Instance& inst) {
     return k[2] == inst.image_xscale && k[3] == inst.image_yscale && k[4] == inst.image_angle &&
-           k[5] == inst.sprite_index && k[6] == inst.mask_index && k[7] == sprites;
+           k[5] == inst.sprite_index && k[6] == inst.mask_index;
+}
+bool shape_key_holds(const double* k, const Instance& inst, double sprites) {
+    return shape_holds(k, inst) && k[7] == sprites;
 }
 bool box_key_holds(const double* k, const Instance& inst, double sprites) {
-    return k[0] == inst.x && k[1] == inst.y && shape_key_holds(k, inst, sprites);
+    return position_holds(k, inst) && shape_key_holds(k, inst, sprites);
 }
-// refresh's test of an entry's key, the same comparisons (a NaN never holds, a zero's sign does
-// not count) two at a time where the processor has them: the re-check asks it of every entry
-// in every phase with a query.
+// refresh's test of an entry's key (position and shape), the same comparisons (a NaN never
+// holds, a zero's sign does not count) two at a time where the processor has them: the re-check
+// asks it of every entry in every phase with a query.
 [[gnu::always_inline]] inline bool key_holds(const double* k, const Instance& i) {
 #if defined(__SSE2__)
     const __m128d pos = _mm_cmpeq_pd(_mm_loadu_pd(k), _mm_set_pd(i.y, i.x));
@@ -401,8 +406,7 @@ bool box_key_holds(const double* k, const Instance& inst, double sprites) {
     const __m128d sprites = _mm_cmpeq_pd(_mm_loadu_pd(k + 5), _mm_cvtepi32_pd(_mm_set_epi32(0, 0, i.mask_index, i.sprite_index)));
     return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(pos, scale), sprites)) == 3 && (_mm_movemask_pd(turn) & 1);
 #else
-    return k[0] == i.x && k[1] == i.y && k[2] == i.image_xscale && k[3] == i.image_yscale && k[4] == i.image_angle &&
-           k[5] == i.sprite_index && k[6] == i.mask_index;
+    return position_holds(k, i) && shape_holds(k, i);
 #endif
 }
 }  // namespace
@@ -750,17 +754,18 @@ std::vector<Instance*> Space::instances_place(const Instance& self, double x, do
         }
         return own;
     };
-    if (here && quiet != 0 && walk_boxes(cached_box(self)) && !boxes_meet(run_boxes_.front().box, cached_box(self)))
-        return hits;
+    // At its own place its box is the one the cache keeps.
+    const Box kept = here ? cached_box(self) : Box{};
+    const Kind* walk = here ? walk_boxes(kept) : nullptr;
+    if (walk && !boxes_meet(run_boxes_.front().box, kept)) return hits;
     const Shape me = shape_of(engine_, self, x, y);
     if (!me.s) return hits;
-    // At its own place its box is the one the cache keeps.
-    const Box mine = here ? cached_box(self) : shape_box(me);
+    const Box mine = here ? kept : shape_box(me);
     const auto meet_one = [&](Instance& i, const Box& b) {
         if (&i != &self && boxes_meet(mine, b) && shapes_meet(me, mine, shape_of(engine_, i, i.x, i.y), b))
             hits.push_back(&i);
     };
-    if (walk_boxes(mine)) {
+    if (here ? walk : walk_boxes(mine)) {
         if (boxes_meet(run_boxes_.front().box, mine))
             for (std::size_t k = 1; k < run_boxes_.size(); ++k) meet_one(*run_boxes_[k].inst, run_boxes_[k].box);
     } else {
